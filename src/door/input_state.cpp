@@ -1,0 +1,3 @@
+#include "door/input_state.h"
+
+InputState input;

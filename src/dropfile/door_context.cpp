@@ -1,0 +1,3 @@
+#include "dropfile/door_context.h"
+
+DoorContext door;

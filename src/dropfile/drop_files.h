@@ -1,0 +1,26 @@
+// The readers and writers of the nine drop-file formats.
+#pragma once
+
+void ReadDoorSys();      // DOOR.SYS, type 3
+void WriteDoorSys();
+void ReadPcboardSys();   // PCBOARD.SYS, type 1
+void ReadUsersSys();     // USERS.SYS, type 2
+void WritePcboardFiles();  // types 1 and 2
+void ReadDorinfo();      // DORINFOx.DEF, type 6
+void WriteDorinfo();
+void ReadCallinfo();     // CALLINFO.BBS, type 4
+void WriteCallinfo();
+void ReadSfdoors();      // SFDOORS.DAT, type 7
+void WriteSfdoors();
+void ReadUserinfo();     // USERINFO.DAT after its DOOR.SYS, type 8
+void WriteUserinfo();
+void ReadGtuser();       // GTUSER.BBS, type 9, no writer
+void ReadTribbs();       // TRIBBS.SYS, type 10
+void WriteTribbs();
+
+// Chooses the reader by the end of door.dropFilePath; false when the name
+// is none of the nine.
+bool ReadDropFile();
+// Writes back by door.dropFileType; false when no writer serves the type
+// (0 and the unknown ones). Types 5 and 9 have no writer and succeed.
+bool WriteDropFile();

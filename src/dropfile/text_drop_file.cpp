@@ -1,0 +1,56 @@
+#include "dropfile/text_drop_file.h"
+
+#include <cctype>
+
+#include "door/error_report.h"
+#include "dropfile/door_context.h"
+#include "dropfile/number_reading.h"
+#include "host/errors.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "term/display.h"
+#include "term/dos_services.h"
+
+std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
+                                           int missingLocation, bool strip) {
+  if (!FileExists(dosPath)) MissingDropFile(missingLocation);
+  std::vector<std::string> lines = ReadTextLines(dosPath, maxLines);
+  lines.resize(maxLines);
+  if (strip)
+    for (std::string& line : lines) line = StripBlanks(line);
+  return lines;
+}
+
+void WriteDropFileLines(const std::string& dosPath, const std::vector<std::string>& lines) {
+  ReplaceFile(dosPath, JoinCrLfLines(lines));
+}
+
+void MissingDropFile(int location) {
+  ClearScreen(0);
+  WriteLocalConsole("\a");
+  DisplayText("Error reading System File!!", 12, 0, 0, 0, 19, 20, 0, 0, 0, 0);
+  Pause(4);
+  ReportError(location, kFileNotFound);
+}
+
+int PortNumberFrom(const std::string& comPortText) {
+  if (comPortText.size() < 3) throw DoorError(kIllegalFunctionCall);
+  return ReadInt16(comPortText.substr(3));
+}
+
+std::string StripBlanks(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void SetLogonTimeToNow() {
+  door.logonTime = ClockHourMinuteText(CurrentHost().Time().Now());
+  door.logonMinute = LogonMinuteFrom(door.logonTime);
+}

@@ -1,0 +1,29 @@
+// What the text drop-file formats share: reading their lines, writing them
+// back, the missing-file path and taking the port number.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Lines 1..maxLines of the drop file (missing lines are empty), each
+// stripped of blanks when `strip`. A missing file takes MissingDropFile.
+std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
+                                           int missingLocation, bool strip = true);
+
+// Replaces the drop file, under the name it was found by, with the lines,
+// each ending in CR LF.
+void WriteDropFileLines(const std::string& dosPath, const std::vector<std::string>& lines);
+
+// The local screen cleared, a beep, "Error reading System File!!", a 4 s
+// pause, then error 53 reported with `location`.
+[[noreturn]] void MissingDropFile(int location);
+
+// The number after the first three characters ("COM2:" gives 2); a text
+// shorter than three characters fails with Illegal Function Call.
+int PortNumberFrom(const std::string& comPortText);
+
+// Leading and trailing blanks (space only) removed.
+std::string StripBlanks(const std::string& text);
+std::string UpperCase(std::string text);
+// The current time as "HH:MM" and its minute of the day into the record.
+void SetLogonTimeToNow();

@@ -1,0 +1,29 @@
+// The caller's line, whatever the BBS handed over: a tty, an inherited
+// descriptor (socket or tty), standard I/O, or a TCP port to connect to.
+// One implementation per kind; the serial port operations sit on top.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class CallerLine {
+ public:
+  virtual ~CallerLine() = default;
+  // Takes what has arrived, without waiting; returns the count (0: none).
+  // A line that has hung up reads as 0 and reports no carrier afterwards.
+  virtual size_t Read(unsigned char* buffer, size_t size) = 0;
+  // Writes all of it, through partial writes and flow control; false when
+  // the carrier went before everything was written.
+  virtual bool Write(const char* data, size_t size) = 0;
+  virtual bool CarrierPresent() = 0;
+  // Descriptor to wait on for input, -1 when there is none.
+  virtual int WaitDescriptor() const = 0;
+};
+
+// Opens COM port `port` as DOOR_COM<port> says (default /dev/ttyS<port-1>).
+// Returns nullptr, with a reason in `why`, when the line cannot be opened.
+std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why);
+
+// What DOOR_COM<port> names: "stdio", "fd:N", "tcp:HOST:PORT" or a path.
+std::string CallerLineSetting(int port);

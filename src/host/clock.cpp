@@ -1,0 +1,58 @@
+#include "host/clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+class SystemClock : public Clock {
+ public:
+  ClockReading Now() override {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto sinceEpoch = now.time_since_epoch();
+    int millisecond = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec, millisecond};
+  }
+  void Sleep(int milliseconds) override {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+};
+
+std::string TwoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", value % 100);
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
+
+std::string ClockTimeText(const ClockReading& now) {
+  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+}
+
+std::string ClockHourMinuteText(const ClockReading& now) {
+  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
+}
+
+std::string ClockDateText(const ClockReading& now) {
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", now.year);
+  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + year;
+}
+
+std::string ClockShortDateText(const ClockReading& now) {
+  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
+}
+
+std::string ClockCompactDateText(const ClockReading& now) {
+  return TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
+}

@@ -1,0 +1,29 @@
+// One source for the time of day, the date and the pauses.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct ClockReading {
+  int year = 1980, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  int millisecond = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual ClockReading Now() = 0;
+  // Waits; a fake clock moves on instead.
+  virtual void Sleep(int milliseconds) = 0;
+};
+
+// The machine's local time.
+std::unique_ptr<Clock> MakeSystemClock();
+
+// "HH:MM:SS", "HH:MM", "MM-DD-YYYY", "MM-DD-YY" and "MMDDYY" of a reading.
+std::string ClockTimeText(const ClockReading& now);
+std::string ClockHourMinuteText(const ClockReading& now);
+std::string ClockDateText(const ClockReading& now);
+std::string ClockShortDateText(const ClockReading& now);
+std::string ClockCompactDateText(const ClockReading& now);

@@ -1,0 +1,37 @@
+// The two ways the program ends early: a failed operation carrying its
+// error code, and the end of the program carrying the exit code.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// A failed file, device or memory operation, numbered as the error report
+// numbers it (53 file not found, 62 input past end, ...). `location` names
+// the place of the failure; 0 where no place has a number.
+struct DoorError : std::runtime_error {
+  DoorError(int code, int location = 0, const std::string& what = "door error")
+      : std::runtime_error(what), code(code), location(location) {}
+  int code;
+  int location;
+};
+
+// Thrown to end the program; caught in main (and by tests).
+struct ProgramEnd {
+  int exitCode;
+};
+
+// Error numbers used by the host layer.
+enum ErrorCode {
+  kIllegalFunctionCall = 5,
+  kFileNotFound = 53,
+  kDeviceIoError = 57,
+  kDiskFull = 61,
+  kInputPastEnd = 62,
+  kBadFileName = 64,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kPathNotFound = 76,
+};
+
+// The error number for a failed system call's errno.
+int ErrorCodeFromErrno(int error);

@@ -1,0 +1,43 @@
+// What the PC and DOS gave the door, behind one narrow interface that
+// tests replace: the screen model, the clock, the sysop console, the
+// caller's line, the wait for input and the shell.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/caller_line.h"
+#include "host/clock.h"
+#include "host/screen_model.h"
+#include "host/sysop_console.h"
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  ScreenModel screen;
+
+  virtual Clock& Time() = 0;
+  virtual SysopConsole& Console() = 0;
+  virtual std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) = 0;
+  // Waits until `line` (may be null) or the keyboard has input, or until
+  // `milliseconds` have passed. Returns at once while input is unread.
+  virtual void WaitForInput(CallerLine* line, int milliseconds) = 0;
+  // Runs the sysop's shell on the sysop's terminal. Returns false, with the
+  // reason in `why`, when it could not be started.
+  virtual bool RunShell(std::string& why) = 0;
+  virtual int DosMajorVersion() { return 5; }
+  virtual int DosMinorVersion() { return 0; }
+};
+
+Host& CurrentHost();
+// Installs `host` (not owned) as the current host.
+void InstallHost(Host* host);
+
+// Shows the screen model on the sysop's console.
+void ShowLocalScreen();
+
+// The host of this machine: the system clock, the caller lines of
+// DOOR_COM<n>, and the terminal as sysop console unless the caller is on
+// standard I/O.
+std::unique_ptr<Host> MakeSystemHost();

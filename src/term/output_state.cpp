@@ -1,0 +1,3 @@
+#include "term/output_state.h"
+
+OutputState output;

@@ -1,0 +1,35 @@
+// The serial port operations on the caller's line. While the port is not
+// open every operation does nothing and reports no carrier loss.
+#pragma once
+
+#include <string>
+
+#include "host/caller_line.h"
+
+namespace SerialPort {
+
+// status: with useFossil 1 it receives 0x1954 when the line opened, 0 when
+// not; in direct mode it carries the IRQ in, and a line that cannot be
+// opened throws DoorError 68.
+void Open(int port, int& status, int parity, int dataBits, int speed, int flow,
+          int useFossil);
+void SendString(const std::string& text);
+int CharAvailable();
+int ReadChar();
+int CarrierMissing();
+void FlushInput();
+void Close();
+bool IsOpen();
+
+// The carrier-lost event: SendString and CharAvailable raise it when the
+// carrier is missing and the event is on; the door core takes it at its
+// next look for events.
+void SetCarrierLostHandler(void (*handler)());
+void EnableCarrierEvent(bool on);
+// Runs the handler once when the event was raised.
+void DispatchCarrierEvent();
+
+// The open line (null when closed), for the host's input wait.
+CallerLine* Line();
+
+}  // namespace SerialPort

@@ -1,0 +1,64 @@
+#include "support/door_test.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "door/door_state.h"
+#include "host/errors.h"
+#include "host/signals.h"
+
+void DoorTest::SetUp() {
+  previousDirectory_ = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "ppick-test-XXXXXX").string();
+  directory = mkdtemp(pattern.data());
+  std::filesystem::current_path(directory);
+  ClearHangupSignal();
+  InstallHost(&host);
+  ResetProgramState();
+}
+
+void DoorTest::TearDown() {
+  ResetProgramState();
+  InstallHost(nullptr);
+  std::filesystem::current_path(previousDirectory_);
+  std::filesystem::remove_all(directory);
+}
+
+int DoorTest::RunUntilEnd(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    return end.exitCode;
+  }
+  return -1;
+}
+
+std::string DoorTest::ScreenRow(int row) const {
+  std::string text;
+  for (int column = 1; column <= ScreenModel::kColumns; ++column)
+    text += static_cast<char>(host.screen.At(row, column).character);
+  return text;
+}
+
+uint8_t DoorTest::ScreenAttribute(int row, int column) const {
+  return host.screen.At(row, column).attribute;
+}
+
+void DoorTest::WriteFile(const std::string& name, const std::string& content) {
+  std::ofstream file(name, std::ios::binary);
+  file << content;
+}
+
+std::string DoorTest::ReadFile(const std::string& name) const {
+  std::ifstream file(name, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+bool DoorTest::FileThere(const std::string& name) const {
+  return std::filesystem::exists(name);
+}

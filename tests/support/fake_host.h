@@ -1,0 +1,111 @@
+// A host for in-process tests: a clock that moves only when the door
+// pauses or waits, scripted caller bytes and sysop keys, a line whose
+// output and carrier the test reads and sets, and the screen model.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+class FakeClock : public Clock {
+ public:
+  ClockReading Now() override;
+  void Sleep(int milliseconds) override;
+
+  void Set(int year, int month, int day, int hour, int minute, int second);
+  // Moves the clock on, firing the timed steps that fall due.
+  void Advance(long long milliseconds);
+  long long Elapsed() const { return elapsed_; }  // milliseconds moved since Set
+
+  std::function<void(long long)> onAdvance;  // the host's timed steps
+
+ private:
+  long long start_ = 0;   // milliseconds since 1970 at Set, local time as UTC
+  long long elapsed_ = 0;
+};
+
+// What the fake caller's line holds; it outlives the opened line.
+struct FakeLineState {
+  std::string incoming;     // bytes the caller has sent, not yet read
+  std::string sent;         // everything the door wrote
+  bool carrier = true;
+  bool answersAnsi = true;  // answers ESC[6n with a cursor report
+  bool openFails = false;
+  int opens = 0;
+  int closes = 0;
+  int writes = 0;
+};
+
+class FakeConsole : public SysopConsole {
+ public:
+  bool Present() const override { return present; }
+  void Show(const ScreenModel&) override { ++shows; }
+  bool ReadKey(std::string& key) override;
+  int WaitDescriptor() const override { return -1; }
+  void Release() override { ++releases; }
+  void Reclaim() override { ++reclaims; }
+
+  bool present = true;
+  std::deque<std::string> keys;
+  int shows = 0, releases = 0, reclaims = 0;
+};
+
+class FakeHost : public Host {
+ public:
+  FakeHost();
+
+  Clock& Time() override { return clock; }
+  SysopConsole& Console() override { return console; }
+  std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override;
+  void WaitForInput(CallerLine* line, int milliseconds) override;
+  bool RunShell(std::string& why) override;
+  int DosMajorVersion() override { return dosMajor; }
+
+  // Script steps, taken one at a time whenever the door waits with no
+  // input unread: the caller sends bytes, the sysop presses a key (a PC key
+  // string, see the Key constants), the caller hangs up, or any action.
+  void CallerTypes(const std::string& bytes);
+  void SysopPresses(const std::string& key);
+  void CallerHangsUp();
+  void Then(std::function<void()> action);
+  // A step taken when the clock reaches `secondsFromNow` seconds from now.
+  void After(double secondsFromNow, std::function<void()> action);
+  bool ScriptDone() const { return script_.empty(); }
+
+  FakeClock clock;
+  FakeConsole console;
+  std::shared_ptr<FakeLineState> line = std::make_shared<FakeLineState>();
+  int dosMajor = 6;
+  int lastPort = 0;
+  // The shell: what it does, and whether it starts.
+  std::function<void()> shellAction;
+  bool shellStarts = true;
+  int shellRuns = 0;
+  // A door that waits this long with nothing scripted is stuck.
+  long long maxIdleMilliseconds = 48LL * 3600 * 1000;
+
+ private:
+  bool InputPending() const;
+  void FireTimed(long long elapsed);
+
+  std::deque<std::function<void()>> script_;
+  struct Timed {
+    long long at;
+    std::function<void()> action;
+  };
+  std::vector<Timed> timed_;
+  long long idleSince_ = -1;
+};
+
+// PC keys as the sysop console delivers them.
+namespace Key {
+inline const std::string Up{"\0\x48", 2}, Down{"\0\x50", 2}, Right{"\0\x4d", 2},
+    Left{"\0\x4b", 2}, Home{"\0\x47", 2}, F3{"\0\x3d", 2}, F4{"\0\x3e", 2},
+    F5{"\0\x3f", 2}, F7{"\0\x41", 2}, F8{"\0\x42", 2}, F9{"\0\x43", 2},
+    F10{"\0\x44", 2}, AltX{"\0\x2d", 2}, AltN{"\0\x31", 2}, Escape{"\x1b", 1},
+    Enter{"\r", 1};
+}  // namespace Key
