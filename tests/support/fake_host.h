@@ -46,6 +46,7 @@ class FakeConsole : public SysopConsole {
   void Show(const ScreenModel&) override { ++shows; }
   bool ReadKey(std::string& key) override;
   int WaitDescriptor() const override { return -1; }
+  int PartialKeyTimeout() const override { return -1; }
   void Release() override { ++releases; }
   void Reclaim() override { ++reclaims; }
 
