@@ -1,19 +1,11 @@
 // Scaffolding: routines not built yet. Each is removed as it is built;
 // the file goes when it is empty.
 #include <stdexcept>
-#include "term/display.h"
 #include "term/screen_routines.h"
 #include "term/dos_services.h"
 
 #define PENDING throw std::logic_error(std::string("not built yet: ") + __func__)
 
-void DisplayText(std::string&, int, int, int, int, int, int, int, int, int, int) { PENDING; }
-void AnsiColour(int, int, std::string&, std::string&) { PENDING; }
-std::string ColourPrefix(int, int) { PENDING; }
-void NewLine(int) { PENDING; }
-void ClearScreen(int&) { PENDING; }
-void StripCodes(std::string&) { PENDING; }
-void WriteLocalConsole(const std::string&) { PENDING; }
 void DrawBox(int, int, int, int, int, int, int, int, int, int, int, const std::string&, int, int) { PENDING; }
 void ClearToLineEnd(int, int, int) { PENDING; }
 void ClearSpan(int, int, int, int) { PENDING; }
