@@ -1,7 +1,6 @@
 // Pauses, file tests and the DOS version.
 #include "term/dos_services.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "host/files.h"
@@ -15,14 +14,20 @@ void Pause(int seconds) {
   CurrentHost().Time().Sleep(static_cast<int>(std::lround(ticks * 1000.0 / kTicksPerSecond)));
 }
 
+namespace {
+
+// The name as far as its NUL; paths here are not bound to DOS's 79 characters.
+std::string UpToNul(const std::string& name) { return name.substr(0, name.find('\0')); }
+
+}  // namespace
+
 int FileMissing(const std::string& name) {
-  const std::string path = name.substr(0, name.find('\0'));
+  const std::string path = UpToNul(name);
   return path.empty() || !PathExists(path) ? -1 : 0;
 }
 
 int FileExists(const std::string& name) {
-  constexpr size_t kLongestName = 79;
-  const std::string path = name.substr(0, std::min(name.find('\0'), kLongestName));
+  const std::string path = UpToNul(name);
   return !path.empty() && FileReadable(path) ? -1 : 0;
 }
 
