@@ -12,9 +12,11 @@
 #include "term/dos_services.h"
 
 std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
-                                           int missingLocation, bool strip) {
+                                           int missingLocation, bool strip,
+                                           size_t* linesInFile) {
   if (!FileExists(dosPath)) MissingDropFile(missingLocation);
   std::vector<std::string> lines = ReadTextLines(dosPath, maxLines);
+  if (linesInFile != nullptr) *linesInFile = lines.size();
   lines.resize(maxLines);
   if (strip)
     for (std::string& line : lines) line = StripBlanks(line);
