@@ -52,7 +52,17 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-void SetLogonTimeToNow() {
-  door.logonTime = ClockHourMinuteText(CurrentHost().Time().Now());
+void SetLogonTimeToNow() { SetLogonTime(ClockHourMinuteText(CurrentHost().Time().Now())); }
+
+void SetLogonTime(const std::string& hourMinute) {
+  door.logonTime = hourMinute;
   door.logonMinute = LogonMinuteFrom(door.logonTime);
+}
+
+void SetComPortOrLocal(int port) {
+  door.comPort = static_cast<int16_t>(port);
+  if (port < 1 || port > 15) {
+    door.comPort = 0;
+    door.baudRate = "LOCAL";
+  }
 }

@@ -29,3 +29,8 @@ std::string StripBlanks(const std::string& text);
 std::string UpperCase(std::string text);
 // The current time as "HH:MM" and its minute of the day into the record.
 void SetLogonTimeToNow();
+// `hourMinute` as logonTime, and logonMinute from it.
+void SetLogonTime(const std::string& hourMinute);
+// The port into comPort; one outside 1 to 15 means no port and a local
+// call (baudRate "LOCAL").
+void SetComPortOrLocal(int port);
