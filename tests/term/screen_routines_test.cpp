@@ -100,6 +100,14 @@ class ClearLineTest : public TermTest {
     DisplayText("here", 7, 0, 0, 0, 10, 30, 0, 0, 0, 0);
     ForgetSent();
   }
+
+  // Both cursors still just after "here".
+  void ExpectPositionKept() {
+    EXPECT_EQ(output.cursorRow, 10);
+    EXPECT_EQ(output.cursorColumn, 34);
+    EXPECT_EQ(host.screen.CursorRow(), 10);
+    EXPECT_EQ(host.screen.CursorColumn(), 34);
+  }
 };
 
 TEST_F(ClearLineTest, OutsideTheTextScreenNothingHappens) {
@@ -113,10 +121,7 @@ TEST_F(ClearLineTest, OutsideTheTextScreenNothingHappens) {
     call();
     EXPECT_EQ(Sent(), "");
     EXPECT_EQ(ScreenRow(5).substr(0, 10), "abcdefghij");
-    EXPECT_EQ(output.cursorRow, 10);
-    EXPECT_EQ(output.cursorColumn, 34);
-    EXPECT_EQ(host.screen.CursorRow(), 10);
-    EXPECT_EQ(host.screen.CursorColumn(), 34);
+    ExpectPositionKept();
   }
 }
 
@@ -143,10 +148,7 @@ TEST_F(ClearLineTest, LocalRunKeepsTheOutputPosition) {
   ClearToLineEnd(5, 4, 0);
   EXPECT_EQ(Sent(), "");
   EXPECT_EQ(ScreenRow(5).substr(0, 10), "abc       ");
-  EXPECT_EQ(output.cursorRow, 10);
-  EXPECT_EQ(output.cursorColumn, 34);
-  EXPECT_EQ(host.screen.CursorRow(), 10);
-  EXPECT_EQ(host.screen.CursorColumn(), 34);
+  ExpectPositionKept();
 }
 
 TEST_F(ClearLineTest, ClearSpanBlanksExactlyTheSpan) {
