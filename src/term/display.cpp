@@ -2,6 +2,7 @@
 #include "term/display.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dropfile/door_context.h"
 #include "host/host.h"
@@ -58,7 +59,7 @@ void DisplayText(std::string& text, int foreground, int background, int blink, i
     sent += body;
     sent += ESC + "[0m";
   } else {
-    sent = plain;
+    sent = std::move(plain);
   }
 
   if (door.screenDisplay == -1) {
