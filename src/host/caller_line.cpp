@@ -41,9 +41,12 @@ std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
     why = "there is no COM port " + std::to_string(port);
     return nullptr;
   }
+  std::string name = "DOOR_COM" + std::to_string(port);
   std::string setting = CallerLineSetting(port);
   std::unique_ptr<CallerLine> line = OpenSetting(setting, why);
-  if (!line) why = "DOOR_COM" + std::to_string(port) + "=" + setting + ": " + why;
+  if (!line)
+    why = (std::getenv(name.c_str()) ? name + "=" + setting : setting + " (" + name + " not set)") +
+          ": " + why;
   return line;
 }
 

@@ -50,6 +50,13 @@ TEST(LineSettingTest, BadSettingsAreRefusedWithTheReason) {
   close(pipeEnds[1]);
 }
 
+TEST(LineSettingTest, ReasonForTheDefaultDeviceSaysTheSettingIsMissing) {
+  ScopedLineSetting unset(99, nullptr);
+  std::string why;
+  EXPECT_EQ(OpenCallerLine(99, why), nullptr);
+  EXPECT_EQ(why.rfind("/dev/ttyS98 (DOOR_COM99 not set): ", 0), 0u) << why;
+}
+
 TEST(LineSettingTest, PortZeroIsNoLine) {
   std::string why;
   EXPECT_EQ(OpenCallerLine(0, why), nullptr);
