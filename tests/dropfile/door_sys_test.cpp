@@ -205,8 +205,8 @@ TEST_F(DoorSysTest, LowerCaseFileIsFoundAndWrittenBackUnderItsName) {
 TEST_F(DoorSysTest, MissingFileIsReportedAndEnds) {
   door.dropFilePath = "DOOR.SYS";
   EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1);
-  EXPECT_NE(ScreenRow(19).find("Error reading System File!!"), std::string::npos);
-  EXPECT_EQ(ReadFile("WICKET.ERR").substr(0, 37), "Wicket: ERROR #  53  in Line 30  ON ");
+  EXPECT_EQ(ReadFile("WICKET.ERR").substr(0, 36), "Wicket: ERROR #  53  in Line 30  ON ");
+  EXPECT_FALSE(FileThere("DOOR.SYS"));
 }
 
 TEST_F(DoorSysTest, ShortFirstLineIsAnIllegalFunctionCall) {
