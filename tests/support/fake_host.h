@@ -78,6 +78,7 @@ class FakeHost : public Host {
   // A step taken when the clock reaches `secondsFromNow` seconds from now.
   void After(double secondsFromNow, std::function<void()> action);
   bool ScriptDone() const { return script_.empty(); }
+  int waits = 0;  // calls of WaitForInput
 
   FakeClock clock;
   FakeConsole console;
