@@ -9,7 +9,7 @@ using DorinfoTest = TextFormatTest;
 TEST_F(DorinfoTest, ReadsASampleAndWritesBackTheNewLevelAndMinutes) {
   std::vector<std::string> sample = SampleLines("UnaClocker_Jezebel/DORINFO1.DEF");
   GivenDropFile("DORINFO1.DEF", sample);
-  ReadDorinfo();
+  ASSERT_TRUE(ReadDropFile());
 
   EXPECT_EQ(door.dropFileType, 6);
   EXPECT_EQ(door.dropBbsName, "Planet Zod");
@@ -33,7 +33,7 @@ TEST_F(DorinfoTest, ReadsASampleAndWritesBackTheNewLevelAndMinutes) {
 
   DoorRanWith(45);
   door.securityLevel = 11;
-  WriteDorinfo();
+  ASSERT_TRUE(WriteDropFile());
   ExpectWritten("DORINFO1.DEF", With(sample, {{11, " 11"}, {12, " 45"}}));
 }
 
@@ -50,13 +50,13 @@ TEST_F(DorinfoTest, PortZeroSamplesAreLocalCallsAndComeBackAsCom0) {
     ResetProgramState();
     std::vector<std::string> sample = SampleLines(c.sample);
     GivenDropFile("DORINFO1.DEF", sample);
-    ReadDorinfo();
+    ASSERT_TRUE(ReadDropFile());
     EXPECT_EQ(door.comPort, 0);
     EXPECT_EQ(door.baudRate, "LOCAL");
     EXPECT_EQ(door.lockedBaudRate, "LOCAL");
 
     DoorRanWith(30);
-    WriteDorinfo();
+    ASSERT_TRUE(WriteDropFile());
     // The LF-only samples come back with CR LF, the rate line unchanged.
     ExpectWritten("DORINFO1.DEF", With(sample, {{11, c.level}, {12, " 30"}}));
   }
@@ -66,14 +66,14 @@ TEST_F(DorinfoTest, ALowerCaseFileIsReadAndReplacedUnderItsOwnName) {
   std::vector<std::string> sample = SampleLines("igor-loncarevic_sonic_bbs/dorinfo1.def");
   WriteFile("dorinfo1.def", JoinCrLfLines(sample));
   door.dropFilePath = "DORINFO1.DEF";
-  ReadDorinfo();
+  ASSERT_TRUE(ReadDropFile());
   EXPECT_EQ(door.comPort, 2);  // "COM2:"
   EXPECT_EQ(door.baudRate, "2400");
   EXPECT_EQ(door.userName, "anubis ");  // no last name
   EXPECT_EQ(door.securityLevel, 0);
 
   DoorRanWith(19);
-  WriteDorinfo();
+  ASSERT_TRUE(WriteDropFile());
   EXPECT_FALSE(FileThere("DORINFO1.DEF"));
   ExpectWritten("dorinfo1.def", With(sample, {{11, " 0"}, {12, " 19"}}));
 }
@@ -95,7 +95,7 @@ TEST_F(DorinfoTest, NodeNumberIsTheDigitInTheName) {
     ResetProgramState();
     GivenDropFile(ResolveDosPath(c.path), sample);
     door.dropFilePath = c.path;
-    ReadDorinfo();
+    ASSERT_TRUE(ReadDropFile());
     EXPECT_EQ(door.nodeNumber, c.node) << c.path;
   }
 }
@@ -105,7 +105,7 @@ TEST_F(DorinfoTest, EmptyFirstNamePlainGraphicsAndAKeptLine13) {
                                     "0",          "",    "DOE",    "HERE",  " 0",
                                     "-5",         "25",  "EXTRA"};
   GivenDropFile("DORINFO1.DEF", lines);
-  ReadDorinfo();
+  ASSERT_TRUE(ReadDropFile());
   EXPECT_EQ(door.dropBbsName, "THE BBS");
   EXPECT_EQ(door.userName, " DOE");
   EXPECT_EQ(door.userFirstName, "");
@@ -113,7 +113,7 @@ TEST_F(DorinfoTest, EmptyFirstNamePlainGraphicsAndAKeptLine13) {
   EXPECT_EQ(door.securityLevel, -5);
 
   DoorRanWith(0);
-  WriteDorinfo();
+  ASSERT_TRUE(WriteDropFile());
   ExpectWritten("DORINFO1.DEF", With(lines, {{1, "THE BBS"}, {10, "0"}, {12, " 0"}}));
 }
 
@@ -121,13 +121,13 @@ TEST_F(DorinfoTest, AMalformedSampleIsCutToThirteenLines) {
   // Its rate line has no blank, and it runs on past line 13.
   std::vector<std::string> sample = SampleLines("greenm01_esterian_conquest/DORINFO1.DEF");
   GivenDropFile("DORINFO1.DEF", sample);
-  ReadDorinfo();
+  ASSERT_TRUE(ReadDropFile());
   EXPECT_EQ(door.baudRate, "");
   EXPECT_EQ(door.comPort, 1);
   EXPECT_EQ(door.dorinfoLine13, "1");
 
   DoorRanWith(90);
-  WriteDorinfo();
+  ASSERT_TRUE(WriteDropFile());
   std::vector<std::string> expected(sample.begin(), sample.begin() + 13);
   ExpectWritten("DORINFO1.DEF", With(expected, {{11, " 100"}, {12, " 90"}}));
 }
