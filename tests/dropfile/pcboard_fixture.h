@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "door/door_state.h"
 #include "dropfile/door_context.h"
+#include "host/errors.h"
 #include "support/door_test.h"
 
 namespace pcboard_fixture {
@@ -131,6 +133,16 @@ inline std::string UsersSys(int version, size_t length = 0) {
   return record;
 }
 
+// The error code of a read or write that must fail; -1 when it did not.
+inline int ErrorCodeOf(void (*operation)()) {
+  try {
+    operation();
+  } catch (const DoorError& error) {
+    return error.code;
+  }
+  return -1;
+}
+
 // A temp directory with node1/ holding the drop files and the users file
 // beside it; PCBDAT unset.
 class PcboardTest : public DoorTest {
@@ -146,8 +158,10 @@ class PcboardTest : public DoorTest {
     DoorTest::TearDown();
   }
 
-  // Type 1: PCBOARD.SYS, PCBOARD.DAT beside it, the users file.
+  // Type 1: PCBOARD.SYS, PCBOARD.DAT beside it, the users file; the
+  // program state fresh, as at the start of a door run.
   void WriteType1(const std::string& pcbSys = PcboardSys()) {
+    ResetProgramState();
     WriteFile("node1/pcboard.sys", pcbSys);
     WriteFile("node1/pcboard.dat", PcboardDat());
     WriteFile("users", UsersFile());

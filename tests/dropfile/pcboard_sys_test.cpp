@@ -4,22 +4,11 @@
 
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
-#include "host/errors.h"
 #include "pcboard_fixture.h"
 
 namespace {
 
 using namespace pcboard_fixture;
-
-// The error code of a read or write that must fail; -1 when it did not.
-int ErrorCodeOf(void (*operation)()) {
-  try {
-    operation();
-  } catch (const DoorError& error) {
-    return error.code;
-  }
-  return -1;
-}
 
 TEST_F(PcboardTest, ReadsTheRecordPcboardDatAndTheCallersUsersRecord) {
   WriteType1();
