@@ -7,14 +7,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "host/errors.h"
 
 namespace {
 
+// A missing file in a missing folder is "path not found", as DOS has it.
 [[noreturn]] void ThrowErrno(const std::string& path) {
-  int error = errno;
-  throw DoorError(ErrorCodeFromErrno(error), 0, path);
+  int code = ErrorCodeFromErrno(errno);
+  if (code == kFileNotFound) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) code = kPathNotFound;
+  }
+  throw DoorError(code, 0, path);
 }
 
 // Closes the descriptor, keeping the errno of the failure, and throws.
