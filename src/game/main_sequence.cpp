@@ -9,7 +9,7 @@
 #include "door/start_up.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
-#include "dropfile/number_reading.h"
+#include "game/game_config.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/guessing.h"
@@ -34,14 +34,6 @@ void showOpeningScreen() {
   DisplayText(std::string(door.sysopName), 12, 0, 0, 0, 19, 40, 0, 0, 0, 0);
   ClearToLineEnd(22, 1, 0);
   PressEnter();
-}
-
-// Four items of ppick.cfg are skipped; the fifth is the sysop level.
-void readSysopLevel() {
-  ItemReader reader = OpenItems(kConfigFile);
-  for (int skipped = 0; skipped < 4; ++skipped) ReadItem(reader);
-  game.sysopLevel = ReadNumber(ReadItem(reader));
-  game.sysopCaller = door.securityLevel >= game.sysopLevel;
 }
 
 void refuseSecondPlay() {
