@@ -58,12 +58,21 @@ class ScreenModel {
 
  private:
   friend class ConsoleInterpreter;
+  // What the console device does; each bumps the generation on a change.
+  void Store(int row, int column, uint8_t character, uint8_t attribute);
+  void MoveCursor(int row, int column);  // clamped; cancels a pending wrap
+  void WriteAtCursor(uint8_t character);  // with the deferred wrap
+  void ClearColumns(int row, int fromColumn, int toColumn);  // current colour
+  void ClearRows(int fromRow, int toRow);
   void ScrollTextArea();
   void LineFeed();
+  void RingBell();
   void Changed() { ++generation_; }
 
   ScreenCell cells_[kRows][kColumns];
   int cursorRow_ = 1, cursorColumn_ = 1;
+  // Column 80 was written; the next printable byte goes to the next line.
+  bool wrapPending_ = false;
   bool cursorVisible_ = true;
   uint8_t attribute_ = 0x07;
   int textTop_ = 1, textBottom_ = kRows;

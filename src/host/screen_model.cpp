@@ -1,0 +1,139 @@
+// Cells, cursor and text area of the local screen, and the writes that
+// change them. Interpreting console bytes is the interpreter's job.
+#include "host/screen_model.h"
+
+#include <algorithm>
+
+namespace {
+bool OnScreen(int row, int column) {
+  return row >= 1 && row <= ScreenModel::kRows && column >= 1 && column <= ScreenModel::kColumns;
+}
+}  // namespace
+
+ScreenModel::ScreenModel() = default;
+
+void ScreenModel::WriteConsole(std::string_view bytes) { interpreter_.Write(*this, bytes); }
+
+void ScreenModel::PutCell(int row, int column, uint8_t character, uint8_t attribute) {
+  if (OnScreen(row, column)) Store(row, column, character, attribute);
+}
+
+void ScreenModel::Teletype(uint8_t character) {
+  switch (character) {
+    case '\r':
+      MoveCursor(cursorRow_, 1);
+      return;
+    case '\n':
+      LineFeed();
+      return;
+    case '\b':
+      MoveCursor(cursorRow_, cursorColumn_ - 1);
+      return;
+    case '\a':
+      RingBell();
+      return;
+  }
+  Store(cursorRow_, cursorColumn_, character, attribute_);
+  if (cursorColumn_ < kColumns) {
+    MoveCursor(cursorRow_, cursorColumn_ + 1);
+  } else {
+    MoveCursor(cursorRow_, 1);
+    LineFeed();
+  }
+}
+
+void ScreenModel::SetCursor(int row, int column) { MoveCursor(row, column); }
+
+void ScreenModel::SetCursorVisible(bool visible) {
+  if (visible == cursorVisible_) return;
+  cursorVisible_ = visible;
+  Changed();
+}
+
+void ScreenModel::SetAttribute(uint8_t attribute) { attribute_ = attribute; }
+
+void ScreenModel::SetTextArea(int top, int bottom) {
+  top = std::clamp(top, 1, kRows);
+  bottom = std::clamp(bottom, 1, kRows);
+  if (top > bottom) return;
+  textTop_ = top;
+  textBottom_ = bottom;
+}
+
+void ScreenModel::ClearTextArea() {
+  ClearRows(textTop_, textBottom_);
+  MoveCursor(textTop_, 1);
+}
+
+const ScreenCell& ScreenModel::At(int row, int column) const {
+  static const ScreenCell offScreen;
+  if (!OnScreen(row, column)) return offScreen;
+  return cells_[row - 1][column - 1];
+}
+
+void ScreenModel::ReadAll(uint16_t* cells) const {
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      const ScreenCell& cell = cells_[row][column];
+      *cells++ = static_cast<uint16_t>(cell.character | cell.attribute << 8);
+    }
+}
+
+void ScreenModel::Store(int row, int column, uint8_t character, uint8_t attribute) {
+  ScreenCell& cell = cells_[row - 1][column - 1];
+  if (cell.character == character && cell.attribute == attribute) return;
+  cell.character = character;
+  cell.attribute = attribute;
+  Changed();
+}
+
+void ScreenModel::MoveCursor(int row, int column) {
+  wrapPending_ = false;
+  row = std::clamp(row, 1, kRows);
+  column = std::clamp(column, 1, kColumns);
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  cursorRow_ = row;
+  cursorColumn_ = column;
+  Changed();
+}
+
+void ScreenModel::WriteAtCursor(uint8_t character) {
+  if (wrapPending_) {
+    MoveCursor(cursorRow_, 1);
+    LineFeed();
+  }
+  Store(cursorRow_, cursorColumn_, character, attribute_);
+  if (cursorColumn_ < kColumns)
+    MoveCursor(cursorRow_, cursorColumn_ + 1);
+  else
+    wrapPending_ = true;
+}
+
+void ScreenModel::ClearColumns(int row, int fromColumn, int toColumn) {
+  for (int column = fromColumn; column <= toColumn; ++column) Store(row, column, ' ', attribute_);
+}
+
+void ScreenModel::ClearRows(int fromRow, int toRow) {
+  for (int row = fromRow; row <= toRow; ++row) ClearColumns(row, 1, kColumns);
+}
+
+void ScreenModel::ScrollTextArea() {
+  std::copy(&cells_[textTop_][0], &cells_[textBottom_][0], &cells_[textTop_ - 1][0]);
+  Changed();
+  ClearRows(textBottom_, textBottom_);
+}
+
+// Down one row; at the text area's bottom the area scrolls instead. Below
+// the text area the cursor stops at the last row.
+void ScreenModel::LineFeed() {
+  wrapPending_ = false;
+  if (cursorRow_ == textBottom_)
+    ScrollTextArea();
+  else
+    MoveCursor(cursorRow_ + 1, cursorColumn_);
+}
+
+void ScreenModel::RingBell() {
+  ++bells_;
+  Changed();
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/screen_model.h"
+
+namespace {
+
+std::string Row(const ScreenModel& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenModel::kColumns; ++column)
+    text += static_cast<char>(screen.At(row, column).character);
+  return text;
+}
+
+std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+TEST(ScreenModel, StartsBlankGreyOnBlackWithTheCursorHome) {
+  ScreenModel screen;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(screen, row), Padded(""));
+  EXPECT_EQ(screen.At(13, 40).attribute, 0x07);
+  EXPECT_EQ(screen.Attribute(), 0x07);
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_TRUE(screen.CursorVisible());
+}
+
+TEST(ScreenModel, TeletypeWritesInTheCurrentColourAndMovesOn) {
+  ScreenModel screen;
+  screen.SetAttribute(0x1e);
+  screen.SetCursor(5, 79);
+  screen.Teletype('A');
+  screen.Teletype('B');  // column 80: the cursor goes to the next row at once
+  EXPECT_EQ(screen.At(5, 79).character, 'A');
+  EXPECT_EQ(screen.At(5, 80).character, 'B');
+  EXPECT_EQ(screen.At(5, 80).attribute, 0x1e);
+  EXPECT_EQ(screen.CursorRow(), 6);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+
+  // Controls act; ESC is not interpreted but shown.
+  screen.Teletype('x');
+  screen.Teletype('\b');
+  screen.Teletype('\b');  // no wrap back
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  screen.Teletype('\x1b');
+  screen.Teletype('[');
+  EXPECT_EQ(screen.At(6, 1).character, 0x1b);
+  EXPECT_EQ(screen.At(6, 2).character, '[');
+  screen.Teletype('\r');
+  screen.Teletype('\n');
+  EXPECT_EQ(screen.CursorRow(), 7);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  screen.Teletype('\a');
+  EXPECT_EQ(screen.BellCount(), 1);
+}
+
+TEST(ScreenModel, PutCellIsDirectAndIgnoresPositionsOffTheScreen) {
+  ScreenModel screen;
+  screen.PutCell(25, 80, 0xdb, 0xcf);
+  screen.PutCell(1, 1, '\n', 0x07);
+  EXPECT_EQ(screen.At(25, 80).character, 0xdb);
+  EXPECT_EQ(screen.At(25, 80).attribute, 0xcf);
+  EXPECT_EQ(screen.At(1, 1).character, '\n');
+  EXPECT_EQ(screen.CursorRow(), 1);  // the cursor does not move
+
+  uint64_t before = screen.Generation();
+  for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-5, 300}})
+    screen.PutCell(row, column, 'X', 0x07);
+  EXPECT_EQ(screen.Generation(), before);
+  EXPECT_EQ(screen.At(0, 1).character, ' ');  // off-screen reads are blank
+}
+
+TEST(ScreenModel, SetCursorClampsToTheScreen) {
+  ScreenModel screen;
+  screen.SetCursor(0, 0);
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  screen.SetCursor(99, 99);
+  EXPECT_EQ(screen.CursorRow(), 25);
+  EXPECT_EQ(screen.CursorColumn(), 80);
+}
+
+TEST(ScreenModel, ClearTextAreaLeavesTheStatusRows) {
+  ScreenModel screen;
+  for (int row = 1; row <= 25; ++row) screen.PutCell(row, 10, '#', 0x70);
+  screen.SetTextArea(1, 23);
+  screen.SetAttribute(0x17);
+  screen.SetCursor(12, 40);
+  screen.ClearTextArea();
+  for (int row = 1; row <= 23; ++row) {
+    EXPECT_EQ(Row(screen, row), Padded("")) << row;
+    EXPECT_EQ(screen.At(row, 10).attribute, 0x17);
+  }
+  EXPECT_EQ(screen.At(24, 10).character, '#');
+  EXPECT_EQ(screen.At(25, 10).attribute, 0x70);
+  EXPECT_EQ(screen.CursorRow(), 1);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+
+  screen.SetTextArea(5, 20);
+  screen.ClearTextArea();
+  EXPECT_EQ(screen.CursorRow(), 5);
+}
+
+TEST(ScreenModel, SetTextAreaRefusesAnUpsideDownArea) {
+  ScreenModel screen;
+  screen.SetTextArea(1, 23);
+  screen.SetTextArea(20, 10);
+  EXPECT_EQ(screen.TextTop(), 1);
+  EXPECT_EQ(screen.TextBottom(), 23);
+  screen.SetTextArea(0, 40);
+  EXPECT_EQ(screen.TextTop(), 1);
+  EXPECT_EQ(screen.TextBottom(), 25);
+}
+
+TEST(ScreenModel, ReadAllGivesCellsRowByRowCharacterInTheLowByte) {
+  ScreenModel screen;
+  screen.PutCell(1, 1, 'A', 0x1f);
+  screen.PutCell(1, 80, 'B', 0x2e);
+  screen.PutCell(2, 1, 'C', 0xcf);
+  screen.PutCell(25, 80, 'D', 0x07);
+  uint16_t cells[ScreenModel::kCells];
+  screen.ReadAll(cells);
+  EXPECT_EQ(cells[0], 0x1f41);
+  EXPECT_EQ(cells[79], 0x2e42);
+  EXPECT_EQ(cells[80], 0xcf43);
+  EXPECT_EQ(cells[1999], 0x0744);
+  EXPECT_EQ(cells[1], 0x0720);
+}
+
+TEST(ScreenModel, GenerationMovesWithEveryVisibleChangeOnly) {
+  ScreenModel screen;
+  uint64_t generation = screen.Generation();
+  auto changes = [&](const char* what, bool expected) {
+    bool changed = screen.Generation() != generation;
+    EXPECT_EQ(changed, expected) << what;
+    generation = screen.Generation();
+  };
+  screen.PutCell(3, 3, 'x', 0x07);
+  changes("new cell", true);
+  screen.PutCell(3, 3, 'x', 0x07);
+  changes("same cell again", false);
+  screen.PutCell(3, 3, 'x', 0x70);
+  changes("new attribute", true);
+  screen.SetCursor(4, 4);
+  changes("cursor moved", true);
+  screen.SetCursor(4, 4);
+  changes("cursor in place", false);
+  screen.SetCursorVisible(false);
+  changes("cursor hidden", true);
+  screen.SetAttribute(0x4f);
+  changes("current colour alone", false);
+  screen.WriteConsole("\a");
+  changes("bell", true);
+  screen.WriteConsole("\x1b[2J");
+  changes("clear", true);
+}
+
+}  // namespace
