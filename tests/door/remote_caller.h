@@ -33,12 +33,17 @@ class RemoteCallerTest : public DoorTest {
     door.logonMinute = 600;
     door.doorStartMinute = 600;
     door.entryMinutesLeft = 60;
+    OpenLine();
+    ShowStatusLine();
+    host.line->sent.clear();
+  }
+
+  // As start-up opens it; again after a test's door run has ended.
+  void OpenLine() {
     int status = 0;
     SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 0);
     SerialPort::SetCarrierLostHandler(CarrierLost);
     SerialPort::EnableCarrierEvent(true);
-    ShowStatusLine();
-    host.line->sent.clear();
   }
 
   // A line of up to `maxLength` characters, echoed in yellow.
