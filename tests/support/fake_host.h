@@ -45,14 +45,16 @@ class FakeConsole : public SysopConsole {
   bool Present() const override { return present; }
   void Show(const ScreenModel&) override { ++shows; }
   bool ReadKey(std::string& key) override;
-  int WaitDescriptor() const override { return -1; }
-  int PartialKeyTimeout() const override { return -1; }
+  int WaitDescriptor() const override { return waitDescriptor; }
+  int PartialKeyTimeout() const override { return partialKeyTimeout; }
   void Release() override { ++releases; }
   void Reclaim() override { ++reclaims; }
 
   bool present = true;
   std::deque<std::string> keys;
   int shows = 0, releases = 0, reclaims = 0;
+  int waitDescriptor = -1;     // for a host that polls the console
+  int partialKeyTimeout = -1;
 };
 
 class FakeHost : public Host {
