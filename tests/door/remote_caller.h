@@ -6,6 +6,7 @@
 
 #include "door/input.h"
 #include "door/input_state.h"
+#include "door/start_up.h"
 #include "door/status_line.h"
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
@@ -39,12 +40,7 @@ class RemoteCallerTest : public DoorTest {
   }
 
   // As start-up opens it; again after a test's door run has ended.
-  void OpenLine() {
-    int status = 0;
-    SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 0);
-    SerialPort::SetCarrierLostHandler(CarrierLost);
-    SerialPort::EnableCarrierEvent(true);
-  }
+  void OpenLine() { OpenSerialPort(); }
 
   // A line of up to `maxLength` characters, echoed in yellow.
   std::string ReadLine(int maxLength = 0, const std::string& prompt = "") {
