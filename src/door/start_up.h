@@ -1,6 +1,17 @@
 #pragma once
 
+#include <string>
+
 // Reads the command line, the configuration file and the drop file, draws
 // the status line and opens the caller's line. Ends the program on the
 // start-up refusals.
 void StartDoor();
+
+// "LOCAL" anywhere in the command line: a local run with no drop file.
+bool LocalRunRequested();
+// Sets uartIrq and useFossil from the command line; returns the
+// configuration path, trimmed (empty when none is named).
+std::string ReadCommandLine();
+// Lines 1 to 4 of the configuration file into the record (and 5 and 6
+// for GTUSER.BBS); fewer than 4 lines fail with Input Past End.
+void ReadConfigurationFile(const std::string& path);

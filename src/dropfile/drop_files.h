@@ -1,6 +1,8 @@
 // The readers and writers of the nine drop-file formats.
 #pragma once
 
+#include <string>
+
 void ReadDoorSys();      // DOOR.SYS, type 3
 void WriteDoorSys();
 void ReadPcboardSys();   // PCBOARD.SYS, type 1
@@ -24,3 +26,5 @@ bool ReadDropFile();
 // Writes back by door.dropFileType; false when no writer serves the type
 // (0 and the unknown ones). Types 5 and 9 have no writer and succeed.
 bool WriteDropFile();
+// door.dropFilePath ends in `tail`.
+bool DropFilePathEndsWith(const std::string& tail);

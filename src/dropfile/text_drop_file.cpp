@@ -12,9 +12,11 @@
 #include "term/dos_services.h"
 
 std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
-                                           int missingLocation, bool strip) {
+                                           int missingLocation, bool strip,
+                                           size_t* linesInFile) {
   if (!FileExists(dosPath)) MissingDropFile(missingLocation);
   std::vector<std::string> lines = ReadTextLines(dosPath, maxLines);
+  if (linesInFile != nullptr) *linesInFile = lines.size();
   lines.resize(maxLines);
   if (strip)
     for (std::string& line : lines) line = StripBlanks(line);
@@ -50,7 +52,17 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-void SetLogonTimeToNow() {
-  door.logonTime = ClockHourMinuteText(CurrentHost().Time().Now());
+void SetLogonTimeToNow() { SetLogonTime(ClockHourMinuteText(CurrentHost().Time().Now())); }
+
+void SetLogonTime(const std::string& hourMinute) {
+  door.logonTime = hourMinute;
   door.logonMinute = LogonMinuteFrom(door.logonTime);
+}
+
+void SetComPortOrLocal(int port) {
+  door.comPort = static_cast<int16_t>(port);
+  if (port < 1 || port > 15) {
+    door.comPort = 0;
+    door.baudRate = "LOCAL";
+  }
 }

@@ -7,8 +7,10 @@
 
 // Lines 1..maxLines of the drop file (missing lines are empty), each
 // stripped of blanks when `strip`. A missing file takes MissingDropFile.
+// `linesInFile`, when given, receives how many of them the file had.
 std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
-                                           int missingLocation, bool strip = true);
+                                           int missingLocation, bool strip = true,
+                                           size_t* linesInFile = nullptr);
 
 // Replaces the drop file, under the name it was found by, with the lines,
 // each ending in CR LF.
@@ -27,3 +29,8 @@ std::string StripBlanks(const std::string& text);
 std::string UpperCase(std::string text);
 // The current time as "HH:MM" and its minute of the day into the record.
 void SetLogonTimeToNow();
+// `hourMinute` as logonTime, and logonMinute from it.
+void SetLogonTime(const std::string& hourMinute);
+// The port into comPort; one outside 1 to 15 means no port and a local
+// call (baudRate "LOCAL").
+void SetComPortOrLocal(int port);

@@ -7,14 +7,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "host/errors.h"
 
 namespace {
 
+// A missing file in a missing folder is "path not found", as DOS has it.
 [[noreturn]] void ThrowErrno(const std::string& path) {
-  int error = errno;
-  throw DoorError(ErrorCodeFromErrno(error), 0, path);
+  int code = ErrorCodeFromErrno(errno);
+  if (code == kFileNotFound) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) code = kPathNotFound;
+  }
+  throw DoorError(code, 0, path);
 }
 
 // Closes the descriptor, keeping the errno of the failure, and throws.
@@ -181,6 +187,27 @@ void AppendToFile(const std::string& path, const std::string& content) {
   if (descriptor < 0) ThrowErrno(resolved);
   WriteAll(descriptor, content, resolved);
   close(descriptor);
+}
+
+std::string ReadFileAt(const std::string& path, size_t offset, size_t length) {
+  std::string resolved = ResolveDosPath(path);
+  int descriptor = open(resolved.c_str(), O_RDONLY | O_NOCTTY);
+  if (descriptor < 0) ThrowErrno(resolved);
+  std::string bytes(length, '\0');
+  size_t got = 0;
+  while (got < length) {
+    ssize_t count = pread(descriptor, bytes.data() + got, length - got,
+                          static_cast<off_t>(offset + got));
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      CloseAndThrow(descriptor, resolved);
+    }
+    if (count == 0) break;
+    got += static_cast<size_t>(count);
+  }
+  close(descriptor);
+  bytes.resize(got);
+  return bytes;
 }
 
 void WriteFileAt(const std::string& path, size_t offset, const std::string& bytes) {

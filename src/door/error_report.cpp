@@ -1,0 +1,59 @@
+#include "door/error_report.h"
+
+#include <map>
+
+#include "door/local_screen.h"
+#include "host/clock.h"
+#include "host/errors.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "term/dos_services.h"
+#include "term/output_state.h"
+#include "term/screen_routines.h"
+
+std::string ErrorText(int code) {
+  static const std::map<int, std::string> texts = {
+      {2, "Syntax Error"},           {5, "Illegal Function Call"},
+      {6, "Overflow"},               {7, "Out of Memory"},
+      {9, "Subscript out of range"}, {10, "Duplicate Definition"},
+      {11, "Division by Zero"},      {13, "Type Mismatch"},
+      {14, "Out of String Space"},   {24, "Device Timeout"},
+      {52, "Bad File Number"},       {53, "File not found"},
+      {54, "Bad File Mode"},         {55, "File already OPEN"},
+      {57, "Device I/O Error"},      {58, "File Already Exists"},
+      {61, "Disk Full"},             {62, "Input Past End"},
+      {63, "Bad record number"},     {64, "Bad file name"},
+      {68, "Device unavailable"},    {70, "Permission denied"},
+      {75, "Path/File access error"}, {76, "Path not found"},
+  };
+  auto found = texts.find(code);
+  return found == texts.end() ? "Undefined error" : found->second;
+}
+
+void ShowErrorBanner() {
+  ClearLocalScreen();
+  PrintLocal("\a");
+  int attribute = 0;
+  MakeAttribute(31, 4, attribute);
+  BigText("ERROR!", "#", 8, 20, attribute);
+}
+
+void ReportError(int location, int code) {
+  constexpr uint8_t kBlinkingLightRed = 0x8C;
+  ShowErrorBanner();
+  int column = WriteLocalAt(20, 20, ErrorText(code), kBlinkingLightRed);
+  WriteLocalAt(20, column, "  Aborting.......", kWhiteOnBlack);
+  CurrentHost().screen.SetCursor(21, 1);
+  Pause(2);
+
+  ClockReading now = CurrentHost().Time().Now();
+  std::string line = "Wicket: ERROR # " + PrintedNumber(code) + " in Line" +
+                     PrintedNumber(location) + " ON " + ClockDateText(now) + " AT " +
+                     ClockTimeText(now) + CRLF;
+  try {
+    AppendToFile("WICKET.ERR", line);
+  } catch (const DoorError&) {
+    // The program ends all the same; the banner has told the sysop.
+  }
+  throw ProgramEnd{1};
+}

@@ -1,0 +1,126 @@
+#include "door/start_up.h"
+
+#include "door/door_state.h"
+#include "door/error_report.h"
+#include "door/exit_door.h"
+#include "door/input_state.h"
+#include "door/local_screen.h"
+#include "door/status_line.h"
+#include "door/supervision.h"
+#include "dropfile/door_context.h"
+#include "dropfile/drop_files.h"
+#include "dropfile/text_drop_file.h"
+#include "host/clock.h"
+#include "host/errors.h"
+#include "host/host.h"
+#include "term/display.h"
+#include "term/dos_services.h"
+#include "term/output_state.h"
+#include "term/serial_port.h"
+
+namespace {
+
+constexpr int kFossilAnswer = 0x1954;
+
+void RequireDos3() {
+  int major = 0, minor = 0;
+  DosVersion(major, minor);
+  if (major >= 3) return;
+  PrintLocal("\a");
+  ClearLocalScreen();
+  PrintLocal(CRLF + "This program requires the use of DOS 3.x and above!!" + CRLF + "\a");
+  Pause(3);
+  ExitDoor("N");
+}
+
+[[noreturn]] void RefuseWithoutConfiguration() {
+  ShowErrorBanner();
+  WriteLocalAt(20, 20, "No Configuration file has been specified!", kWhiteOnBlack);
+  Pause(3);
+  throw ProgramEnd{1};
+}
+
+[[noreturn]] void RefuseUnknownDropFile() {
+  PrintLocal("\a" + CRLF +
+             "Configuration error!  You must specify the path to one of the following:" + CRLF +
+             "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT," + CRLF +
+             "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS" + CRLF);
+  Pause(3);
+  throw ProgramEnd{1};
+}
+
+void FillLocalRunValues() {
+  door.userName = door.userFirstName = "SysOp";
+  door.entryMinutesLeft = 999;
+  door.timesOn = 1;
+  door.bbsName = "Local";
+  door.comPort = 1;
+  door.localMode = 1;
+  door.nodeNumber = 1;
+  door.screenDisplay = -1;
+  SetLogonTimeToNow();
+  door.lastCallDate = ClockCompactDateText(CurrentHost().Time().Now());
+  door.baudRate = door.lockedBaudRate = "LOCAL";
+  door.ansiDetected = door.ansiEnabled = -1;
+}
+
+void ApplyPostReaderSteps() {
+  if (door.userFirstName.empty()) {
+    size_t blank = door.userName.find(' ');
+    if (blank != std::string::npos) door.userFirstName = door.userName.substr(0, blank);
+  }
+  door.localMode = door.baudRate == "LOCAL" ? 1 : 0;
+}
+
+void OpenCallerLine() {
+  if (doorCore.useFossil == 1) {
+    int status = doorCore.fossilStatus;
+    SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 1);
+    doorCore.fossilStatus = static_cast<int16_t>(status);
+    if (doorCore.fossilStatus != kFossilAnswer) {
+      ClearScreen(0);
+      DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+      Pause(5);
+      ExitDoor("Y");
+    }
+  } else {
+    int irq = doorCore.uartIrq;
+    SerialPort::Open(door.comPort, irq, 0, 0, 0, 3, 0);
+  }
+  SerialPort::SetCarrierLostHandler(&CarrierLost);
+  SerialPort::EnableCarrierEvent(true);
+}
+
+void StartDoorSteps() {
+  RequireDos3();
+  door.timeAdjust = 0;
+  ClockReading now = CurrentHost().Time().Now();
+  door.doorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  input.lastKeySecond = door.doorStartMinute * 60 + now.second;
+  output.cursorRow = output.cursorColumn = 1;
+
+  std::string configurationPath = ReadCommandLine();
+  if (LocalRunRequested()) {
+    FillLocalRunValues();
+  } else {
+    if (configurationPath.empty()) RefuseWithoutConfiguration();
+    ReadConfigurationFile(configurationPath);
+    if (!ReadDropFile()) RefuseUnknownDropFile();
+  }
+  ApplyPostReaderSteps();
+  ShowStatusLine();
+  ScreenModel& screen = CurrentHost().screen;
+  output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), 23));
+  output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
+  if (door.localMode != 1) OpenCallerLine();
+}
+
+}  // namespace
+
+void StartDoor() {
+  try {
+    StartDoorSteps();
+  } catch (const DoorError& error) {
+    ReportError(error.location, error.code);
+  }
+}

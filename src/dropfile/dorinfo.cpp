@@ -1,0 +1,70 @@
+// DORINFOx.DEF: 13 lines, the node number in the file name, the rate as
+// the first word of a "2400 BAUD,N,8,1" line.
+#include "dropfile/drop_files.h"
+#include "dropfile/line_table.h"
+#include "dropfile/number_reading.h"
+#include "dropfile/text_drop_file.h"
+
+namespace {
+
+constexpr int kLocation = 40;
+
+const LineTable kDorinfoLines = {
+    {&DoorContext::dropBbsName},
+    {&DoorContext::dorinfoSysopFirst},
+    {&DoorContext::dorinfoSysopLast},
+    {&DoorContext::comPortText},
+    {&DoorContext::dorinfoBaudLine},
+    {&DoorContext::dorinfoLine6},
+    {&DoorContext::userFirstName},
+    {&DoorContext::userLastName},
+    {&DoorContext::userCity},
+    {&DoorContext::graphicsText},
+    {&DoorContext::securityLevel},
+    {&DoorContext::entryMinutesLeft, &DoorContext::minutesLeft},
+    {&DoorContext::dorinfoLine13},
+};
+
+// A number with a blank where a minus sign would stand.
+std::string SignedNumberText(int32_t value) {
+  return (value >= 0 ? " " : "") + std::to_string(value);
+}
+
+// The x of DORINFOx.DEF: the 8th of the path's last 12 characters.
+int16_t NodeNumberFromName(const std::string& path) {
+  std::string name = path.size() > 12 ? path.substr(path.size() - 12) : path;
+  int16_t node = name.size() >= 8 ? ReadInt16(name.substr(7, 1)) : 0;
+  return node > 0 ? node : 1;
+}
+
+}  // namespace
+
+void ReadDorinfo() {
+  door.dropFileType = 6;
+  WithDropFileErrors(kLocation, [] {
+    std::vector<std::string> lines = ReadDropFileLines(door.dropFilePath, 13, kLocation);
+    ReadLineTable(kDorinfoLines, lines);
+    size_t blank = door.dorinfoBaudLine.find(' ');
+    if (blank != std::string::npos) door.baudRate = door.dorinfoBaudLine.substr(0, blank);
+    SetComPortOrLocal(PortNumberFrom(door.comPortText));
+    door.userName = door.userFirstName + " " + door.userLastName;
+    door.ansiEnabled = door.graphicsText == "0" ? 0 : -1;
+    door.nodeNumber = NodeNumberFromName(door.dropFilePath);
+    door.screenDisplay = -1;
+    door.lockedBaudRate = door.baudRate;
+    SetLogonTimeToNow();
+    door.timesOn = 1;
+    door.lastCallDate = "01-01-80";
+  });
+}
+
+void WriteDorinfo() {
+  WithDropFileErrors(kLocation, [] {
+    std::vector<std::string> lines = WriteLineTable(kDorinfoLines);
+    if (door.localMode) LineAt(lines, 4) = "COM0";
+    LineAt(lines, 11) = SignedNumberText(door.securityLevel);
+    LineAt(lines, 12) = SignedNumberText(door.minutesLeft);
+    if (door.dorinfoLine13.empty()) lines.pop_back();
+    WriteDropFileLines(door.dropFilePath, lines);
+  });
+}

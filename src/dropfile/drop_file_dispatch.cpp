@@ -1,0 +1,51 @@
+// The reader chosen by the drop file's name, the writer by the type the
+// reader left.
+#include "dropfile/door_context.h"
+#include "dropfile/drop_files.h"
+
+bool DropFilePathEndsWith(const std::string& tail) {
+  const std::string& path = door.dropFilePath;
+  return path.size() >= tail.size() &&
+         path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+namespace {
+
+bool DorinfoName() {
+  const std::string& path = door.dropFilePath;
+  size_t start = path.size() > 12 ? path.size() - 12 : 0;
+  return path.find("DORINFO", start) != std::string::npos;
+}
+
+}  // namespace
+
+bool ReadDropFile() {
+  if (DropFilePathEndsWith("PCBOARD.SYS")) ReadPcboardSys();
+  else if (DropFilePathEndsWith("USERS.SYS")) ReadUsersSys();
+  else if (DropFilePathEndsWith("DOOR.SYS")) ReadDoorSys();
+  else if (DropFilePathEndsWith("CALLINFO.BBS")) ReadCallinfo();
+  else if (DorinfoName()) ReadDorinfo();
+  else if (DropFilePathEndsWith("SFDOORS.DAT")) ReadSfdoors();
+  else if (DropFilePathEndsWith("USERINFO.DAT")) ReadUserinfo();
+  else if (DropFilePathEndsWith("GTUSER.BBS")) ReadGtuser();
+  else if (DropFilePathEndsWith("TRIBBS.SYS")) ReadTribbs();
+  else return false;
+  return true;
+}
+
+bool WriteDropFile() {
+  switch (door.dropFileType) {
+    case 1:
+    case 2: WritePcboardFiles(); break;
+    case 3: WriteDoorSys(); break;
+    case 4: WriteCallinfo(); break;
+    case 5:
+    case 9: break;
+    case 6: WriteDorinfo(); break;
+    case 7: WriteSfdoors(); break;
+    case 8: WriteUserinfo(); break;
+    case 10: WriteTribbs(); break;
+    default: return false;
+  }
+  return true;
+}

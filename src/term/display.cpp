@@ -1,0 +1,78 @@
+// DisplayText: one text to the local screen and to the caller.
+#include "term/display.h"
+
+#include <algorithm>
+
+#include "dropfile/door_context.h"
+#include "host/host.h"
+#include "term/colour_codes.h"
+#include "term/output_state.h"
+#include "term/serial_port.h"
+
+namespace {
+
+constexpr int kLastTextRow = 23;
+constexpr int kLineWidth = 80;
+
+// Letters a to z only, whatever the locale: the rest is CP437.
+void ConvertCase(std::string& text, int caseMode) {
+  if (caseMode == 1) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  } else if (caseMode == -1) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+}  // namespace
+
+void DisplayText(std::string& text, int foreground, int background, int blink, int beep,
+                 int row, int column, int newLine, int centre, int caseMode,
+                 int colourCodes) {
+  if (row != 0) output.cursorRow = static_cast<int16_t>(row);
+  if (column != 0) output.cursorColumn = static_cast<int16_t>(column);
+  ConvertCase(text, caseMode);
+
+  std::string coloured = ColourPrefix(foreground, background) + text;
+  if (blink != 0) BlinkTransform(coloured);
+  std::string plain = text;
+  if (colourCodes != 0) {
+    if (plain.find_first_of("*%") != std::string::npos) StripCodes(plain);
+    if (output.rawEcho == 0)
+      ResolveHighlightPairs(coloured, plain, foreground, background, blink);
+  }
+
+  output.cursorRow = static_cast<int16_t>(std::clamp<int>(output.cursorRow, 1, kLastTextRow));
+  output.cursorColumn = static_cast<int16_t>(std::clamp<int>(output.cursorColumn, 1, kLineWidth));
+  const int shownLength = static_cast<int>(std::min<size_t>(plain.size(), 0x7fff));
+  if (centre == 1 && shownLength <= kLineWidth)
+    output.cursorColumn = static_cast<int16_t>(std::max(1, (kLineWidth - shownLength) / 2));
+
+  std::string sent;
+  if (door.ansiDetected == -1) {
+    const std::string& body = door.ansiEnabled == -1 ? coloured : plain;
+    sent.reserve(body.size() + 16);
+    sent += ESC + "[" + std::to_string(output.cursorRow) + ";" +
+            std::to_string(output.cursorColumn) + "f";
+    sent += body;
+    sent += ESC + "[0m";
+  } else {
+    sent = plain;
+  }
+
+  if (door.screenDisplay == -1) {
+    CurrentHost().screen.SetCursor(output.cursorRow, output.cursorColumn);
+    WriteLocalConsole(sent);
+  }
+  if (door.localMode == 0) {
+    if (beep != 0) sent += '\a';
+    SerialPort::SendString(sent);
+  }
+
+  output.cursorColumn =
+      static_cast<int16_t>(std::min(kLineWidth, output.cursorColumn + shownLength));
+  if (newLine != 0) NewLine(1);
+  CurrentHost().screen.SetAttribute(0x0F);
+  output.rawEcho = 0;
+}

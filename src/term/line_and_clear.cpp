@@ -1,0 +1,46 @@
+// Line ends, screen clearing and the local console device.
+#include "door/input_state.h"
+#include "door/status_line.h"
+#include "dropfile/door_context.h"
+#include "host/host.h"
+#include "term/display.h"
+#include "term/output_state.h"
+#include "term/serial_port.h"
+
+void WriteLocalConsole(const std::string& bytes) {
+  if (door.screenDisplay == -1) CurrentHost().screen.WriteConsole(bytes);
+}
+
+void NewLine(int count) {
+  if (count < 1) return;
+  for (int i = 0; i < count; ++i) {
+    if (door.localMode == 0) SerialPort::SendString(CRLF);
+    WriteLocalConsole(CRLF);
+    if (++output.cursorRow > 23) {
+      if (door.localMode == 0 && input.lastInput != "\r") SerialPort::SendString(CRLF);
+      output.cursorRow = 23;
+    }
+  }
+  output.cursorColumn = 1;
+}
+
+void ClearScreen(int& background) {
+  output.cursorRow = 1;
+  output.cursorColumn = 1;
+  if (background >= 32)
+    background = 0;
+  else if (background >= 8)
+    background %= 8;
+  const std::string clear = ColourPrefix(15, background) + ESC + "[2J";
+
+  if (door.localMode == 0) SerialPort::SendString(door.ansiDetected == -1 ? clear : "\f");
+  if (door.screenDisplay == -1) {
+    ScreenModel& screen = CurrentHost().screen;
+    screen.SetCursor(1, 1);
+    if (door.ansiDetected == -1)
+      WriteLocalConsole(clear + CRLF);
+    else
+      screen.ClearTextArea();
+    ShowStatusLine();
+  }
+}

@@ -1,0 +1,110 @@
+// The serial port operations on whatever caller line the host opened.
+// Received bytes are taken from the line in chunks and handed out one at a
+// time from a small buffer.
+#include "term/serial_port.h"
+
+#include <memory>
+
+#include "host/errors.h"
+#include "host/host.h"
+#include "host/signals.h"
+
+namespace {
+
+constexpr int kFossilReady = 0x1954;
+
+struct PortState {
+  std::unique_ptr<CallerLine> line;  // null while the port is closed
+  unsigned char received[256];       // taken from the line, not yet read
+  size_t next = 0, end = 0;
+  void (*carrierLostHandler)() = nullptr;
+  bool eventEnabled = false;
+  bool eventRaised = false;
+};
+
+PortState port;
+
+size_t BufferedCount() { return port.end - port.next; }
+
+void FillReceiveBuffer() {
+  if (BufferedCount() > 0) return;
+  port.next = 0;
+  port.end = port.line->Read(port.received, sizeof port.received);
+}
+
+void RaiseCarrierEvent() {
+  if (port.eventEnabled) port.eventRaised = true;
+}
+
+}  // namespace
+
+namespace SerialPort {
+
+void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
+  Close();
+  std::string why;
+  port.line = CurrentHost().OpenLine(portNumber, why);
+  if (useFossil == 1) {
+    status = port.line ? kFossilReady : 0;
+    return;
+  }
+  if (!port.line) throw DoorError(kDeviceUnavailable, 0, why);
+}
+
+void SendString(const std::string& text) {
+  if (!port.line) return;
+  if (CarrierMissing() || !port.line->Write(text.data(), text.size())) RaiseCarrierEvent();
+}
+
+int CharAvailable() {
+  if (!port.line) return 0;
+  if (CarrierMissing()) {
+    RaiseCarrierEvent();
+    return 0;
+  }
+  FillReceiveBuffer();
+  return static_cast<int>(BufferedCount());
+}
+
+int ReadChar() {
+  if (!port.line) return 0;
+  FillReceiveBuffer();
+  if (BufferedCount() == 0) return 0;
+  return port.received[port.next++];
+}
+
+int CarrierMissing() {
+  if (!port.line) return 0;
+  return HangupSignalled() || !port.line->CarrierPresent() ? -1 : 0;
+}
+
+void FlushInput() {
+  if (!port.line) return;
+  port.next = port.end = 0;
+  // Drains what the line holds now; a caller who keeps sending cannot keep
+  // the door here.
+  while (port.line->Read(port.received, sizeof port.received) == sizeof port.received) {
+  }
+}
+
+void Close() {
+  port.line.reset();
+  port.next = port.end = 0;
+  port.eventRaised = false;
+}
+
+bool IsOpen() { return port.line != nullptr; }
+
+void SetCarrierLostHandler(void (*handler)()) { port.carrierLostHandler = handler; }
+
+void EnableCarrierEvent(bool on) { port.eventEnabled = on; }
+
+void DispatchCarrierEvent() {
+  if (!port.eventRaised) return;
+  port.eventRaised = false;
+  if (port.carrierLostHandler) port.carrierLostHandler();
+}
+
+CallerLine* Line() { return port.line.get(); }
+
+}  // namespace SerialPort

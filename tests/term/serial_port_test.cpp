@@ -1,0 +1,155 @@
+#include "term/serial_port.h"
+
+#include <csignal>
+
+#include "host/errors.h"
+#include "host/signals.h"
+#include "support/door_test.h"
+
+namespace {
+
+int handlerRuns = 0;
+void CountCarrierLost() { ++handlerRuns; }
+
+class SerialPortTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    handlerRuns = 0;
+    SerialPort::SetCarrierLostHandler(CountCarrierLost);
+    SerialPort::EnableCarrierEvent(true);
+  }
+  void TearDown() override {
+    SerialPort::SetCarrierLostHandler(nullptr);
+    SerialPort::EnableCarrierEvent(false);
+    ClearHangupSignal();
+    DoorTest::TearDown();
+  }
+  void OpenDirect() {
+    int status = 0;
+    SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+  }
+};
+
+TEST_F(SerialPortTest, ClosedPortDoesNothingAndReportsNoCarrierLoss) {
+  host.line->carrier = false;
+  host.line->incoming = "x";
+  SerialPort::SendString("hello");
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
+  EXPECT_EQ(SerialPort::CarrierMissing(), 0);
+  SerialPort::FlushInput();
+  SerialPort::DispatchCarrierEvent();
+  EXPECT_EQ(handlerRuns, 0);
+  EXPECT_EQ(host.line->opens, 0);
+  EXPECT_EQ(host.line->incoming, "x");
+  EXPECT_EQ(SerialPort::Line(), nullptr);
+}
+
+TEST_F(SerialPortTest, FossilStatusTellsWhetherTheLineOpened) {
+  int status = 7;
+  SerialPort::Open(2, status, 0, 0, 0, 3, 1);
+  EXPECT_EQ(status, 0x1954);
+  EXPECT_TRUE(SerialPort::IsOpen());
+  EXPECT_EQ(host.lastPort, 2);
+
+  SerialPort::Close();
+  host.line->openFails = true;
+  SerialPort::Open(2, status, 0, 0, 0, 3, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(SerialPort::IsOpen());
+}
+
+TEST_F(SerialPortTest, DirectModeLineThatCannotOpenIsError68) {
+  host.line->openFails = true;
+  try {
+    OpenDirect();
+    FAIL() << "no error";
+  } catch (const DoorError& error) {
+    EXPECT_EQ(error.code, 68);
+  }
+  EXPECT_FALSE(SerialPort::IsOpen());
+}
+
+TEST_F(SerialPortTest, SendStringIsOneWrite) {
+  OpenDirect();
+  SerialPort::SendString("\x1b[2J\x1b[1;1HWelcome");
+  EXPECT_EQ(host.line->sent, "\x1b[2J\x1b[1;1HWelcome");
+  EXPECT_EQ(host.line->writes, 1);
+}
+
+TEST_F(SerialPortTest, ReceivedBytesComeOneAtATimeInOrder) {
+  OpenDirect();
+  std::string incoming;
+  for (int i = 0; i < 700; ++i) incoming += static_cast<char>('A' + i % 26);
+  incoming += "\xe9";
+  host.line->incoming = incoming;
+  EXPECT_NE(SerialPort::CharAvailable(), 0);
+  std::string read;
+  while (int c = SerialPort::ReadChar()) read += static_cast<char>(c);
+  EXPECT_EQ(read, incoming);
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+}
+
+TEST_F(SerialPortTest, FlushInputDiscardsBufferedAndWaitingBytes) {
+  OpenDirect();
+  host.line->incoming = std::string(600, 'k');
+  EXPECT_EQ(SerialPort::ReadChar(), 'k');  // the rest of a chunk is buffered
+  SerialPort::FlushInput();
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
+  EXPECT_EQ(host.line->incoming, "");
+  host.line->incoming = "[";
+  EXPECT_EQ(SerialPort::ReadChar(), '[');
+}
+
+TEST_F(SerialPortTest, MissingCarrierStopsSendingAndRaisesTheEventOnce) {
+  OpenDirect();
+  host.line->carrier = false;
+  host.line->incoming = "late";
+  SerialPort::SendString("lost");
+  EXPECT_EQ(host.line->sent, "");
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+  EXPECT_NE(SerialPort::CarrierMissing(), 0);
+  SerialPort::DispatchCarrierEvent();
+  SerialPort::DispatchCarrierEvent();
+  EXPECT_EQ(handlerRuns, 1);
+}
+
+TEST_F(SerialPortTest, EventSwitchedOffIsNotRaised) {
+  OpenDirect();
+  SerialPort::EnableCarrierEvent(false);
+  host.line->carrier = false;
+  SerialPort::SendString("x");
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+  SerialPort::EnableCarrierEvent(true);
+  SerialPort::DispatchCarrierEvent();
+  EXPECT_EQ(handlerRuns, 0);
+}
+
+TEST_F(SerialPortTest, HangupSignalCountsAsMissingCarrierWhileOpen) {
+  InstallSignalHandlers();
+  std::raise(SIGHUP);
+  EXPECT_EQ(SerialPort::CarrierMissing(), 0);
+  OpenDirect();
+  EXPECT_NE(SerialPort::CarrierMissing(), 0);
+  SerialPort::SendString("bye");
+  EXPECT_EQ(host.line->sent, "");
+  SerialPort::DispatchCarrierEvent();
+  EXPECT_EQ(handlerRuns, 1);
+}
+
+TEST_F(SerialPortTest, OpenWorksAgainAfterClose) {
+  OpenDirect();
+  SerialPort::SendString("one");
+  SerialPort::Close();
+  EXPECT_FALSE(SerialPort::IsOpen());
+  SerialPort::SendString("lost while closed");
+  OpenDirect();
+  SerialPort::SendString("two");
+  EXPECT_EQ(host.line->sent, "onetwo");
+  EXPECT_EQ(host.line->opens, 2);
+  EXPECT_EQ(host.line->closes, 1);
+  EXPECT_NE(SerialPort::Line(), nullptr);
+}
+
+}  // namespace
