@@ -17,6 +17,7 @@ constexpr char kNormalLook[] = "\x1b[0m\x1b[?25h";
 struct RawTerminal {
   volatile sig_atomic_t active = 0;
   int descriptor = -1;
+  int output = -1;
   termios original{};
 };
 RawTerminal rawTerminal;
@@ -28,7 +29,7 @@ void RestoreRawTerminal() {
   if (!rawTerminal.active) return;
   rawTerminal.active = 0;
   tcsetattr(rawTerminal.descriptor, TCSANOW, &rawTerminal.original);
-  [[maybe_unused]] ssize_t ignored = write(rawTerminal.descriptor, kNormalLook, sizeof kNormalLook - 1);
+  [[maybe_unused]] ssize_t ignored = write(rawTerminal.output, kNormalLook, sizeof kNormalLook - 1);
 }
 
 // Restores the terminal and dies of the signal as it would have.
@@ -49,6 +50,19 @@ void InstallRestoreHandlers() {
 
 void RemoveRestoreHandlers() {
   for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &previousActions[i], nullptr);
+}
+
+// A resized terminal may have moved or dropped what it showed.
+volatile sig_atomic_t terminalResized = 0;
+struct sigaction previousResizeAction;
+
+void NoteResize(int) { terminalResized = 1; }
+
+void WatchResizes() {
+  struct sigaction action {};
+  action.sa_handler = NoteResize;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, &previousResizeAction);
 }
 
 long long NowMilliseconds() {
@@ -74,8 +88,10 @@ void TakeForeground(int descriptor) {
 TerminalConsole::TerminalConsole(int input, int output) : input_(input), output_(output) {
   tcgetattr(input_, &original_);
   rawTerminal.descriptor = input_;
+  rawTerminal.output = output_;
   rawTerminal.original = original_;
   InstallRestoreHandlers();
+  WatchResizes();
   EnterRawMode();
 }
 
@@ -84,6 +100,7 @@ TerminalConsole::~TerminalConsole() {
   if (!released_) LeaveRawMode("\x1b[25;1H\r\n");
   if (rawTerminal.descriptor == input_) {
     RemoveRestoreHandlers();
+    sigaction(SIGWINCH, &previousResizeAction, nullptr);
     rawTerminal.descriptor = -1;
   }
 }
@@ -105,6 +122,10 @@ void TerminalConsole::LeaveRawMode(const char* farewell) {
 
 void TerminalConsole::Show(const ScreenModel& screen) {
   if (released_ || outputGone_) return;
+  if (terminalResized) {
+    terminalResized = 0;
+    painter_.Invalidate();
+  }
   std::string bytes = painter_.Update(screen);
   if (!bytes.empty()) Send(bytes);
 }

@@ -154,6 +154,19 @@ TEST_F(TerminalConsoleTest, ReleaseHandsTheTerminalOverAndReclaimRepaints) {
   EXPECT_EQ(Drawn(), "");
 }
 
+TEST_F(TerminalConsoleTest, AResizedTerminalIsRepaintedWhole) {
+  TerminalConsole console(terminal, terminal);
+  ScreenModel screen;
+  screen.WriteConsole("\x1b[12;30Hstill here");
+  console.Show(screen);
+  Drawn();
+  raise(SIGWINCH);
+  console.Show(screen);
+  std::string drawn = Drawn();
+  EXPECT_NE(drawn.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(drawn.find("still here"), std::string::npos);
+}
+
 TEST_F(TerminalConsoleTest, AHangupStopsTheWaitOnTheTerminal) {
   TerminalConsole console(terminal, terminal);
   close(master);
