@@ -1,7 +1,7 @@
 #include "host/terminal_console.h"
 
-#include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,12 +32,7 @@ termios ModeOf(int descriptor) {
 class TerminalConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
     before = ModeOf(terminal);
   }
   void TearDown() override {
