@@ -1,0 +1,73 @@
+// One try: four numbers asked and answered in turn.
+#include "game/guessing.h"
+
+#include "door/input.h"
+#include "door/input_state.h"
+#include "dropfile/number_reading.h"
+#include "term/display.h"
+#include "term/screen_routines.h"
+
+namespace {
+
+constexpr int kGuessColumn = 32;
+constexpr int kAnswerColumn = 55;
+
+int rowOf(int k) { return 4 + k; }
+
+// Four one-character prints, 39 times, each over the last one.
+void spin(int row) {
+  static const char* const kFrames[] = {"\\", "|", "/", "-"};
+  for (int turn = 0; turn < 39; ++turn)
+    for (const char* frame : kFrames)
+      DisplayText(std::string(frame), 15, 0, 0, 0, row, kAnswerColumn, 1, 0, 0, 0);
+}
+
+}  // namespace
+
+int16_t guessFromText(const std::string& text) { return ReadInt16(text); }
+
+int answerColour(int16_t guess, int16_t secret) {
+  if (guess == secret) return 12;
+  return guess < secret ? 13 : 14;
+}
+
+bool playTry() {
+  game.correctCount = 0;
+  for (int k = 1; k <= 4; ++k) {
+    askGuess(k);
+    answerGuess(k);
+  }
+  return game.correctCount == 4;
+}
+
+void askGuess(int k) {
+  for (;;) {
+    GetInput(3, 15, 0, 1, "", 0, 0, rowOf(k), kGuessColumn, 1);
+    int16_t guess = guessFromText(input.lastInput);
+    if (guess != 0) {
+      game.guesses[k - 1] = guess;
+      return;
+    }
+    ClearSpan(rowOf(k), kGuessColumn, 3, 0);
+  }
+}
+
+void answerGuess(int k) {
+  int16_t guess = game.guesses[k - 1];
+  int16_t secret = game.secretNumbers[k - 1];
+  spin(rowOf(k));
+  const char* answer = "YOU GOT IT!!!";
+  if (secret < guess) answer = "LOWER";
+  else if (guess < secret) answer = "HIGHER";
+  else ++game.correctCount;
+  DisplayText(std::string(answer), answerColour(guess, secret), 0, 0, 0, rowOf(k),
+              kAnswerColumn, 1, 0, 0, 0);
+}
+
+void showTryHistory(int row) {
+  for (int k = 1; k <= 4; ++k) {
+    int16_t guess = game.guesses[k - 1];
+    DisplayText(std::to_string(guess), answerColour(guess, game.secretNumbers[k - 1]), 0, 0,
+                0, row, 41 + 6 * k, 1, 0, 0, 0);
+  }
+}

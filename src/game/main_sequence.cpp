@@ -1,0 +1,122 @@
+// One door run: start-up, the ANSI test, the opening screens, the
+// once-a-day rule or the sysop path, the explanation, the game, and the
+// play record before the exit.
+#include "game/main_sequence.h"
+
+#include "door/error_report.h"
+#include "door/exit_door.h"
+#include "door/input.h"
+#include "door/start_up.h"
+#include "door/terminal_detect.h"
+#include "dropfile/door_context.h"
+#include "game/game_config.h"
+#include "game/game_files.h"
+#include "game/game_state.h"
+#include "game/guessing.h"
+#include "game/last_winner.h"
+#include "game/play_log.h"
+#include "game/prize.h"
+#include "game/screen_text.h"
+#include "game/sysop_path.h"
+#include "game/win.h"
+#include "host/errors.h"
+#include "term/display.h"
+#include "term/prompts.h"
+#include "term/screen_routines.h"
+
+namespace {
+
+void showOpeningScreen() {
+  ShowFile("open.ans", 0, 1);
+  DisplayText("Running on: ", 15, 0, 0, 0, 18, 28, 0, 0, 0, 0);
+  DisplayText("Your Sysop: ", 15, 0, 0, 0, 19, 28, 0, 0, 0, 0);
+  DisplayText(std::string(door.bbsName), 12, 0, 0, 0, 18, 40, 0, 0, 0, 0);
+  DisplayText(std::string(door.sysopName), 12, 0, 0, 0, 19, 40, 0, 0, 0, 0);
+  ClearToLineEnd(22, 1, 0);
+  PressEnter();
+}
+
+void refuseSecondPlay() {
+  ClearScreen(0);
+  showCentred("Sorry....You already tried to play Prize Picker today!", 12, 0, 3);
+  showCentred("Please try for your shot at the prize again tomorrow.", 12, 0, 4);
+  PressEnter();
+}
+
+void showExplanation() {
+  ClearScreen(0);
+  readPrizeLines();
+  showCentred("Prize Picker gives you a chance to WIN prizes", 12, 0, 3);
+  showCentred("each day you log onto this BBS!", 12, 0, 4);
+  showCentred("Your goal is to PICK each 3 number combination", 11, 0, 5);
+  showCentred("that has been chosen.  There are four 3 number", 11, 0, 6);
+  showCentred("combinations.  Each number is between 1-999.  GOOD LUCK!", 11, 0, 7);
+  showCentred("By the way...The combination only gets reset if someone has picked it!", 12,
+              0, 8);
+  showCentred("You get 3 tries each day...so give it your best shot!", 12, 0, 9);
+  showPrize("Prize you're playing for:", 32);
+  showCentred("[%}G}]ive it a try! / [%}Q}]uit.  I'll try another day!", 14, 0, 20, 1);
+}
+
+// 'G' to play, 'Q' to quit; other keys are read again at the same place.
+char askGiveItATry() {
+  for (;;) {
+    GetInput(1, 15, 0, 1, "", 0, 0, 20, 65, 1);
+    if (lastInputIs('G')) return 'G';
+    if (lastInputIs('Q')) return 'Q';
+  }
+}
+
+// Everything after the start-up; ends with the exit.
+[[noreturn]] void runDoor() {
+  ClearScreen(0);
+  DetectTerminal();
+  if (!door.ansiDetected) {
+    DisplayText("Sorry....You need ANSI to use this door!", 15, 0, 0, 0, 5, 5, 0, 0, 0, 0);
+    PressEnter();
+    ExitDoor("Y");
+  }
+
+  showOpeningScreen();
+  readSysopLevel();
+  if (!GameFileExists(kNumbersFile)) chooseSecretNumbers();
+  if (GameFileExists(kLastWinnerFile)) showLastWinner();
+  game.triesLeft = 3;
+  game.correctCount = 0;
+
+  bool refused = false;
+  if (!game.sysopCaller) {
+    refused = playedToday();
+    if (refused) refuseSecondPlay();
+  } else {
+    reviewWinners();
+    setupPrize();
+  }
+
+  if (!refused) {
+    showExplanation();
+    if (askGiveItATry() == 'G') {
+      readPrizeLines();
+      if (playGame() == GameResult::won) processWin();
+    }
+  }
+
+  ClearScreen(0);
+  recordPlay();
+  ExitDoor("Y");
+}
+
+}  // namespace
+
+void RunPrizePicker() {
+  game = GameState{};
+  door.doorName = "Prize Picker";
+  door.doorVersion = " v3.1";
+  door.keyboardTimeout = 240;
+  StartDoor();
+  try {
+    runDoor();
+  } catch (const DoorError& error) {
+    ReportError(error.location, error.code);
+  }
+}

@@ -1,0 +1,48 @@
+// The play screen: waiting for T or Q, three tries, the history of the
+// failed ones and the tries left.
+#include "door/input.h"
+#include "game/guessing.h"
+#include "game/screen_text.h"
+#include "term/display.h"
+#include "term/prompts.h"
+#include "term/screen_routines.h"
+
+namespace {
+
+// 'T' for a try, 'Q' to quit; other keys are ignored.
+char waitForTryOrQuit() {
+  for (;;) {
+    GetInput(1, 0, 0, 1, "", 0, 0, 22, 1, 0);
+    if (lastInputIs('T')) return 'T';
+    if (lastInputIs('Q')) return 'Q';
+  }
+}
+
+void clearTry() {
+  for (int row = 5; row <= 8; ++row) ClearSpan(row, 32, 3, 0);
+  for (int row = 5; row <= 8; ++row) ClearSpan(row, 55, 13, 0);
+}
+
+}  // namespace
+
+GameResult playGame() {
+  readSecretNumbers();
+  ShowFile("main.ans", 0, 1);
+  for (;;) {
+    if (waitForTryOrQuit() == 'Q') return GameResult::quit;
+    if (playTry()) {
+      showEnding(true);
+      return GameResult::won;
+    }
+    --game.triesLeft;
+    PressEnter();
+    clearTry();
+    if (game.triesLeft == 2) showTryHistory(12);
+    else if (game.triesLeft == 1) showTryHistory(14);
+    DisplayText(" " + std::to_string(game.triesLeft), 15, 0, 0, 0, 16, 55, 1, 0, 0, 0);
+    if (game.triesLeft <= 0) {
+      showEnding(false);
+      return GameResult::lost;
+    }
+  }
+}

@@ -1,0 +1,21 @@
+#include "door/input.h"
+#include "game/game_files.h"
+#include "game/screen_text.h"
+#include "game/sysop_path.h"
+#include "term/display.h"
+#include "term/prompts.h"
+
+void reviewWinners() {
+  if (!GameFileExists(kWinnerFile)) return;
+  ClearScreen(0);
+  ItemReader reader = OpenItems(kWinnerFile);
+  for (int n = 1; !EndOfItems(reader); ++n) {
+    std::string name = ReadItem(reader);
+    showCentred("There was a winner today in Prize Picker!", 12, 0, 3);
+    showCentred("The Winners Name is:", 12, 0, 4);
+    showCentred(name, 15, 0, 4 + n);
+    PressEnter();
+  }
+  GetInput(1, 15, 0, 1, "Would you like to delete the Winner File? [Y/N]", 14, 0, 17, 15, 1);
+  if (lastInputIs('Y')) DeleteGameFile(kWinnerFile);
+}

@@ -1,0 +1,33 @@
+// A remote ANSI caller with the local display on, for the game's screens.
+#pragma once
+
+#include <string>
+
+#include "dropfile/door_context.h"
+#include "support/door_test.h"
+#include "term/serial_port.h"
+
+class GameScreenTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    door.screenDisplay = -1;
+    door.ansiDetected = -1;
+    door.ansiEnabled = -1;
+    door.localMode = 0;
+    int status = 0;
+    SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+  }
+
+  // Text of `row` from `column` on, `length` characters.
+  std::string ScreenText(int row, int column, int length) const {
+    return ScreenRow(row).substr(column - 1, length);
+  }
+
+  static int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++count;
+    return count;
+  }
+};
