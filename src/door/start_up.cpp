@@ -1,5 +1,7 @@
 #include "door/start_up.h"
 
+#include <algorithm>
+
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
