@@ -1,5 +1,7 @@
 #include "door/start_up.h"
 
+#include <algorithm>
+
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
@@ -75,9 +77,9 @@ void ApplyPostReaderSteps() {
 void StartDoorSteps() {
   RequireDos3();
   door.timeAdjust = 0;
-  ClockReading now = CurrentHost().Time().Now();
-  door.doorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
-  input.lastKeySecond = door.doorStartMinute * 60 + now.second;
+  int32_t second = SecondsOfDay();
+  door.doorStartMinute = static_cast<int16_t>(second / 60);
+  input.lastKeySecond = second;
   output.cursorRow = output.cursorColumn = 1;
 
   std::string configurationPath = ReadCommandLine();

@@ -64,6 +64,17 @@ TEST_F(StartUpTest, RemoteCallFromDoorSys) {
   EXPECT_TRUE(SerialPort::IsOpen());
   EXPECT_EQ(host.lastPort, 1);
   EXPECT_EQ(ScreenRow(24).substr(0, 22), "2 (19200) Ann Caller  ");
+
+  // The carrier-lost handler is installed: a hang-up ends the run with the
+  // drop file written back.
+  host.line->carrier = false;
+  EXPECT_EQ(RunUntilEnd([] {
+              SerialPort::CharAvailable();
+              SerialPort::DispatchCarrierEvent();
+            }),
+            0);
+  EXPECT_EQ(SplitTextLines(ReadFile("door.sys"))[18], "60");
+  EXPECT_FALSE(FileThere("DOOR.SYS"));
 }
 
 TEST_F(StartUpTest, LocalRunNeedsNoFiles) {
@@ -199,7 +210,10 @@ TEST_F(StartUpTest, FailuresReportedWithTheirCodes) {
     EXPECT_EQ(ReadFile("WICKET.ERR"), LogLine(c.code, c.location));
     EXPECT_EQ(ScreenRow(20).substr(19, std::string(c.text).size() + 17),
               std::string(c.text) + "  Aborting.......");
-    EXPECT_EQ(c.doorSys ? ReadFile("DOOR.SYS") : "", c.doorSys ? c.doorSys : "");
+    if (c.doorSys)
+      EXPECT_EQ(ReadFile("DOOR.SYS"), c.doorSys);
+    else
+      EXPECT_FALSE(FileThere("DOOR.SYS"));
     EXPECT_EQ(host.line->sent, "");
   }
 }
