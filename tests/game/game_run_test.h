@@ -1,0 +1,76 @@
+// Whole door runs in-process: a DOOR.SYS caller on COM1 of the fake host,
+// ppick.cfg serving as the door's configuration file as well.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door/door_state.h"
+#include "game/game_files.h"
+#include "game/main_sequence.h"
+#include "support/door_test.h"
+
+class GameRunTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    host.clock.Set(2026, 12, 23, 10, 0, 0);
+    for (const char* screen : {"open.ans", "winner.ans", "main.ans"})
+      std::filesystem::copy_file(std::string(PPICK_SOURCE_DIR) + "/dist/" + screen, screen);
+    InstallGame();
+  }
+
+  // The game as installed, before anybody played.
+  void InstallGame() {
+    for (const std::string& file : {kPlayerFile, kLastWinnerFile, kWinnerFile, kBulletinFile})
+      std::filesystem::remove(file);
+    std::filesystem::remove("WICKET.ERR");
+    WriteFile(kConfigFile, "DOOR.SYS\r\nTest BBS\r\nJane\r\nSysop\r\n100\r\n");
+    WriteFile(kNumbersFile, "500,500,500,500\r\n");
+    WriteFile(kPrizeFile, "\"A free month\",\"of extra time\",\"on the BBS\"\r\n");
+    Caller("Ann Smith", 10);
+  }
+
+  // The DOOR.SYS the BBS writes for this caller.
+  void Caller(const std::string& name, int securityLevel) {
+    std::vector<std::string> lines = {
+        "COM1:", "38400", "8", "1", "38400", "Y", "N", "N", "N", name, "Kingston",
+        "555-1234", "555-1234", "secret", std::to_string(securityLevel), "5", "12/01/26",
+        "3600", "60", "GR", "25", "N", "1", "1", "12/31/99", "7", "Z", "0", "0", "0",
+        "9999", "01/01/80", "/bbs", "/bbs/files", "Jane Sysop", "", "00:00", "Y", "Y", "Y",
+        "7", "0", "12/01/26", "09:55", "09:00", "999", "0", "0", "0", "", "0", "0"};
+    std::string content;
+    for (const std::string& line : lines) content += line + "\r\n";
+    WriteFile("DOOR.SYS", content);
+  }
+
+  // One door run started by the BBS with `commandLine`; its exit code.
+  int Run(const std::string& commandLine = "PPICK.CFG") {
+    ResetProgramState();
+    host.line->sent.clear();
+    SetCommandLine(commandLine);
+    return RunUntilEnd([] { RunPrizePicker(); });
+  }
+
+  // The caller's keys, one scripted step each.
+  void Types(std::initializer_list<std::string> steps) {
+    for (const std::string& step : steps) host.CallerTypes(step);
+  }
+
+  std::string ScreenText(int row, int column, int length) const {
+    return ScreenRow(row).substr(column - 1, length);
+  }
+  bool ScreenShows(int row, const std::string& text) const {
+    return ScreenRow(row).find(text) != std::string::npos;
+  }
+
+  // Play records in player.dat.
+  int PlayRecords() const {
+    std::string log = ReadFile(kPlayerFile);
+    int lines = 0;
+    for (size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 1))
+      ++lines;
+    return lines / 2;
+  }
+};
