@@ -94,9 +94,9 @@ void OpenCallerLine() {
 void StartDoorSteps() {
   RequireDos3();
   door.timeAdjust = 0;
-  int32_t second = SecondsOfDay();
-  door.doorStartMinute = static_cast<int16_t>(second / 60);
-  input.lastKeySecond = second;
+  ClockReading now = CurrentHost().Time().Now();
+  door.doorStartMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  input.lastKeySecond = door.doorStartMinute * 60 + now.second;
   output.cursorRow = output.cursorColumn = 1;
 
   std::string configurationPath = ReadCommandLine();

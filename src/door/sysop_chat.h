@@ -1,8 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "host/screen_model.h"
 
 void SysopChat();
 void SysopShell();
 // Repaints rows 1 to 23 of a saved screen on both screens.
 void RestoreScreen(const uint16_t* savedScreen);
+
+// What a chat or a shell takes away and gives back: the local screen, the
+// output position and the interrupted input's text.
+struct InterruptedScreen {
+  uint16_t cells[ScreenModel::kCells];
+  int16_t cursorRow = 1;
+  int16_t cursorColumn = 1;
+  std::string lastInput;
+  int16_t skipInputNewline = 0;
+};
+void SaveInterruptedScreen(InterruptedScreen& saved);
+// Repaints the saved screen and puts the caller's cursor and the input back.
+void ResumeInterruptedScreen(const InterruptedScreen& saved);

@@ -189,6 +189,27 @@ void AppendToFile(const std::string& path, const std::string& content) {
   close(descriptor);
 }
 
+std::string ReadFileAt(const std::string& path, size_t offset, size_t length) {
+  std::string resolved = ResolveDosPath(path);
+  int descriptor = open(resolved.c_str(), O_RDONLY | O_NOCTTY);
+  if (descriptor < 0) ThrowErrno(resolved);
+  std::string bytes(length, '\0');
+  size_t got = 0;
+  while (got < length) {
+    ssize_t count = pread(descriptor, bytes.data() + got, length - got,
+                          static_cast<off_t>(offset + got));
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      CloseAndThrow(descriptor, resolved);
+    }
+    if (count == 0) break;
+    got += static_cast<size_t>(count);
+  }
+  close(descriptor);
+  bytes.resize(got);
+  return bytes;
+}
+
 void WriteFileAt(const std::string& path, size_t offset, const std::string& bytes) {
   std::string resolved = ResolveDosPath(path);
   int descriptor = open(resolved.c_str(), O_WRONLY | O_NOCTTY);

@@ -27,6 +27,8 @@ std::vector<std::string> ReadTextLines(const std::string& path, size_t maxLines 
 void ReplaceFile(const std::string& path, const std::string& content);
 // Appends as one write on a file opened for appending (created if missing).
 void AppendToFile(const std::string& path, const std::string& content);
+// Up to `length` bytes from `offset`; fewer, or none, at the end of the file.
+std::string ReadFileAt(const std::string& path, size_t offset, size_t length);
 // Writes `bytes` at `offset` of an existing file, in place, never truncating.
 void WriteFileAt(const std::string& path, size_t offset, const std::string& bytes);
 // Deletes the file; a missing file is no error.

@@ -19,7 +19,8 @@ class SysopConsole {
   // Descriptor to wait on for keys, -1 when there is none.
   virtual int WaitDescriptor() const = 0;
   // Milliseconds until a partial key sequence (a lone ESC so far) counts as
-  // complete; -1 when nothing is partial. The input wait wakes by then.
+  // complete; 0 when a key is ready, -1 when nothing waits. The input wait
+  // wakes by then.
   virtual int PartialKeyTimeout() const = 0;
   // Hands the terminal over in its normal mode (for a shell) and takes it
   // back, raw, repainting everything at the next Show.

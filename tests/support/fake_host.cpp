@@ -89,6 +89,7 @@ std::unique_ptr<CallerLine> FakeHost::OpenLine(int port, std::string& why) {
 bool FakeHost::InputPending() const { return !line->incoming.empty() || !console.keys.empty(); }
 
 void FakeHost::WaitForInput(CallerLine*, int milliseconds) {
+  ++waits;
   if (InputPending()) return;
   if (!script_.empty()) {
     auto step = std::move(script_.front());

@@ -45,14 +45,16 @@ class FakeConsole : public SysopConsole {
   bool Present() const override { return present; }
   void Show(const ScreenModel&) override { ++shows; }
   bool ReadKey(std::string& key) override;
-  int WaitDescriptor() const override { return -1; }
-  int PartialKeyTimeout() const override { return -1; }
+  int WaitDescriptor() const override { return waitDescriptor; }
+  int PartialKeyTimeout() const override { return partialKeyTimeout; }
   void Release() override { ++releases; }
   void Reclaim() override { ++reclaims; }
 
   bool present = true;
   std::deque<std::string> keys;
   int shows = 0, releases = 0, reclaims = 0;
+  int waitDescriptor = -1;     // for a host that polls the console
+  int partialKeyTimeout = -1;
 };
 
 class FakeHost : public Host {
@@ -76,6 +78,7 @@ class FakeHost : public Host {
   // A step taken when the clock reaches `secondsFromNow` seconds from now.
   void After(double secondsFromNow, std::function<void()> action);
   bool ScriptDone() const { return script_.empty(); }
+  int waits = 0;  // calls of WaitForInput
 
   FakeClock clock;
   FakeConsole console;

@@ -1,0 +1,24 @@
+// The end of a call whose carrier has gone: a note for the sysop, then
+// the drop file is handed back without a farewell.
+#include <string>
+
+#include "door/error_report.h"
+#include "door/exit_door.h"
+#include "door/supervision.h"
+#include "dropfile/door_context.h"
+#include "host/errors.h"
+#include "term/display.h"
+#include "term/output_state.h"
+
+void CarrierLost() {
+  try {
+    if (door.screenDisplay == -1) {
+      ClearScreen(0);
+      WriteLocalConsole(ESC + "[10;20H" + ColourPrefix(12, 0) + "Carrier lost ..." +
+                        ColourPrefix(11, 0) + " Loading " + door.bbsName + CRLF);
+    }
+    ExitDoor("N");
+  } catch (const DoorError& error) {
+    ReportError(error.location, error.code);
+  }
+}

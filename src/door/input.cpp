@@ -1,0 +1,178 @@
+// The door's one waiting place: collects a key or a line from the caller
+// and the sysop, echoes it, wraps long lines, and runs the housekeeping
+// and the sysop keys on every pass.
+#include "door/input.h"
+
+#include <string>
+#include <vector>
+
+#include "door/door_state.h"
+#include "door/error_report.h"
+#include "door/input_state.h"
+#include "door/supervision.h"
+#include "door/status_line.h"
+#include "door/sysop_keys.h"
+#include "dropfile/door_context.h"
+#include "host/errors.h"
+#include "host/host.h"
+#include "host/signals.h"
+#include "term/display.h"
+#include "term/output_state.h"
+#include "term/screen_routines.h"
+#include "term/serial_port.h"
+
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+
+// The screen lines an input has filled so far, each with its last blank.
+struct WrappedLines {
+  std::vector<std::string> lines;
+  size_t totalLength = 0;
+  int startColumn = 1;  // where the echo of the first line began
+};
+
+void Backspace(WrappedLines& wrapped) {
+  if (!input.lastInput.empty()) {
+    if (output.cursorColumn > 1) {
+      --output.cursorColumn;
+    } else if (output.cursorRow > 1) {
+      --output.cursorRow;
+      output.cursorColumn = 80;
+    }
+    if (door.screenDisplay == -1) {
+      int row = 0, column = 0;
+      LocalBackspace(row, column);
+      CurrentHost().screen.SetCursor(row, column);
+    }
+    if (door.localMode == 0) SerialPort::SendString("\b \b");
+    input.lastInput.pop_back();
+  }
+  if (input.lastInput.empty() && !wrapped.lines.empty()) {
+    input.lastInput = wrapped.lines.back();
+    wrapped.lines.pop_back();
+    wrapped.totalLength -= input.lastInput.size();
+    int lineStart = wrapped.lines.empty() ? wrapped.startColumn : 1;
+    output.cursorRow = static_cast<int16_t>(output.cursorRow > 1 ? output.cursorRow - 1 : 1);
+    output.cursorColumn = static_cast<int16_t>(lineStart + input.lastInput.size());
+    DisplayText("", 0, 0, 0, 0, output.cursorRow, output.cursorColumn, 0, 0, 0, 0);
+  }
+}
+
+// Once the echo has filled column 79, the last word moves to a new line.
+void WrapAtLastBlank(WrappedLines& wrapped, int echoFg, int echoBg) {
+  size_t blank = input.lastInput.rfind(' ');
+  if (blank == std::string::npos) return;
+  std::string word = input.lastInput.substr(blank + 1);
+  std::string line = input.lastInput.substr(0, blank + 1);
+  wrapped.totalLength += line.size();
+  wrapped.lines.push_back(std::move(line));
+  int wordStart = output.cursorColumn - static_cast<int>(word.size());
+  output.cursorColumn = static_cast<int16_t>(wordStart < 1 ? 1 : wordStart);
+  DisplayText(std::string(word.size(), ' '), echoFg, echoBg, 0, 0, 0, 0, 1, 0, 0, 0);
+  DisplayText(word, echoFg, echoBg, 0, 0, 0, 0, 0, 0, 0, 0);
+  input.lastInput = word;
+}
+
+// Milliseconds until the clock's next whole second.
+int MillisecondsToNextSecond() { return 1000 - CurrentHost().Time().Now().millisecond; }
+
+void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
+                  const std::string& prompt, int promptFg, int promptBg, int row, int column,
+                  int echo) {
+  CurrentHost().screen.SetCursorVisible(true);
+  input.lastInput.clear();
+  input.lastKeySecond = SecondsOfDay();
+  WrappedLines wrapped;
+  std::string shownPrompt = prompt;
+  DisplayText(shownPrompt, promptFg, promptBg, 0, 0, row, column, 0, 0, 0, 1);
+  wrapped.startColumn = output.cursorColumn;
+  bool refreshed = false;
+
+  for (;;) {
+    CheckTime(input.lastKeySecond);
+    if (SecondsOfDay() % 30 == 0) {
+      if (!refreshed) ShowStatusLine();
+      refreshed = true;
+    } else {
+      refreshed = false;
+    }
+    if (HangupSignalled()) CarrierLost();
+    if (door.localMode == 0 && SerialPort::CarrierMissing()) CarrierLost();
+    SerialPort::DispatchCarrierEvent();
+
+    int received = 0;
+    if (door.localMode == 0) {
+      received = SerialPort::ReadChar();
+      if (doorCore.useFossil == 1 && received == '*') received = 0;
+    }
+    std::string key;
+    bool haveKey = CurrentHost().Console().ReadKey(key) && !key.empty();
+    int keyChar = haveKey ? static_cast<unsigned char>(key[0]) : 0;
+    if (received == 0 && !haveKey) {
+      CurrentHost().WaitForInput(SerialPort::Line(), MillisecondsToNextSecond());
+      continue;
+    }
+
+    if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped);
+    if (received == kEnter || keyChar == kEnter) break;
+
+    if (received > 31 || keyChar > 31) {
+      if (received < 128 && keyChar < 128) {
+        input.lastKeySecond = SecondsOfDay();
+        char typed = static_cast<char>(keyChar > 31 ? keyChar : received);
+        size_t length = input.lastInput.size() + wrapped.totalLength;
+        if (maxLength > 0 && static_cast<int>(length) >= maxLength && returnWhenFull == 0) {
+          DisplayText("", echoFg, echoBg, 0, 1, 0, 0, 0, 0, 0, 0);
+        } else {
+          if (echo == 1) {
+            output.rawEcho = -1;
+            DisplayText(std::string(1, typed), echoFg, echoBg, 0, 0, 0, 0, 0, 0, 0, 0);
+          }
+          input.lastInput += typed;
+          // A silent input never shows its text, so it is not wrapped either.
+          if (echo == 1 && output.cursorColumn >= 80) WrapAtLastBlank(wrapped, echoFg, echoBg);
+          length = input.lastInput.size() + wrapped.totalLength;
+          if (maxLength > 0 && static_cast<int>(length) >= maxLength && returnWhenFull == 1)
+            break;
+        }
+      }
+    }
+
+    if (haveKey) {
+      input.lastKeySecond = SecondsOfDay();
+      if (ServeSysopKey(KeyCode(key))) return;
+    }
+  }
+
+  if (input.skipInputNewline == 1) {
+    input.skipInputNewline = 0;
+  } else {
+    NewLine(1);
+  }
+  std::string whole;
+  for (const std::string& line : wrapped.lines) whole += line;
+  input.lastInput = whole + input.lastInput;
+}
+
+}  // namespace
+
+void GetInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
+              const std::string& prompt, int promptFg, int promptBg, int row, int column,
+              int echo) {
+  try {
+    CollectInput(maxLength, echoFg, echoBg, returnWhenFull, prompt, promptFg, promptBg, row,
+                 column, echo);
+  } catch (const DoorError& error) {
+    ReportError(error.location, error.code);
+  }
+}
+
+int32_t KeyCode(const std::string& key) {
+  int32_t code = 0;
+  if (!key.empty()) code = static_cast<unsigned char>(key[0]);
+  if (key.size() > 1) code += 256 * static_cast<unsigned char>(key[1]);
+  input.lastKeyCode = code;
+  return code;
+}

@@ -1,0 +1,69 @@
+// The sysop's chat: both sides type into one shared input, shown on both
+// screens, until the sysop presses Escape. The chat's time is given back.
+#include <memory>
+#include <string>
+
+#include "door/input.h"
+#include "door/input_state.h"
+#include "door/status_line.h"
+#include "door/sysop_chat.h"
+#include "dropfile/door_context.h"
+#include "host/clock.h"
+#include "host/host.h"
+#include "term/display.h"
+#include "term/output_state.h"
+#include "term/prompts.h"
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+
+int MinuteOfDay(const ClockReading& now) { return now.hour * 60 + now.minute; }
+
+// Shows the chat's opening or closing line; returns the minute of the day.
+int ShowChatTime(const std::string& words) {
+  ClockReading now = CurrentHost().Time().Now();
+  DisplayText(words + ClockHourMinuteText(now), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  return MinuteOfDay(now);
+}
+
+void PutLocalCursor() { CurrentHost().screen.SetCursor(output.cursorRow, output.cursorColumn); }
+
+}  // namespace
+
+void SysopChat() {
+  int16_t screenDisplay = door.screenDisplay;
+  door.screenDisplay = -1;
+  auto saved = std::make_unique<InterruptedScreen>();
+  SaveInterruptedScreen(*saved);
+  ClearScreen(0);
+  int startMinute = ShowChatTime("Sysop CHAT active at ");
+  input.chatActive = 1;
+  output.cursorRow = 3;
+  output.cursorColumn = 1;
+
+  for (;;) {
+    PutLocalCursor();
+    if (input.lastInput == ESC) break;
+    GetInput(0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    PutLocalCursor();
+  }
+
+  input.lastInput = "";
+  NewLine(2);
+  int chatMinutes = ShowChatTime("Sysop CHAT ended at ") - startMinute;
+  if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
+  door.timeAdjust = static_cast<int16_t>(door.timeAdjust - chatMinutes);
+  ShowStatusLine();
+
+  input.chatActive = 0;
+  door.screenDisplay = screenDisplay;
+  if (screenDisplay == 0) {
+    ScreenModel& screen = CurrentHost().screen;
+    screen.SetAttribute(0x07);
+    screen.SetTextArea(1, ScreenModel::kRows);
+    screen.ClearTextArea();
+  }
+  PressEnter();
+  ResumeInterruptedScreen(*saved);
+}

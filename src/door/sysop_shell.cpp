@@ -1,0 +1,52 @@
+// The sysop's shell: the caller is told to wait while the sysop works at
+// the command prompt; then the screen is given back.
+#include <memory>
+#include <string>
+
+#include "door/input_state.h"
+#include "door/supervision.h"
+#include "door/sysop_chat.h"
+#include "dropfile/door_context.h"
+#include "host/host.h"
+#include "term/display.h"
+#include "term/prompts.h"
+
+namespace {
+
+void ClearWholeLocalScreen() {
+  ScreenModel& screen = CurrentHost().screen;
+  screen.SetTextArea(1, ScreenModel::kRows);
+  screen.ClearTextArea();
+}
+
+// Local screen only, whatever the local display setting: the sysop must
+// see why the shell did not run.
+void ShowShellFailure(const std::string& why) {
+  ScreenModel& screen = CurrentHost().screen;
+  screen.SetCursor(5, 1);
+  screen.WriteConsole(ColourPrefix(12, 0) + "The shell could not be started: " + why + "\r\n");
+}
+
+}  // namespace
+
+void SysopShell() {
+  auto saved = std::make_unique<InterruptedScreen>();
+  SaveInterruptedScreen(*saved);
+  NewLine(1);
+  DisplayText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  NewLine(1);
+  ClearWholeLocalScreen();
+
+  std::string why;
+  bool started = CurrentHost().RunShell(why);
+
+  ClearWholeLocalScreen();
+  input.lastKeySecond = SecondsOfDay();
+  ClearScreen(0);
+  NewLine(2);
+  DisplayText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  if (!started) ShowShellFailure(why);
+  PressEnter();
+  if (!started && door.screenDisplay != -1) ClearWholeLocalScreen();
+  ResumeInterruptedScreen(*saved);
+}

@@ -1,0 +1,83 @@
+// The checks of every input pass: keyboard time-out, the caller's time
+// limit, and the port resets during a long silence.
+#include <string>
+
+#include "door/door_state.h"
+#include "door/exit_door.h"
+#include "door/supervision.h"
+#include "dropfile/door_context.h"
+#include "host/host.h"
+#include "term/display.h"
+#include "term/dos_services.h"
+#include "term/output_state.h"
+#include "term/serial_port.h"
+
+namespace {
+
+constexpr int32_t kSecondsPerDay = 24 * 3600;
+constexpr int kFossilAnswer = 0x1954;
+
+[[noreturn]] void KeyboardTimeout() {
+  int timeout = door.keyboardTimeout;
+  std::string text = "Keyboard timeout after " + std::to_string(timeout / 60) + "." +
+                     std::to_string(timeout % 60 * 100 / 60) + " minutes . . .";
+  NewLine(2);
+  DisplayText(text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  Pause(3);
+  ExitDoor("Y");
+}
+
+[[noreturn]] void TimeExpired() {
+  NewLine(1);
+  DisplayText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  ExitDoor("Y");
+}
+
+// Opens the port with the start-up arguments; ends the door when the
+// FOSSIL driver does not answer.
+void ReopenSerialPort() {
+  int status = doorCore.useFossil == 1 ? doorCore.fossilStatus : doorCore.uartIrq;
+  SerialPort::Open(door.comPort, status, 0, 0, 0, 3, doorCore.useFossil);
+  if (doorCore.useFossil != 1) return;
+  doorCore.fossilStatus = static_cast<int16_t>(status);
+  if (status == kFossilAnswer) return;
+  ClearScreen(0);
+  DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
+  Pause(5);
+  ExitDoor("Y");
+}
+
+void ResetSerialPort() {
+  SerialPort::EnableCarrierEvent(false);
+  SerialPort::Close();
+  Pause(2);
+  ReopenSerialPort();
+  if (SerialPort::CarrierMissing()) CarrierLost();
+  SerialPort::SetCarrierLostHandler(CarrierLost);
+  SerialPort::EnableCarrierEvent(true);
+  door.localMode = 0;
+}
+
+bool InResetWindow(int32_t idleSeconds) {
+  return (idleSeconds >= 50 && idleSeconds <= 55) || (idleSeconds >= 110 && idleSeconds <= 115);
+}
+
+}  // namespace
+
+int32_t SecondsOfDay() {
+  ClockReading now = CurrentHost().Time().Now();
+  return now.hour * 3600 + now.minute * 60 + now.second;
+}
+
+void CheckTime(int32_t& lastKeySecond) {
+  if (lastKeySecond < 1) lastKeySecond = SecondsOfDay();
+  int32_t idleSeconds = SecondsOfDay() - lastKeySecond;
+  if (idleSeconds < 0) idleSeconds += kSecondsPerDay;
+  if (door.keyboardTimeout < 60) door.keyboardTimeout = 300;
+
+  if (idleSeconds > door.keyboardTimeout) KeyboardTimeout();
+  if (door.minutesLeft < 2) TimeExpired();
+
+  CurrentHost().screen.SetCursor(output.cursorRow, output.cursorColumn);
+  if (door.localMode == 0 && InResetWindow(idleSeconds)) ResetSerialPort();
+}

@@ -1,0 +1,61 @@
+// DOOR_COM<n> names the caller's line; a table of prefixes picks its kind.
+#include "host/caller_line.h"
+
+#include <cstdlib>
+#include <map>
+#include <string_view>
+
+#include "host/line_kinds.h"
+
+namespace {
+
+struct LineKind {
+  std::string_view prefix;
+  std::unique_ptr<CallerLine> (*open)(const std::string& rest, std::string& why);
+};
+
+const LineKind kLineKinds[] = {
+    {"stdio", OpenStdioLine},
+    {"fd:", OpenDescriptorLine},
+    {"tcp:", OpenTcpLine},
+};
+
+std::unique_ptr<CallerLine> OpenSetting(const std::string& setting, std::string& why) {
+  for (const LineKind& kind : kLineKinds)
+    if (setting.starts_with(kind.prefix))
+      return kind.open(setting.substr(kind.prefix.size()), why);
+  if (setting.starts_with("/")) return OpenTtyLine(setting, why);
+  why = "not a line; use a device path, fd:N, stdio or tcp:HOST:PORT";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string CallerLineSetting(int port) {
+  const char* value = std::getenv(("DOOR_COM" + std::to_string(port)).c_str());
+  return value ? value : "/dev/ttyS" + std::to_string(port - 1);
+}
+
+std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
+  if (port < 1) {
+    why = "there is no COM port " + std::to_string(port);
+    return nullptr;
+  }
+  std::string name = "DOOR_COM" + std::to_string(port);
+  std::string setting = CallerLineSetting(port);
+  std::unique_ptr<CallerLine> line = OpenSetting(setting, why);
+  if (!line)
+    why = (std::getenv(name.c_str()) ? name + "=" + setting : setting + " (" + name + " not set)") +
+          ": " + why;
+  return line;
+}
+
+int KeptDescriptor(const std::string& setting, int (*open)(const std::string&, std::string&),
+                   std::string& why) {
+  static std::map<std::string, int> kept;
+  auto found = kept.find(setting);
+  if (found != kept.end()) return found->second;
+  int fd = open(setting, why);
+  if (fd >= 0) kept.emplace(setting, fd);
+  return fd;
+}

@@ -1,0 +1,122 @@
+#include "host/key_decoder.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "host/cp437.h"
+
+namespace {
+constexpr char kEsc = '\x1b';
+
+std::string Scan(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+
+// PC scan codes.
+enum : int {
+  kF1 = 0x3b, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
+  kHome = 0x47, kUp = 0x48, kPageUp = 0x49, kLeft = 0x4b, kRight = 0x4d,
+  kEnd = 0x4f, kDown = 0x50, kPageDown = 0x51, kInsert = 0x52, kDelete = 0x53,
+};
+
+struct Sequence {
+  std::string_view bytes;
+  int scanCode;
+};
+
+// xterm and its kin (normal and application cursor keys), tmux and screen,
+// the Linux console, rxvt and VT220.
+constexpr Sequence kSequences[] = {
+    {"\x1b[A", kUp},      {"\x1b[B", kDown},      {"\x1b[C", kRight},    {"\x1b[D", kLeft},
+    {"\x1bOA", kUp},      {"\x1bOB", kDown},      {"\x1bOC", kRight},    {"\x1bOD", kLeft},
+    {"\x1b[H", kHome},    {"\x1bOH", kHome},      {"\x1b[1~", kHome},    {"\x1b[7~", kHome},
+    {"\x1b[F", kEnd},     {"\x1bOF", kEnd},       {"\x1b[4~", kEnd},     {"\x1b[8~", kEnd},
+    {"\x1b[2~", kInsert}, {"\x1b[3~", kDelete},   {"\x1b[5~", kPageUp},  {"\x1b[6~", kPageDown},
+    {"\x1bOP", kF1},      {"\x1bOQ", kF2},        {"\x1bOR", kF3},       {"\x1bOS", kF4},
+    {"\x1b[11~", kF1},    {"\x1b[12~", kF2},      {"\x1b[13~", kF3},     {"\x1b[14~", kF4},
+    {"\x1b[[A", kF1},     {"\x1b[[B", kF2},       {"\x1b[[C", kF3},      {"\x1b[[D", kF4},
+    {"\x1b[[E", kF5},     {"\x1b[15~", kF5},      {"\x1b[17~", kF6},     {"\x1b[18~", kF7},
+    {"\x1b[19~", kF8},    {"\x1b[20~", kF9},      {"\x1b[21~", kF10},
+};
+
+// Alt-letter scan codes, A to Z.
+constexpr int kAltLetter[26] = {
+    0x1e, 0x30, 0x2e, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1f, 0x14, 0x16, 0x2f, 0x11, 0x2d, 0x15, 0x2c,
+};
+
+bool Final(char c) { return c >= 0x40 && c <= 0x7e; }
+bool ParameterOrIntermediate(char c) { return c >= 0x20 && c <= 0x3f; }
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes, long long now) {
+  if (bytes.empty()) return;
+  pending_ += bytes;
+  lastFeed_ = now;
+}
+
+bool KeyDecoder::Next(std::string& key, long long now) {
+  bool expired = now - lastFeed_ >= kPartialKeyMilliseconds;
+  while (!pending_.empty()) {
+    Decoded decoded = Decode(pending_, expired);
+    if (decoded.match == Match::kPartial) return false;
+    pending_.erase(0, decoded.length);
+    if (!decoded.key.empty()) {
+      key = decoded.key;
+      return true;
+    }
+  }
+  return false;
+}
+
+int KeyDecoder::PartialTimeout(long long now) const {
+  if (pending_.empty()) return -1;
+  if (Decode(pending_, false).match != Match::kPartial) return 0;  // a key is ready now
+  return static_cast<int>(std::max(0LL, lastFeed_ + kPartialKeyMilliseconds - now));
+}
+
+KeyDecoder::Decoded KeyDecoder::Decode(std::string_view bytes, bool expired) {
+  unsigned char first = bytes[0];
+  if (first == kEsc) return DecodeEscape(bytes, expired);
+  if (first >= 0x80) return DecodeUtf8(bytes, expired);
+  if (first == 127 || first == '\b') return {Match::kYes, "\b", 1};
+  if (first == '\n') return {Match::kYes, "\r", 1};
+  return {Match::kYes, std::string(1, static_cast<char>(first)), 1};
+}
+
+KeyDecoder::Decoded KeyDecoder::DecodeEscape(std::string_view bytes, bool expired) {
+  bool partial = false;
+  for (const Sequence& sequence : kSequences) {
+    if (bytes.starts_with(sequence.bytes)) return {Match::kYes, Scan(sequence.scanCode), sequence.bytes.size()};
+    if (sequence.bytes.starts_with(bytes)) partial = true;
+  }
+  if (partial && !expired) return {Match::kPartial, "", 0};
+  if (bytes.size() >= 2 && (bytes[1] == '[' || bytes[1] == 'O')) {
+    // A sequence not in the table (modified keys, mouse reports): dropped
+    // whole once its final byte is in.
+    for (size_t i = 2; i < bytes.size(); ++i) {
+      if (Final(bytes[i])) return {Match::kYes, "", i + 1};
+      if (!ParameterOrIntermediate(bytes[i])) break;
+      if (i + 1 == bytes.size() && !expired) return {Match::kPartial, "", 0};
+    }
+  }
+  if (bytes.size() >= 2 && std::isalpha(static_cast<unsigned char>(bytes[1])))
+    return {Match::kYes, Scan(kAltLetter[std::toupper(static_cast<unsigned char>(bytes[1])) - 'A']), 2};
+  return {Match::kYes, std::string(1, kEsc), 1};
+}
+
+// A UTF-8 character becomes its CP437 code; one the PC does not have, and
+// broken UTF-8, are dropped.
+KeyDecoder::Decoded KeyDecoder::DecodeUtf8(std::string_view bytes, bool expired) {
+  unsigned char first = bytes[0];
+  size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
+  if (length == 0 || first >= 0xf8) return {Match::kYes, "", 1};
+  char32_t character = first & (0x3f >> (length - 1));
+  for (size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return expired ? Decoded{Match::kYes, "", i} : Decoded{Match::kPartial, "", 0};
+    unsigned char next = bytes[i];
+    if ((next & 0xc0) != 0x80) return {Match::kYes, "", i};
+    character = character << 6 | (next & 0x3f);
+  }
+  uint8_t code;
+  if (!UnicodeToCp437(character, code) || code < 0x80) return {Match::kYes, "", length};
+  return {Match::kYes, std::string(1, static_cast<char>(code)), length};
+}

@@ -1,0 +1,163 @@
+// A line on descriptors that are already open: an inherited socket or tty
+// (fd:N), and the ground the other kinds stand on. fstat tells a socket
+// from a tty; each shows a hang-up its own way.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "host/line_kinds.h"
+#include "host/signals.h"
+
+namespace {
+
+struct LineEnd {
+  int fd = -1;
+  int savedFlags = 0;  // file status flags before O_NONBLOCK was set
+  bool socket = false;
+  bool tty = false;
+  TtyMode ttyMode;
+
+  bool Take(int descriptor, std::string& why) {
+    savedFlags = fcntl(descriptor, F_GETFL);
+    if (savedFlags < 0) {
+      why = "descriptor " + std::to_string(descriptor) + " is not open";
+      return false;
+    }
+    struct stat status {};
+    socket = fstat(descriptor, &status) == 0 && S_ISSOCK(status.st_mode);
+    tty = !socket && isatty(descriptor);
+    if (tty && !ttyMode.Take(descriptor, why)) return false;
+    fd = descriptor;
+    fcntl(fd, F_SETFL, savedFlags | O_NONBLOCK);
+    return true;
+  }
+
+  void GiveBack() {
+    if (fd < 0) return;
+    if (tty) ttyMode.GiveBack();
+    fcntl(fd, F_SETFL, savedFlags);
+    fd = -1;
+  }
+};
+
+class DescriptorLine : public CallerLine {
+ public:
+  bool Take(int in, int out, std::string& why) {
+    if (!in_.Take(in, why)) return false;
+    if (out != in && !out_.Take(out, why)) return false;
+    outFd_ = out;
+    outSocket_ = out == in ? in_.socket : out_.socket;
+    return true;
+  }
+
+  ~DescriptorLine() override {
+    out_.GiveBack();
+    in_.GiveBack();
+  }
+
+  size_t Read(unsigned char* buffer, size_t size) override {
+    if (hungUp_ || size == 0) return 0;
+    ssize_t count = read(in_.fd, buffer, size);
+    if (count > 0) return static_cast<size_t>(count);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+    hungUp_ = true;  // end of input, or EIO from a tty whose far side closed
+    return 0;
+  }
+
+  bool Write(const char* data, size_t size) override {
+    while (size > 0) {
+      if (hungUp_) return false;
+      ssize_t count = outSocket_ ? send(outFd_, data, size, MSG_NOSIGNAL) : write(outFd_, data, size);
+      if (count > 0) {
+        data += count;
+        size -= static_cast<size_t>(count);
+      } else if (count < 0 && errno == EINTR) {
+        continue;
+      } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (!AwaitRoomToWrite()) return false;
+      } else {
+        hungUp_ = true;
+      }
+    }
+    return true;
+  }
+
+  bool CarrierPresent() override {
+    if (!hungUp_)
+      hungUp_ = !in_.ttyMode.CarrierDetected() || InputEnded() ||
+                (out_.fd >= 0 && OutputGone());
+    return !hungUp_;
+  }
+
+  int WaitDescriptor() const override { return in_.fd; }
+
+ private:
+  // The far side hung up and everything it sent before has been read.
+  bool InputEnded() const {
+    pollfd poller{in_.fd, static_cast<short>(POLLIN | (in_.socket ? POLLRDHUP : 0)), 0};
+    if (poll(&poller, 1, 0) <= 0) return false;
+    if (poller.revents & POLLNVAL) return true;
+    if (!(poller.revents & (POLLHUP | POLLERR | POLLRDHUP))) return false;
+    int unread = 0;
+    return ioctl(in_.fd, FIONREAD, &unread) != 0 || unread == 0;
+  }
+
+  bool OutputGone() const {
+    pollfd poller{out_.fd, 0, 0};
+    return poll(&poller, 1, 0) > 0 && (poller.revents & (POLLHUP | POLLERR | POLLNVAL));
+  }
+
+  // Waits while the line holds back output (flow control, a full socket
+  // buffer); gives up when the caller goes or the BBS signals a hang-up.
+  bool AwaitRoomToWrite() {
+    pollfd poller{outFd_, POLLOUT, 0};
+    while (!HangupSignalled() && CarrierPresent()) {
+      if (poll(&poller, 1, 1000) > 0) {
+        if (poller.revents & POLLOUT) return true;
+        hungUp_ = true;
+      }
+    }
+    return false;
+  }
+
+  LineEnd in_, out_;  // out_ is unused when both are one descriptor
+  int outFd_ = -1;
+  bool outSocket_ = false;
+  bool hungUp_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why) {
+  auto line = std::make_unique<DescriptorLine>();
+  if (!line->Take(in, out, why)) return nullptr;
+  return line;
+}
+
+std::unique_ptr<CallerLine> OpenDescriptorLine(const std::string& rest, std::string& why) {
+  bool digits = !rest.empty() && rest.size() <= 10 &&
+                rest.find_first_not_of("0123456789") == std::string::npos;
+  long long number = digits ? std::stoll(rest) : -1;
+  if (number < 0 || number > INT_MAX) {
+    why = "'" + rest + "' is not a descriptor number";
+    return nullptr;
+  }
+  int fd = static_cast<int>(number);
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) {
+    why = "descriptor " + rest + " is not open";
+    return nullptr;
+  }
+  if ((flags & O_ACCMODE) != O_RDWR) {
+    why = "descriptor " + rest + " is not open for reading and writing";
+    return nullptr;
+  }
+  return TakeDescriptors(fd, fd, why);
+}

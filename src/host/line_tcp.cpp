@@ -1,0 +1,99 @@
+// A TCP port on which the BBS waits for the door to connect back.
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/line_kinds.h"
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 10000;
+
+// "HOST:PORT", the host possibly in brackets ("[::1]:2323").
+bool SplitHostPort(const std::string& address, std::string& host, std::string& port,
+                   std::string& why) {
+  size_t colon = address.rfind(':');
+  if (colon == std::string::npos) {
+    why = "expected tcp:HOST:PORT";
+    return false;
+  }
+  host = address.substr(0, colon);
+  port = address.substr(colon + 1);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  bool digits = !port.empty() && port.size() <= 5 &&
+                port.find_first_not_of("0123456789") == std::string::npos;
+  if (host.empty()) {
+    why = "no host before the port";
+    return false;
+  }
+  if (!digits || std::stoi(port) < 1 || std::stoi(port) > 65535) {
+    why = "'" + port + "' is not a port number from 1 to 65535";
+    return false;
+  }
+  return true;
+}
+
+int ConnectWithin(const addrinfo& address, int timeoutMs, std::string& why) {
+  int fd = socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                  address.ai_protocol);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  int error = 0;
+  if (connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
+    error = errno;
+    if (error == EINPROGRESS) {
+      pollfd poller{fd, POLLOUT, 0};
+      socklen_t length = sizeof error;
+      if (poll(&poller, 1, timeoutMs) <= 0)
+        error = ETIMEDOUT;
+      else
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    }
+  }
+  if (error != 0) {
+    close(fd);
+    why = std::strerror(error);
+    return -1;
+  }
+  int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  return fd;
+}
+
+int Connect(const std::string& setting, std::string& why) {
+  std::string host, port;
+  if (!SplitHostPort(setting.substr(setting.find(':') + 1), host, port, why)) return -1;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* addresses = nullptr;
+  int result = getaddrinfo(host.c_str(), port.c_str(), &hints, &addresses);
+  if (result != 0) {
+    why = host + ": " + gai_strerror(result);
+    return -1;
+  }
+  int fd = -1;
+  for (addrinfo* address = addresses; address && fd < 0; address = address->ai_next)
+    fd = ConnectWithin(*address, kConnectTimeoutMs, why);
+  freeaddrinfo(addresses);
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<CallerLine> OpenTcpLine(const std::string& rest, std::string& why) {
+  int fd = KeptDescriptor("tcp:" + rest, Connect, why);
+  if (fd < 0) return nullptr;
+  return TakeDescriptors(fd, fd, why);
+}

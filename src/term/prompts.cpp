@@ -1,0 +1,65 @@
+// The two key prompts: a centred line on row 23 for ANSI callers, removed
+// again afterwards, or a plain line for the others.
+#include "term/prompts.h"
+
+#include <string>
+
+#include "door/input.h"
+#include "door/input_state.h"
+#include "dropfile/door_context.h"
+#include "term/display.h"
+#include "term/output_state.h"
+#include "term/screen_routines.h"
+
+namespace {
+
+struct OutputPosition {
+  int16_t row = output.cursorRow;
+  int16_t column = output.cursorColumn;
+};
+
+void RemovePrompt(const OutputPosition& position) {
+  ClearToLineEnd(23, 1, 0);
+  output.cursorRow = position.row;
+  output.cursorColumn = position.column;
+}
+
+}  // namespace
+
+void PressEnter() {
+  if (output.cursorRow == 23) NewLine(1);
+  bool ansi = door.ansiDetected == -1;
+  OutputPosition position;
+  if (ansi) {
+    ClearToLineEnd(23, 1, 0);
+    DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  } else {
+    if (output.cursorRow < 23) NewLine(1);
+    DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0,
+                0);
+  }
+  input.skipInputNewline = 1;
+  GetInput(80, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  if (ansi) RemovePrompt(position);
+}
+
+void PressEnterOrExit() {
+  if (output.cursorRow == 23) {
+    NewLine(1);
+  } else {
+    ClearToLineEnd(23, 1, 0);
+  }
+  bool ansi = door.ansiDetected == -1;
+  OutputPosition position;
+  if (ansi) {
+    DisplayText(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, 23, 1, 0, 1, 0,
+                1);
+  } else {
+    if (output.cursorRow < 23) NewLine(1);
+    DisplayText(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0,
+                0, 1, 0, 0, 0);
+  }
+  input.skipInputNewline = 1;
+  GetInput(1, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  if (ansi) RemovePrompt(position);
+}

@@ -1,0 +1,89 @@
+// Shows a text or ANSI screen file on both screens: a screen drawn with
+// cursor moves goes out whole, any other file line by line, 21 lines a page.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "door/error_report.h"
+#include "door/input_state.h"
+#include "dropfile/door_context.h"
+#include "host/errors.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "term/display.h"
+#include "term/dos_services.h"
+#include "term/output_state.h"
+#include "term/prompts.h"
+#include "term/serial_port.h"
+
+namespace {
+
+constexpr int kLinesPerPage = 21;
+
+// Cursor up, down, right, left, or save: the file is a drawn screen.
+bool MovesTheCursor(const std::string& line) {
+  static const char* const kMoves[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
+  std::string upper = line;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return std::any_of(std::begin(kMoves), std::end(kMoves),
+                     [&](const char* move) { return upper.find(move) != std::string::npos; });
+}
+
+void ShowWhole(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const std::string& line : lines) joined += line;
+  WriteLocalConsole(joined + CRLF);
+  if (door.localMode == 0) SerialPort::SendString(joined + '\0');
+  output.cursorRow = static_cast<int16_t>(std::min<size_t>(lines.size(), INT16_MAX));
+}
+
+void ShowByPages(const std::vector<std::string>& lines) {
+  int shown = 0;
+  for (const std::string& line : lines) {
+    if (door.screenDisplay == -1) {
+      CurrentHost().screen.SetAttribute(0x0F);
+      WriteLocalConsole(line + CRLF);
+    }
+    if (door.localMode == 0) SerialPort::SendString(line + '\0' + CRLF);
+    ++output.cursorRow;
+    output.cursorColumn = 1;
+    if (++shown == kLinesPerPage) {
+      PressEnterOrExit();
+      if (input.lastInput == "E" || input.lastInput == "e") return;
+      shown = 0;
+      ClearScreen(0);
+    }
+  }
+}
+
+void ShowFileNotFound() {
+  NewLine(1);
+  DisplayText("File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  Pause(2);
+}
+
+}  // namespace
+
+void ShowFile(std::string& fileName, int pauseAtEnd, int mode) {
+  size_t first = fileName.find_first_not_of(' ');
+  fileName = first == std::string::npos
+                 ? ""
+                 : fileName.substr(first, fileName.find_last_not_of(' ') - first + 1);
+  if (FileExists(fileName) == 0) {
+    ShowFileNotFound();
+    return;
+  }
+  try {
+    if (mode == 1) ClearScreen(0);
+    std::vector<std::string> lines = ReadTextLines(ResolveDosPath(fileName));
+    if (std::any_of(lines.begin(), lines.end(), MovesTheCursor)) {
+      ShowWhole(lines);
+    } else {
+      ShowByPages(lines);
+    }
+    if (pauseAtEnd == 1) PressEnter();
+  } catch (const DoorError& error) {
+    ReportError(error.location, error.code);
+  }
+}

@@ -1,0 +1,218 @@
+#include <csignal>
+
+#include "door/door_state.h"
+#include "door/remote_caller.h"
+#include "host/signals.h"
+#include "term/display.h"
+
+namespace {
+
+using InputTest = RemoteCallerTest;
+
+TEST_F(InputTest, OneKeyAnswerFromEitherSideReturnsAtOnceWithoutEcho) {
+  for (bool fromSysop : {false, true}) {
+    SCOPED_TRACE(fromSysop ? "sysop" : "caller");
+    host.line->sent.clear();
+    if (fromSysop) {
+      host.SysopPresses("g");
+    } else {
+      host.CallerTypes("gq");
+    }
+    GetInput(1, 15, 0, 1, "", 0, 0, 22, 1, 0);
+    EXPECT_EQ(input.lastInput, "g");
+    EXPECT_EQ(host.line->sent.find('g'), std::string::npos);
+    EXPECT_EQ(output.cursorRow, 23);  // the line end after the answer
+    EXPECT_EQ(SerialPort::ReadChar(), fromSysop ? 0 : 'q');
+  }
+}
+
+TEST_F(InputTest, SkipInputNewlineSuppressesOneLineEnd) {
+  input.skipInputNewline = 1;
+  host.CallerTypes("y");
+  GetInput(1, 15, 0, 1, "", 0, 0, 22, 1, 0);
+  EXPECT_EQ(output.cursorRow, 22);
+  EXPECT_EQ(input.skipInputNewline, 0);
+  EXPECT_EQ(host.line->sent.find("\r\n"), std::string::npos);
+}
+
+TEST_F(InputTest, FullFieldRingsTheBellOrReturns) {
+  host.CallerTypes("abcd\r");
+  EXPECT_EQ(ReadLine(3), "abc");
+  EXPECT_NE(host.line->sent.find('\a'), std::string::npos);
+  EXPECT_EQ(host.line->sent.find('d'), std::string::npos);
+
+  host.line->sent.clear();
+  host.CallerTypes("xyz9");
+  GetInput(3, 14, 0, 1, "", 11, 0, 0, 0, 1);
+  EXPECT_EQ(input.lastInput, "xyz");
+  EXPECT_EQ(host.line->sent.find('\a'), std::string::npos);
+  EXPECT_EQ(SerialPort::ReadChar(), '9');
+}
+
+TEST_F(InputTest, OnlyPrintableCharactersAreCollected) {
+  struct Case {
+    int16_t useFossil;
+    std::string typed;
+    std::string expected;
+  } cases[] = {
+      {0, "a\x01\x1b\x1f" "b\x7f\r", "ab\x7f"},
+      {0, "c\xe9\xff" "d\r", "cd"},
+      {0, "2*3\r", "2*3"},
+      {1, "2*3\r", "23"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    doorCore.useFossil = c.useFossil;
+    host.CallerTypes(c.typed);
+    EXPECT_EQ(ReadLine(), c.expected);
+  }
+}
+
+TEST_F(InputTest, PrintableLocalKeyWinsOverAReceivedCharacter) {
+  host.Then([&] {
+    host.line->incoming += "x";
+    host.console.keys.push_back("L");
+  });
+  host.CallerTypes("\r");
+  EXPECT_EQ(ReadLine(), "L");
+}
+
+TEST_F(InputTest, BackspaceErasesOnBothScreens) {
+  host.CallerTypes("\babc\b\bd\r");
+  output.cursorRow = 5;
+  EXPECT_EQ(ReadLine(), "ad");
+  EXPECT_EQ(ScreenRow(5).substr(0, 4), "ad  ");
+  // The leading backspace found nothing to erase.
+  size_t first = host.line->sent.find("\b \b");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_GT(first, host.line->sent.find('c'));
+}
+
+TEST_F(InputTest, LastWordMovesToTheNextLineWhenColumn79IsFilled) {
+  const std::string start = std::string(70, 'a') + " bcdefgh";  // columns 1 to 78
+  output.cursorRow = 5;
+  output.cursorColumn = 1;
+  host.CallerTypes(start + "i");
+  host.Then([&] {
+    EXPECT_EQ(ScreenRow(5), std::string(70, 'a') + std::string(10, ' '));
+    EXPECT_EQ(ScreenRow(6).substr(0, 9), "bcdefghi ");
+    EXPECT_EQ(output.cursorRow, 6);
+    EXPECT_EQ(output.cursorColumn, 9);
+    EXPECT_EQ(ScreenAttribute(6, 1), 0x0E);
+    host.line->incoming += "\r";
+  });
+  EXPECT_EQ(ReadLine(), start + "i");
+}
+
+TEST_F(InputTest, BackspaceOverAWrappedLineReturnsToThePreviousLine) {
+  struct Case {
+    std::string prompt;
+    int lineStart;  // column where the first line's echo begins
+  } cases[] = {{"", 1}, {"Say: ", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    const int room = 79 - c.lineStart;  // characters before column 79
+    const std::string words = std::string(room - 8, 'a') + " bcdefgh";
+    output.cursorRow = 5;
+    output.cursorColumn = 1;
+    host.CallerTypes(words + "i");
+    host.CallerTypes(std::string(8, '\b'));
+    host.Then([&] {
+      EXPECT_EQ(output.cursorRow, 5);
+      EXPECT_EQ(output.cursorColumn, c.lineStart + room - 7);  // after the blank
+      host.line->incoming += "\bZ\r";
+    });
+    EXPECT_EQ(ReadLine(0, c.prompt), std::string(room - 8, 'a') + "Z");
+    EXPECT_EQ(ScreenRow(5).substr(c.lineStart - 1, room - 7), std::string(room - 8, 'a') + "Z");
+    EXPECT_EQ(ScreenRow(6).substr(0, 8), std::string(8, ' '));
+  }
+}
+
+TEST_F(InputTest, WordLongerThanTheLineStaysInColumn80) {
+  const std::string word(85, 'w');
+  output.cursorRow = 5;
+  host.CallerTypes(word);
+  host.Then([&] {
+    EXPECT_EQ(output.cursorRow, 5);
+    EXPECT_EQ(output.cursorColumn, 80);
+    EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
+    host.line->incoming += "\r";
+  });
+  EXPECT_EQ(ReadLine(), word);
+}
+
+TEST_F(InputTest, InputOfMoreThanTwentyScreenLinesIsKeptWhole) {
+  std::string text;
+  while (text.size() < 30 * 80) text += "lorem ipsum ";
+  output.cursorRow = 1;
+  host.CallerTypes(text + "\r");
+  EXPECT_EQ(ReadLine(), text);
+}
+
+TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
+  output.cursorRow = 5;
+  host.CallerTypes("a b c\r");
+  GetInput(80, 14, 0, 0, "12345", 11, 0, 5, 76, 0);
+  EXPECT_EQ(input.lastInput, "a b c");
+  EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
+  EXPECT_EQ(host.line->sent.find("a b"), std::string::npos);
+}
+
+TEST_F(InputTest, WaitsOncePerSecondAndNotWhileInputIsUnread) {
+  host.After(10, [&] { host.line->incoming += "abc\r"; });
+  EXPECT_EQ(ReadLine(), "abc");
+  EXPECT_DOUBLE_EQ(SecondsPassed(), 10);
+  EXPECT_EQ(host.waits, 10);
+}
+
+TEST_F(InputTest, StatusLineIsRecomputedEveryThirtySeconds) {
+  host.clock.Set(2026, 12, 21, 10, 0, 5);
+  door.timeAdjust = -10;  // changed behind the status line's back
+  host.After(24, [&] { EXPECT_EQ(door.minutesLeft, 60); });
+  host.After(26, [&] {
+    EXPECT_EQ(door.minutesLeft, 70);
+    host.line->incoming += "\r";
+  });
+  ReadLine();
+  EXPECT_EQ(door.minutesLeft, 70);
+}
+
+TEST_F(InputTest, CarrierLossDuringInputEndsWithoutFarewell) {
+  host.CallerTypes("ab");
+  host.CallerHangsUp();
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_NE(ScreenRow(10).find("Carrier lost ... Loading Test BBS"), std::string::npos);
+  EXPECT_EQ(ScreenRow(10).find("Carrier lost"), 19u);
+  EXPECT_FALSE(Sent("Thank you"));
+  EXPECT_FALSE(SerialPort::IsOpen());
+}
+
+TEST_F(InputTest, CarrierEventRaisedDuringOutputIsTakenAtTheNextPass) {
+  host.line->carrier = false;
+  DisplayText("Hello", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+  host.line->carrier = true;  // the modem reports it again, the event stays
+  host.CallerTypes("x\r");
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_NE(ScreenRow(10).find("Carrier lost"), std::string::npos);
+  EXPECT_FALSE(Sent("x"));
+}
+
+TEST_F(InputTest, HangupSignalEndsALocalRunAsCarrierLoss) {
+  SerialPort::Close();
+  door.localMode = 1;
+  InstallSignalHandlers();
+  host.Then([] { std::raise(SIGHUP); });
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_NE(ScreenRow(10).find("Carrier lost"), std::string::npos);
+  ClearHangupSignal();
+}
+
+TEST_F(InputTest, KeyCodeCombinesBothCharacters) {
+  EXPECT_EQ(KeyCode("A"), 65);
+  EXPECT_EQ(KeyCode(Key::F10), 0x4400);
+  EXPECT_EQ(input.lastKeyCode, 0x4400);
+  EXPECT_EQ(KeyCode(std::string("\xe0\x48", 2)), 0xE0 + 256 * 0x48);
+  EXPECT_EQ(KeyCode(""), 0);
+}
+
+}  // namespace

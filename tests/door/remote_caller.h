@@ -1,0 +1,62 @@
+// A door run set up by hand for the input tests: an ANSI caller on an open
+// line, the local display on, an hour left, the door started at 10:00.
+#pragma once
+
+#include <string>
+
+#include "door/input.h"
+#include "door/input_state.h"
+#include "door/status_line.h"
+#include "door/supervision.h"
+#include "dropfile/door_context.h"
+#include "support/door_test.h"
+#include "term/output_state.h"
+#include "term/serial_port.h"
+
+class RemoteCallerTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    door.dropFileType = 5;  // read only: nothing is written back
+    door.bbsName = "Test BBS";
+    door.doorName = "Prize Picker";
+    door.doorVersion = " v3.1";
+    door.userName = "JOHN DOE";
+    door.baudRate = "38400";
+    door.comPort = 1;
+    door.nodeNumber = 1;
+    door.screenDisplay = -1;
+    door.ansiDetected = -1;
+    door.ansiEnabled = -1;
+    door.keyboardTimeout = 240;
+    door.logonTime = "10:00";
+    door.logonMinute = 600;
+    door.doorStartMinute = 600;
+    door.entryMinutesLeft = 60;
+    int status = 0;
+    SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 0);
+    SerialPort::SetCarrierLostHandler(CarrierLost);
+    SerialPort::EnableCarrierEvent(true);
+    ShowStatusLine();
+    host.line->sent.clear();
+  }
+
+  // A line of up to `maxLength` characters, echoed in yellow.
+  std::string ReadLine(int maxLength = 0, const std::string& prompt = "") {
+    GetInput(maxLength, 14, 0, 0, prompt, 11, 0, 0, 0, 1);
+    return input.lastInput;
+  }
+
+  bool Sent(const std::string& text) const {
+    return host.line->sent.find(text) != std::string::npos;
+  }
+
+  bool OnScreen(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row)
+      if (ScreenRow(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  // Seconds the fake clock has moved.
+  double SecondsPassed() const { return host.clock.Elapsed() / 1000.0; }
+};

@@ -1,0 +1,269 @@
+#include <cstdlib>
+
+#include "door/door_state.h"
+#include "door/input_state.h"
+#include "door/start_up.h"
+#include "dropfile/door_context.h"
+#include "host/clock.h"
+#include "host/files.h"
+#include "support/door_test.h"
+#include "term/serial_port.h"
+
+namespace {
+
+const std::string kDoorSys =
+    "COM1:\r\n19200\r\n8\r\n2\r\n38400\r\nY\r\nN\r\nN\r\nN\r\nAnn Caller\r\nSpringfield\r\n"
+    "\r\n\r\n\r\n50\r\n12\r\n12/20/26\r\n3600\r\n60\r\nGR\r\n24\r\nN\r\n\r\n\r\n\r\n5\r\n"
+    "Z\r\n1\r\n2\r\n0\r\n0\r\n\r\n";
+
+class StartUpTest : public DoorTest {
+ protected:
+  void SetUp() override {
+    DoorTest::SetUp();
+    door.doorName = "Prize Picker";
+    door.doorVersion = " v3.1";
+    door.keyboardTimeout = 240;
+  }
+  void Configure(const std::string& dropFile, const std::string& more = "") {
+    WriteFile("ppick.cfg", dropFile + "\r\n  The Board  \r\nSam\r\nSysop\r\n" + more);
+  }
+  int Start(const std::string& commandLine) {
+    SetCommandLine(commandLine);
+    return RunUntilEnd([] { StartDoor(); });
+  }
+  // The log line of a report made now, for non-negative numbers.
+  std::string LogLine(int code, int location) {
+    return "Wicket: ERROR #  " + std::to_string(code) + "  in Line " +
+           std::to_string(location) + "  ON 12-21-2026 AT " + ClockTimeText(host.clock.Now()) +
+           "\r\n";
+  }
+  bool ScreenShows(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row)
+      if (ScreenRow(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(StartUpTest, RemoteCallFromDoorSys) {
+  Configure("door.sys");
+  WriteFile("door.sys", kDoorSys);
+  host.clock.Set(2026, 12, 21, 10, 20, 30);
+  EXPECT_EQ(Start("ppick.cfg /4"), -1);
+
+  EXPECT_EQ(door.dropFilePath, "DOOR.SYS");
+  EXPECT_EQ(door.dropFileType, 3);
+  EXPECT_EQ(door.bbsName, "The Board");
+  EXPECT_EQ(door.sysopName, "Sam Sysop");
+  EXPECT_EQ(door.userFirstName, "Ann");
+  EXPECT_EQ(door.localMode, 0);
+  EXPECT_EQ(door.doorStartMinute, 620);
+  EXPECT_EQ(input.lastKeySecond, 620 * 60 + 30);
+  EXPECT_EQ(door.minutesLeft, 60);
+  EXPECT_EQ(doorCore.uartIrq, 4);
+  EXPECT_EQ(doorCore.useFossil, 0);
+  EXPECT_TRUE(SerialPort::IsOpen());
+  EXPECT_EQ(host.lastPort, 1);
+  EXPECT_EQ(ScreenRow(24).substr(0, 22), "2 (19200) Ann Caller  ");
+}
+
+TEST_F(StartUpTest, LocalRunNeedsNoFiles) {
+  EXPECT_EQ(Start("LOCAL"), -1);
+  EXPECT_EQ(door.userName, "SysOp");
+  EXPECT_EQ(door.userFirstName, "SysOp");
+  EXPECT_EQ(door.entryMinutesLeft, 999);
+  EXPECT_EQ(door.minutesLeft, 999);
+  EXPECT_EQ(door.bbsName, "Local");
+  EXPECT_EQ(door.localMode, 1);
+  EXPECT_EQ(door.dropFileType, 0);
+  EXPECT_EQ(door.lastCallDate, "122126");
+  EXPECT_EQ(door.logonTime, "10:00");
+  EXPECT_EQ(door.ansiDetected, -1);
+  EXPECT_FALSE(SerialPort::IsOpen());
+  EXPECT_EQ(host.line->opens, 0);
+  EXPECT_EQ(ScreenRow(24).substr(0, 17), "1 (LOCAL) SysOp  ");
+}
+
+// The letters count anywhere in the line, also after the configuration
+// path, so that start-up and exit agree on a local run.
+TEST_F(StartUpTest, LocalAfterTheConfigurationPath) {
+  Configure("DOOR.SYS");
+  WriteFile("DOOR.SYS", kDoorSys);
+  EXPECT_EQ(Start("ppick.cfg LOCAL"), -1);
+  EXPECT_EQ(door.userName, "SysOp");
+  EXPECT_EQ(door.dropFileType, 0);
+  EXPECT_EQ(ReadFile("DOOR.SYS"), kDoorSys);
+}
+
+TEST_F(StartUpTest, DropFileWithLocalRateOpensNoLine) {
+  Configure("DOOR.SYS");
+  WriteFile("DOOR.SYS", "COM0:\r\n0\r\n" + kDoorSys.substr(kDoorSys.find("8\r\n")));
+  EXPECT_EQ(Start("ppick.cfg"), -1);
+  EXPECT_EQ(door.localMode, 1);
+  EXPECT_EQ(host.line->opens, 0);
+}
+
+TEST_F(StartUpTest, CommandLineElements) {
+  struct Case {
+    const char* commandLine;
+    const char* irqVariable;
+    const char* path;
+    int uartIrq, useFossil;
+  } cases[] = {
+      {"c:\\door\\ppick.cfg /3", nullptr, "C:\\DOOR\\PPICK.CFG", 3, 0},
+      {"ppick.cfg /%IRQ%", "5", "PPICK.CFG", 5, 0},
+      {"ppick.cfg /fd", nullptr, "PPICK.CFG", 0, 1},
+      {"ppick.cfg /FD /4", nullptr, "PPICK.CFG", 0, 1},
+      {"ppick.cfg %IRQ%", "5", "PPICK.CFG", 0, 0},
+      {"ppick.cfg *", nullptr, "PPICK.CFG", 0, 0},
+      {"   ", nullptr, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.commandLine);
+    doorCore = DoorCoreState{};
+    if (c.irqVariable) setenv("IRQ", c.irqVariable, 1);
+    SetCommandLine(c.commandLine);
+    EXPECT_EQ(ReadCommandLine(), c.path);
+    EXPECT_EQ(doorCore.uartIrq, c.uartIrq);
+    EXPECT_EQ(doorCore.useFossil, c.useFossil);
+    unsetenv("IRQ");
+  }
+}
+
+TEST_F(StartUpTest, PlaceholdersFirstOccurrenceOnly) {
+  setenv("PCBNODE", "3", 1);
+  setenv("PCBDRIVE", "d:", 1);
+  unsetenv("PCBDIR");
+  WriteFile("ppick.cfg", "%pcbdrive%\\pcb\\%PCBDIR%%pcbnode%\\%pcbnode%pcboard.sys\r\nB\r\nS\r\nL\r\n");
+  ReadConfigurationFile("ppick.cfg");
+  EXPECT_EQ(door.dropFilePath, "d:\\PCB\\3\\%PCBNODE%PCBOARD.SYS");
+  unsetenv("PCBNODE");
+  unsetenv("PCBDRIVE");
+}
+
+TEST_F(StartUpTest, GtuserPortAndNodeFromTheConfiguration) {
+  struct Case {
+    const char* more;
+    int comPort, nodeNumber;
+  } cases[] = {{"", 1, 1}, {"3\r\n0\r\n", 3, 1}, {"2\r\n", 2, 1}, {"-4\r\n12\r\n", 1, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.more);
+    door = DoorContext{};
+    Configure("C:\\BBS\\GTUSER.BBS", c.more);
+    ReadConfigurationFile("PPICK.CFG");
+    EXPECT_EQ(door.comPort, c.comPort);
+    EXPECT_EQ(door.nodeNumber, c.nodeNumber);
+  }
+  door = DoorContext{};
+  Configure("DOOR.SYS", "3\r\n4\r\n");
+  ReadConfigurationFile("ppick.cfg");
+  EXPECT_EQ(door.comPort, 0);
+  EXPECT_EQ(door.nodeNumber, 0);
+}
+
+TEST_F(StartUpTest, UnknownDropFileName) {
+  Configure("c:\\bbs\\door.txt");
+  WriteFile("door.txt", kDoorSys);
+  EXPECT_EQ(Start("ppick.cfg"), 1);
+  EXPECT_TRUE(ScreenShows(
+      "Configuration error!  You must specify the path to one of the following:"));
+  EXPECT_TRUE(ScreenShows("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
+  EXPECT_TRUE(ScreenShows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"));
+  EXPECT_EQ(host.screen.BellCount(), 1);
+  EXPECT_EQ(ReadFile("door.txt"), kDoorSys);
+  EXPECT_FALSE(FileThere("WICKET.ERR"));
+}
+
+TEST_F(StartUpTest, FailuresReportedWithTheirCodes) {
+  struct Case {
+    const char* what;
+    const char* configuration;  // null: no configuration file
+    const char* doorSys;        // null: no DOOR.SYS
+    int code, location;
+    const char* text;
+  } cases[] = {
+      {"no configuration file", nullptr, nullptr, 53, 0, "File not found"},
+      {"three lines", "DOOR.SYS\r\nB\r\nS\r\n", nullptr, 62, 0, "Input Past End"},
+      {"no DOOR.SYS", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", nullptr, 53, 30, "File not found"},
+      {"line 1 too short", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", "C1\r\n2400\r\n", 5, 30,
+       "Illegal Function Call"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramState();
+    DeleteFile("WICKET.ERR");
+    DeleteFile("ppick.cfg");
+    DeleteFile("DOOR.SYS");
+    if (c.configuration) WriteFile("ppick.cfg", c.configuration);
+    if (c.doorSys) WriteFile("DOOR.SYS", c.doorSys);
+    EXPECT_EQ(Start("ppick.cfg"), 1);
+    EXPECT_EQ(ReadFile("WICKET.ERR"), LogLine(c.code, c.location));
+    EXPECT_EQ(ScreenRow(20).substr(19, std::string(c.text).size() + 17),
+              std::string(c.text) + "  Aborting.......");
+    EXPECT_EQ(c.doorSys ? ReadFile("DOOR.SYS") : "", c.doorSys ? c.doorSys : "");
+    EXPECT_EQ(host.line->sent, "");
+  }
+}
+
+TEST_F(StartUpTest, NoConfigurationNamed) {
+  EXPECT_EQ(Start(""), 1);
+  EXPECT_EQ(ScreenRow(20).substr(19, 41), "No Configuration file has been specified!");
+  EXPECT_EQ(ScreenRow(8).substr(19, 48).find_first_not_of("# "), std::string::npos);
+  EXPECT_NE(ScreenRow(8).substr(19, 48).find('#'), std::string::npos);
+  EXPECT_EQ(ScreenAttribute(20, 20) & 0x0F, 0x0F);
+  EXPECT_FALSE(FileThere("WICKET.ERR"));
+}
+
+TEST_F(StartUpTest, FossilThatDoesNotAnswerEndsThroughTheExit) {
+  Configure("DOOR.SYS");
+  WriteFile("DOOR.SYS", kDoorSys);
+  host.line->openFails = true;
+  EXPECT_EQ(Start("ppick.cfg /FD"), 0);
+  EXPECT_EQ(doorCore.fossilStatus, 0);
+  EXPECT_EQ(ScreenRow(10), std::string(24, ' ') + "Fossil driver not initialized!" +
+                               std::string(26, ' '));
+  EXPECT_TRUE(ScreenShows("Thank you for using Prize Picker"));
+  std::vector<std::string> written = SplitTextLines(ReadFile("DOOR.SYS"));
+  ASSERT_EQ(written.size(), 32u);
+  EXPECT_EQ(written[18], "60");
+}
+
+TEST_F(StartUpTest, FossilThatAnswers) {
+  Configure("DOOR.SYS");
+  WriteFile("DOOR.SYS", kDoorSys);
+  EXPECT_EQ(Start("ppick.cfg /FD"), -1);
+  EXPECT_EQ(doorCore.fossilStatus, 0x1954);
+  EXPECT_TRUE(SerialPort::IsOpen());
+}
+
+TEST_F(StartUpTest, LineThatCannotBeOpenedDirectly) {
+  Configure("DOOR.SYS");
+  WriteFile("DOOR.SYS", kDoorSys);
+  host.line->openFails = true;
+  EXPECT_EQ(Start("ppick.cfg /3"), 1);
+  EXPECT_EQ(ReadFile("WICKET.ERR"), LogLine(68, 0));
+  EXPECT_EQ(ReadFile("DOOR.SYS"), kDoorSys);
+}
+
+TEST_F(StartUpTest, OldDosEndsWithoutDropFile) {
+  host.dosMajor = 2;
+  Configure("DOOR.SYS");
+  WriteFile("DOOR.SYS", kDoorSys);
+  EXPECT_EQ(Start("ppick.cfg"), 0);
+  EXPECT_EQ(host.screen.BellCount(), 3);  // the refusal's two, the exit's banner
+  EXPECT_TRUE(ScreenShows("Error writing System File!!"));
+  EXPECT_EQ(ReadFile("DOOR.SYS"), kDoorSys);
+}
+
+TEST_F(StartUpTest, UserinfoAfterItsDoorSys) {
+  WriteFile("ppick.cfg", "userinfo.dat\r\nB\r\nS\r\nL\r\n");
+  WriteFile("DOOR.SYS", kDoorSys);
+  WriteFile("USERINFO.DAT", "Bea Other\r\n2400\r\n");
+  EXPECT_EQ(Start("ppick.cfg"), -1);
+  EXPECT_EQ(door.dropFileType, 8);
+  EXPECT_EQ(door.dropFilePath, "USERINFO.DAT");
+  EXPECT_EQ(door.userName, "Bea Other");
+  EXPECT_EQ(door.securityLevel, 50);
+  EXPECT_EQ(door.userFirstName, "Bea");
+}
+
+}  // namespace

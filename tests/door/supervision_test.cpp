@@ -1,0 +1,152 @@
+#include "door/door_state.h"
+#include "door/remote_caller.h"
+#include "term/display.h"
+
+#include <vector>
+
+namespace {
+
+using SupervisionTest = RemoteCallerTest;
+
+TEST_F(SupervisionTest, KeyboardTimeoutAllowsItsSecondsAndEndsOneLater) {
+  for (int seconds : {240, 241}) {
+    SCOPED_TRACE(seconds);
+    host.clock.Set(2026, 12, 21, 10, 0, 0);
+    host.After(seconds, [&] { host.line->incoming += "ok\r"; });
+    int end = RunUntilEnd([&] { ReadLine(); });
+    if (seconds == 240) {
+      EXPECT_EQ(end, -1);
+      EXPECT_EQ(input.lastInput, "ok");
+    } else {
+      EXPECT_EQ(end, 0);
+      EXPECT_TRUE(Sent("Keyboard timeout after 4.0 minutes . . .\x1b[0m\a"));
+      EXPECT_TRUE(Sent("Thank you for using"));
+      EXPECT_NEAR(SecondsPassed(), 241 + 3, 0.1);  // the three-second pause
+    }
+  }
+}
+
+TEST_F(SupervisionTest, TimeoutMessageGivesTheMinutes) {
+  struct Case {
+    int16_t timeout;
+    int16_t stored;
+    const char* words;
+  } cases[] = {
+      {0, 300, "Keyboard timeout after 5.0 minutes . . ."},
+      {59, 300, "Keyboard timeout after 5.0 minutes . . ."},
+      {61, 61, "Keyboard timeout after 1.1 minutes . . ."},
+      {90, 90, "Keyboard timeout after 1.50 minutes . . ."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeout);
+    host.line->sent.clear();
+    door.keyboardTimeout = c.timeout;
+    host.clock.Set(2026, 12, 21, 10, 0, 0);
+    EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+    EXPECT_EQ(door.keyboardTimeout, c.stored);
+    // Centred, in light red, with the bell.
+    const std::string words = c.words;
+    EXPECT_TRUE(Sent(";" + std::to_string((80 - words.size()) / 2) + "f\x1b[1;31;40m" + words +
+                     "\x1b[0m\a"));
+    EXPECT_NEAR(SecondsPassed(), c.stored + 1 + 3, 0.1);
+  }
+}
+
+TEST_F(SupervisionTest, CallerWithOneMinuteLeftIsDroppedOnTheFirstPass) {
+  for (int16_t left : {1, 2}) {
+    SCOPED_TRACE(left);
+    host.line->sent.clear();
+    door.entryMinutesLeft = left;
+    ShowStatusLine();
+    host.CallerTypes("go\r");
+    int end = RunUntilEnd([&] { ReadLine(); });
+    if (left == 1) {
+      EXPECT_EQ(end, 0);
+      EXPECT_TRUE(Sent("Sorry, but your time has expired!\x1b[0m\a"));
+      EXPECT_FALSE(Sent("go"));
+      EXPECT_DOUBLE_EQ(SecondsPassed(), 0);
+    } else {
+      EXPECT_EQ(end, -1);
+      EXPECT_EQ(input.lastInput, "go");
+    }
+  }
+}
+
+TEST_F(SupervisionTest, IdleSecondsCountAcrossMidnight) {
+  host.clock.Set(2026, 12, 21, 23, 58, 30);
+  door.doorStartMinute = 23 * 60 + 58;
+  door.logonMinute = door.doorStartMinute;
+  ShowStatusLine();
+  host.After(200, [&] { EXPECT_EQ(door.minutesLeft, 57); });  // at 00:01:50
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_NEAR(SecondsPassed(), 241 + 3, 0.1);
+  EXPECT_TRUE(Sent("Keyboard timeout"));
+}
+
+TEST_F(SupervisionTest, LongSilenceResetsThePortInTwoWindows) {
+  std::string screenBefore;
+  for (int row = 1; row <= 23; ++row) screenBefore += ScreenRow(row);
+  // The second of each close: the clock stands still between the close and
+  // the pause that follows it.
+  std::vector<double> resets;
+  int closesSeen = host.line->closes;
+  long long previousElapsed = 0;
+  host.clock.onAdvance = [&, fire = host.clock.onAdvance](long long elapsed) {
+    if (host.line->closes != closesSeen) {
+      closesSeen = host.line->closes;
+      resets.push_back(previousElapsed / 1000.0);
+    }
+    previousElapsed = elapsed;
+    fire(elapsed);
+  };
+  int opensBefore = host.line->opens;
+  host.After(130, [&] { host.line->incoming += "still here\r"; });
+  EXPECT_EQ(ReadLine(), "still here");
+  // Once per two-second pause while the silence lies in a window.
+  EXPECT_EQ(resets, (std::vector<double>{50, 52, 54, 110, 112, 114}));
+  EXPECT_EQ(host.line->opens - opensBefore, 6);
+  std::string screenAfter;
+  for (int row = 1; row <= 23; ++row) screenAfter += ScreenRow(row);
+  EXPECT_EQ(screenAfter.substr(0, 80 * 22), screenBefore.substr(0, 80 * 22));
+  EXPECT_TRUE(SerialPort::IsOpen());
+  host.line->sent.clear();
+  DisplayText("on", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_TRUE(Sent("on"));
+}
+
+TEST_F(SupervisionTest, CarrierGoneAtAPortResetEndsInCarrierLost) {
+  host.After(50.5, [&] { host.line->carrier = false; });
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_NE(ScreenRow(10).find("Carrier lost ... Loading Test BBS"), std::string::npos);
+  EXPECT_NEAR(SecondsPassed(), 52, 0.1);
+  EXPECT_FALSE(Sent("Thank you"));
+}
+
+TEST_F(SupervisionTest, FossilThatDoesNotAnswerAtAResetEndsTheDoor) {
+  doorCore.useFossil = 1;
+  doorCore.fossilStatus = 0x1954;
+  host.After(49, [&] { host.line->openFails = true; });
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_NE(ScreenRow(10).find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_EQ(ScreenAttribute(10, 26) & 0x8F, 0x8C);  // blinking light red
+  EXPECT_NEAR(SecondsPassed(), 50 + 2 + 5, 0.1);
+}
+
+TEST_F(SupervisionTest, LocalRunNeverResetsButTimesOut) {
+  SerialPort::Close();
+  door.localMode = 1;
+  int opens = host.line->opens;
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_EQ(host.line->opens, opens);
+  EXPECT_TRUE(OnScreen("Keyboard timeout after 4.0 minutes . . ."));
+  EXPECT_NEAR(SecondsPassed(), 241 + 3, 0.1);
+}
+
+TEST_F(SupervisionTest, SecondsOfDayFromTheClock) {
+  host.clock.Set(2026, 12, 21, 23, 59, 59);
+  EXPECT_EQ(SecondsOfDay(), 86399);
+  host.clock.Set(2026, 12, 22, 0, 0, 1);
+  EXPECT_EQ(SecondsOfDay(), 1);
+}
+
+}  // namespace

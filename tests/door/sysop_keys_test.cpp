@@ -1,0 +1,137 @@
+#include <functional>
+
+#include "door/door_state.h"
+#include "door/remote_caller.h"
+#include "door/sysop_keys.h"
+#include "term/display.h"
+
+namespace {
+
+using SysopKeysTest = RemoteCallerTest;
+
+TEST_F(SysopKeysTest, KeysChangeTheCallersRecord) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int16_t dropFileType;
+    int16_t chatActive;
+    std::function<int()> field;
+    int before, after;
+  } cases[] = {
+      {"up gives time", Key::Up, 5, 0, [] { return door.timeAdjust; }, 0, -5},
+      {"down takes time", Key::Down, 5, 0, [] { return door.timeAdjust; }, 0, 5},
+      {"right raises level", Key::Right, 5, 0, [] { return door.securityLevel; }, 10, 11},
+      {"left lowers level", Key::Left, 5, 0, [] { return door.securityLevel; }, 10, 9},
+      {"F3 printer", Key::F3, 5, 0, [] { return door.printerOn; }, 0, -1},
+      {"F3 printer back", Key::F3, 5, 0, [] { return door.printerOn; }, -1, 0},
+      {"F4 page bell", Key::F4, 5, 0, [] { return door.pageBell; }, 0, -1},
+      {"F7 caller alarm", Key::F7, 5, 0, [] { return door.callerAlarm; }, -1, 0},
+      {"alt-x sets X", Key::AltX, 1, 0, [] { return door.pcbSysopFlag == "X" ? 1 : 0; }, 0, 1},
+      {"alt-n sets N", Key::AltN, 2, 0, [] { return door.pcbSysopFlag == "N" ? 1 : 0; }, 0, 1},
+      {"alt-x elsewhere", Key::AltX, 3, 0, [] { return door.pcbSysopFlag == "X" ? 1 : 0; }, 0, 0},
+      {"F10 in a chat", Key::F10, 5, 1, [] { return input.chatActive; }, 1, 1},
+      {"other key", std::string("\0\x3b", 2), 5, 0, [] { return door.timeAdjust; }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.dropFileType = c.dropFileType;
+    door.timeAdjust = 0;
+    door.securityLevel = 10;
+    door.printerOn = door.pageBell = door.callerAlarm = static_cast<int16_t>(c.before ? -1 : 0);
+    door.pcbSysopFlag = " ";
+    input.chatActive = c.chatActive;
+    ASSERT_EQ(c.field(), c.before);
+    host.SysopPresses(c.key);
+    host.CallerTypes("\r");
+    ReadLine();
+    EXPECT_EQ(c.field(), c.after);
+    EXPECT_EQ(input.lastKeyCode, KeyCode(c.key));
+  }
+}
+
+TEST_F(SysopKeysTest, ThreeUpArrowsShowFifteenMoreMinutes) {
+  for (int i = 0; i < 3; ++i) host.SysopPresses(Key::Up);
+  host.CallerTypes("\r");
+  ReadLine();
+  EXPECT_EQ(door.minutesLeft, 75);
+  EXPECT_EQ(ScreenRow(25).substr(70, 3), " 75");
+}
+
+TEST_F(SysopKeysTest, PcbSysopFlagTogglesBackToBlank) {
+  door.dropFileType = 1;
+  door.pcbSysopFlag = "X";
+  host.SysopPresses(Key::AltX);
+  host.SysopPresses(Key::AltN);
+  host.Then([] { EXPECT_EQ(door.pcbSysopFlag, "N"); });
+  host.SysopPresses(Key::AltN);
+  host.CallerTypes("\r");
+  ReadLine();
+  EXPECT_EQ(door.pcbSysopFlag, " ");
+}
+
+TEST_F(SysopKeysTest, HomeShowsTheLegendAndToggleKeysRedrawIt) {
+  host.SysopPresses(Key::Home);
+  host.Then([&] {
+    EXPECT_EQ(doorCore.helpLinesShown, 1);
+    EXPECT_NE(ScreenRow(25).find("F3=Print[N]"), std::string::npos);
+  });
+  host.SysopPresses(Key::F3);
+  host.Then([&] {
+    EXPECT_EQ(doorCore.helpLinesShown, 1);
+    EXPECT_NE(ScreenRow(25).find("F3=Print[Y]"), std::string::npos);
+  });
+  host.SysopPresses(Key::Home);
+  host.CallerTypes("\r");
+  ReadLine();
+  EXPECT_EQ(doorCore.helpLinesShown, 0);
+  EXPECT_NE(ScreenRow(25).find("HOME=Help"), std::string::npos);
+}
+
+TEST_F(SysopKeysTest, F8SendsTheCallerBackWithTheFarewell) {
+  host.CallerTypes("12");
+  host.SysopPresses(Key::F8);
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_TRUE(Sent("Thank you for using"));
+}
+
+TEST_F(SysopKeysTest, EscapeOutsideAChatDoesNothing) {
+  host.CallerTypes("ab");
+  host.SysopPresses(Key::Escape);
+  host.CallerTypes("c\r");
+  EXPECT_EQ(ReadLine(), "abc");
+}
+
+TEST_F(SysopKeysTest, LocalDisplayOffKeepsServingTheCaller) {
+  DisplayText("Game screen", 15, 0, 0, 0, 3, 1, 0, 0, 0, 0);
+  host.SysopPresses(Key::F9);
+  host.Then([&] {
+    EXPECT_EQ(door.screenDisplay, 0);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
+    EXPECT_FALSE(host.screen.CursorVisible());
+    host.line->sent.clear();
+    DisplayText("Hidden", 15, 0, 0, 0, 4, 1, 0, 0, 0, 0);
+    EXPECT_EQ(ScreenRow(4), std::string(80, ' '));
+    EXPECT_TRUE(Sent("Hidden"));
+  });
+  host.CallerTypes("ok");
+  host.Then([&] {
+    EXPECT_TRUE(Sent("ok"));
+    EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
+  });
+  host.SysopPresses(Key::F9);
+  host.CallerTypes("\r");
+  EXPECT_EQ(ReadLine(), "ok");
+  EXPECT_EQ(door.screenDisplay, -1);
+  EXPECT_NE(ScreenRow(24).find("JOHN DOE"), std::string::npos);
+  EXPECT_EQ(ScreenAttribute(25, 60), 0x70);
+  EXPECT_EQ(ScreenRow(3), std::string(80, ' '));  // blank until new output
+}
+
+TEST_F(SysopKeysTest, AnySysopKeyRestartsTheKeyboardTimeout) {
+  host.After(200, [&] { host.console.keys.push_back(Key::Right); });
+  host.After(439, [&] { host.line->incoming += "\r"; });
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), -1);
+  EXPECT_DOUBLE_EQ(SecondsPassed(), 439);
+}
+
+}  // namespace

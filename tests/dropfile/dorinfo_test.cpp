@@ -1,0 +1,133 @@
+#include <filesystem>
+
+#include "door/door_state.h"
+#include "dropfile/drop_files.h"
+#include "dropfile/text_format_test.h"
+
+using DorinfoTest = TextFormatTest;
+
+TEST_F(DorinfoTest, ReadsASampleAndWritesBackTheNewLevelAndMinutes) {
+  std::vector<std::string> sample = SampleLines("UnaClocker_Jezebel/DORINFO1.DEF");
+  GivenDropFile("DORINFO1.DEF", sample);
+  ASSERT_TRUE(ReadDropFile());
+
+  EXPECT_EQ(door.dropFileType, 6);
+  EXPECT_EQ(door.dropBbsName, "Planet Zod");
+  EXPECT_EQ(door.comPortText, "COM2");
+  EXPECT_EQ(door.comPort, 2);
+  EXPECT_EQ(door.baudRate, "38400");
+  EXPECT_EQ(door.lockedBaudRate, "38400");
+  EXPECT_EQ(door.userName, "Jason Kessler");
+  EXPECT_EQ(door.userFirstName, "Jason");
+  EXPECT_EQ(door.userLastName, "Kessler");
+  EXPECT_EQ(door.userCity, "Port Orchard, WA");
+  EXPECT_EQ(door.ansiEnabled, -1);
+  EXPECT_EQ(door.securityLevel, 10);
+  EXPECT_EQ(door.entryMinutesLeft, 60);
+  EXPECT_EQ(door.nodeNumber, 1);
+  EXPECT_EQ(door.screenDisplay, -1);
+  EXPECT_EQ(door.timesOn, 1);
+  EXPECT_EQ(door.lastCallDate, "01-01-80");
+  EXPECT_EQ(door.logonTime, "14:30");
+  EXPECT_EQ(door.logonMinute, 870);
+
+  DoorRanWith(45);
+  door.securityLevel = 11;
+  ASSERT_TRUE(WriteDropFile());
+  ExpectWritten("DORINFO1.DEF", With(sample, {{11, " 11"}, {12, " 45"}}));
+}
+
+TEST_F(DorinfoTest, PortZeroSamplesAreLocalCallsAndComeBackAsCom0) {
+  struct Case {
+    const char* sample;
+    const char* level;
+  } cases[] = {
+      {"RealDeuce_OpenDoors/DORINFO1.DEF", " 10"},
+      {"verta1878_OpenOLMS/DORINFO1.DEF", " 65535"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sample);
+    ResetProgramState();
+    std::vector<std::string> sample = SampleLines(c.sample);
+    GivenDropFile("DORINFO1.DEF", sample);
+    ASSERT_TRUE(ReadDropFile());
+    EXPECT_EQ(door.comPort, 0);
+    EXPECT_EQ(door.baudRate, "LOCAL");
+    EXPECT_EQ(door.lockedBaudRate, "LOCAL");
+
+    DoorRanWith(30);
+    ASSERT_TRUE(WriteDropFile());
+    // The LF-only samples come back with CR LF, the rate line unchanged.
+    ExpectWritten("DORINFO1.DEF", With(sample, {{11, c.level}, {12, " 30"}}));
+  }
+}
+
+TEST_F(DorinfoTest, ALowerCaseFileIsReadAndReplacedUnderItsOwnName) {
+  std::vector<std::string> sample = SampleLines("igor-loncarevic_sonic_bbs/dorinfo1.def");
+  WriteFile("dorinfo1.def", JoinCrLfLines(sample));
+  door.dropFilePath = "DORINFO1.DEF";
+  ASSERT_TRUE(ReadDropFile());
+  EXPECT_EQ(door.comPort, 2);  // "COM2:"
+  EXPECT_EQ(door.baudRate, "2400");
+  EXPECT_EQ(door.userName, "anubis ");  // no last name
+  EXPECT_EQ(door.securityLevel, 0);
+
+  DoorRanWith(19);
+  ASSERT_TRUE(WriteDropFile());
+  EXPECT_FALSE(FileThere("DORINFO1.DEF"));
+  ExpectWritten("dorinfo1.def", With(sample, {{11, " 0"}, {12, " 19"}}));
+}
+
+TEST_F(DorinfoTest, NodeNumberIsTheDigitInTheName) {
+  struct Case {
+    const char* path;
+    int16_t node;
+  } cases[] = {
+      {"DORINFO3.DEF", 3},
+      {"BBS\\NODE2\\DORINFO7.DEF", 7},
+      {"DORINFO.DEF", 1},
+      {"BBS\\DORINFO.DEF", 1},
+      {"DORINFO0.DEF", 1},
+  };
+  std::filesystem::create_directories("BBS/NODE2");
+  std::vector<std::string> sample = SampleLines("UnaClocker_Jezebel/DORINFO1.DEF");
+  for (const Case& c : cases) {
+    ResetProgramState();
+    GivenDropFile(ResolveDosPath(c.path), sample);
+    door.dropFilePath = c.path;
+    ASSERT_TRUE(ReadDropFile());
+    EXPECT_EQ(door.nodeNumber, c.node) << c.path;
+  }
+}
+
+TEST_F(DorinfoTest, EmptyFirstNamePlainGraphicsAndAKeptLine13) {
+  std::vector<std::string> lines = {"  THE BBS  ", "SYS", "OP",     "COM1",  "2400 BAUD,N,8,1",
+                                    "0",          "",    "DOE",    "HERE",  " 0",
+                                    "-5",         "25",  "EXTRA"};
+  GivenDropFile("DORINFO1.DEF", lines);
+  ASSERT_TRUE(ReadDropFile());
+  EXPECT_EQ(door.dropBbsName, "THE BBS");
+  EXPECT_EQ(door.userName, " DOE");
+  EXPECT_EQ(door.userFirstName, "");
+  EXPECT_EQ(door.ansiEnabled, 0);
+  EXPECT_EQ(door.securityLevel, -5);
+
+  DoorRanWith(0);
+  ASSERT_TRUE(WriteDropFile());
+  ExpectWritten("DORINFO1.DEF", With(lines, {{1, "THE BBS"}, {10, "0"}, {12, " 0"}}));
+}
+
+TEST_F(DorinfoTest, AMalformedSampleIsCutToThirteenLines) {
+  // Its rate line has no blank, and it runs on past line 13.
+  std::vector<std::string> sample = SampleLines("greenm01_esterian_conquest/DORINFO1.DEF");
+  GivenDropFile("DORINFO1.DEF", sample);
+  ASSERT_TRUE(ReadDropFile());
+  EXPECT_EQ(door.baudRate, "");
+  EXPECT_EQ(door.comPort, 1);
+  EXPECT_EQ(door.dorinfoLine13, "1");
+
+  DoorRanWith(90);
+  ASSERT_TRUE(WriteDropFile());
+  std::vector<std::string> expected(sample.begin(), sample.begin() + 13);
+  ExpectWritten("DORINFO1.DEF", With(expected, {{11, " 100"}, {12, " 90"}}));
+}

@@ -1,0 +1,259 @@
+#include "term/display.h"
+
+#include <vector>
+
+#include "door/input_state.h"
+#include "term_fixture.h"
+
+namespace {
+
+class DisplayTextTest : public TermTest {};
+
+TEST_F(DisplayTextTest, CentredPromptWithBlinkingPairGoesOutByteForByte) {
+  DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+
+  EXPECT_EQ(Sent(), Esc("$[23;26f$[1;31;40m Press ($[0m$[1;37;40m$[5;37;40mENTER$[0m"
+                        "$[1;31;40m) to Continue $[0m"));
+  EXPECT_EQ(host.line->writes, 1);
+  EXPECT_EQ(output.cursorRow, 23);
+  EXPECT_EQ(output.cursorColumn, 53);
+
+  EXPECT_EQ(ScreenRow(23).substr(25, 27), " Press (ENTER) to Continue ");
+  EXPECT_EQ(ScreenAttribute(23, 27), 0x0C);  // "P"
+  EXPECT_EQ(ScreenAttribute(23, 34), 0x8F);  // "E", blinking bright white
+  EXPECT_EQ(ScreenAttribute(23, 39), 0x0C);  // ")"
+  EXPECT_EQ(host.screen.Attribute(), 0x0F);
+}
+
+TEST_F(DisplayTextTest, CallerWithoutAnsiGetsPlainTextAndBell) {
+  door.ansiDetected = 0;
+  DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 1, 1, 23, 1, 0, 1, 0, 1);
+
+  EXPECT_EQ(Sent(), " Press (ENTER) to Continue \a");
+  EXPECT_EQ(host.line->writes, 1);
+  EXPECT_EQ(ScreenRow(23).substr(25, 27), " Press (ENTER) to Continue ");
+  EXPECT_EQ(host.screen.BellCount(), 0);
+}
+
+TEST_F(DisplayTextTest, ColourOffSendsPositionPlainTextAndReset) {
+  door.ansiEnabled = 0;
+  DisplayText("}Hi} there", 14, 1, 1, 0, 5, 10, 0, 0, 0, 1);
+  EXPECT_EQ(Sent(), Esc("$[5;10fHi there$[0m"));
+  EXPECT_EQ(ScreenRow(5).substr(9, 8), "Hi there");
+}
+
+TEST_F(DisplayTextTest, HighlightPairsAndModifiers) {
+  struct Case {
+    const char* text;
+    int foreground, background, blink;
+    const char* body;  // between the positioning and the final reset
+    int shown;
+  } cases[] = {
+      {"a@b@c", 7, 1, 0, "$[0;37;44ma$[0m$[1;36;44mb$[0m$[0;37;44mc", 3},
+      {"*@b@", 7, 0, 0, "$[0;37;40m$[0m$[0;36;40mb$[0m$[0;37;40m", 1},
+      {"%@b@", 7, 0, 0, "$[0;37;40m$[0m$[1;36;40m$[5;36;40mb$[0m$[0;37;40m", 1},
+      {"%*@b@", 7, 0, 0, "$[0;37;40m$[0m$[5;36;40mb$[0m$[0;37;40m", 1},
+      {"*%@b@", 7, 0, 0, "$[0;37;40m$[0m$[5;36;40mb$[0m$[0;37;40m", 1},
+      {"x @ y", 7, 0, 0, "$[0;37;40mx @ y", 5},
+      {"~a~`b`^c^|d|", 7, 0, 0,
+       "$[0;37;40m$[0m$[1;34;40ma$[0m$[0;37;40m$[0m$[1;32;40mb$[0m$[0;37;40m$[0m$[1;31;40mc"
+       "$[0m$[0;37;40m$[0m$[1;35;40md$[0m$[0;37;40m",
+       4},
+      // An inner pair is followed by the base colour, not the outer one.
+      {"@o }i} o@", 7, 0, 0,
+       "$[0;37;40m$[0m$[1;36;40mo $[0m$[1;37;40mi$[0m$[0;37;40m o$[0m$[0;37;40m", 5},
+      // A blinking base blinks again after each pair.
+      {"}a} {b{", 2, 0, 1,
+       "$[5;32;40m$[0m$[1;37;40ma$[0m$[5;32;40m $[0m$[1;33;40mb$[0m$[5;32;40m", 3},
+      {"x", 15, 0, 1, "$[1;37;40m$[5;37;40mx", 1},
+      {"x", 20, 9, 0, "$[1;37;40mx", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ForgetSent();
+    DisplayText(c.text, c.foreground, c.background, c.blink, 0, 5, 1, 0, 0, 0, 1);
+    EXPECT_EQ(Sent(), Esc(std::string("$[5;1f") + c.body + "$[0m"));
+    EXPECT_EQ(output.cursorColumn, 1 + c.shown);
+  }
+}
+
+TEST_F(DisplayTextTest, CodesShownAsTypedWithoutInterpretation) {
+  DisplayText("}WINNER}", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  EXPECT_EQ(Sent(), Esc("$[5;1f$[0;37;40m}WINNER}$[0m"));
+  EXPECT_EQ(output.cursorColumn, 9);
+
+  // An echo resolves no pairs, once; modifiers still leave the plain copy.
+  ForgetSent();
+  output.rawEcho = 1;
+  DisplayText("%}a}", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  EXPECT_EQ(Sent(), Esc("$[5;1f$[0;37;40m%}a}$[0m"));
+  EXPECT_EQ(output.cursorColumn, 3);
+  EXPECT_EQ(output.rawEcho, 0);
+
+  ForgetSent();
+  DisplayText("}a}", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  EXPECT_EQ(Sent(), Esc("$[5;1f$[0;37;40m$[0m$[1;37;40ma$[0m$[0;37;40m$[0m"));
+}
+
+TEST_F(DisplayTextTest, CentringOnlyShortEnoughTexts) {
+  struct Case {
+    int length, centre, column;
+  } cases[] = {{40, 1, 20}, {78, 1, 1}, {79, 1, 1}, {80, 1, 1}, {81, 1, 7}, {40, 2, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    ForgetSent();
+    DisplayText(std::string(c.length, 'x'), 7, 0, 0, 0, 4, 7, 0, c.centre, 0, 0);
+    const std::string position = Esc("$[4;" + std::to_string(c.column) + "f");
+    EXPECT_EQ(Sent().substr(0, position.size()), position);
+    EXPECT_EQ(output.cursorColumn, std::min(80, c.column + c.length));
+  }
+}
+
+TEST_F(DisplayTextTest, PositionsClampedAndContinued) {
+  struct Case {
+    int row, column;
+    const char* position;
+  } cases[] = {{24, 10, "$[23;10f"}, {25, 1, "$[23;1f"}, {-3, 200, "$[1;80f"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    ForgetSent();
+    DisplayText("abc", 7, 0, 0, 0, c.row, c.column, 0, 0, 0, 0);
+    EXPECT_EQ(Sent().substr(0, std::string(c.position).size()), Esc(c.position));
+  }
+
+  // Column 0 goes on after the last text; a long text is sent whole.
+  DisplayText("abc", 7, 0, 0, 0, 6, 60, 0, 0, 0, 0);
+  ForgetSent();
+  std::string longText(30, 'y');
+  DisplayText(longText, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(Sent(), Esc("$[6;63f$[0;37;40m") + longText + Esc("$[0m"));
+  EXPECT_EQ(output.cursorRow, 6);
+  EXPECT_EQ(output.cursorColumn, 80);
+}
+
+TEST_F(DisplayTextTest, CaseModeConvertsLettersAndStoresBack) {
+  struct Case {
+    int caseMode;
+    const char* result;
+  } cases[] = {{1, "MIXED \x82 CASE"}, {-1, "mixed \x82 case"}, {0, "Mixed \x82 Case"},
+               {2, "Mixed \x82 Case"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caseMode);
+    ForgetSent();
+    std::string text = "Mixed \x82 Case";
+    DisplayText(text, 7, 0, 0, 0, 2, 1, 0, 0, c.caseMode, 0);
+    EXPECT_EQ(text, c.result);
+    EXPECT_EQ(Sent(), Esc("$[2;1f$[0;37;40m") + c.result + Esc("$[0m"));
+  }
+}
+
+TEST_F(DisplayTextTest, LocalRunAndLocalDisplaySwitches) {
+  struct Case {
+    int localMode, screenDisplay;
+    bool sent, shown;
+  } cases[] = {{0, -1, true, true}, {1, -1, false, true}, {0, 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.localMode * 10 + c.screenDisplay);
+    ForgetSent();
+    door.localMode = static_cast<int16_t>(c.localMode);
+    door.screenDisplay = static_cast<int16_t>(c.screenDisplay);
+    const int row = 3 + c.localMode - c.screenDisplay;
+    DisplayText("seen", 7, 0, 0, 1, row, 1, 0, 0, 0, 0);
+    EXPECT_EQ(!Sent().empty(), c.sent);
+    EXPECT_EQ(ScreenRow(row).substr(0, 4) == "seen", c.shown);
+    EXPECT_EQ(output.cursorColumn, 5);
+  }
+  EXPECT_EQ(host.screen.BellCount(), 0);
+}
+
+TEST_F(DisplayTextTest, NewLineAfterTextEndsTheLine) {
+  DisplayText("line", 7, 0, 0, 0, 4, 10, 1, 0, 0, 0);
+  EXPECT_EQ(Sent(), Esc("$[4;10f$[0;37;40mline$[0m\r\n"));
+  EXPECT_EQ(output.cursorRow, 5);
+  EXPECT_EQ(output.cursorColumn, 1);
+}
+
+class NewLineTest : public TermTest {};
+
+TEST_F(NewLineTest, PastRow23SendsAFurtherLineEndUnlessLastInputWasLoneCr) {
+  struct Case {
+    const char* lastInput;
+    int lineEnds;
+  } cases[] = {{"", 3}, {"\r", 2}, {"\r\r", 3}, {"y", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lineEnds);
+    ForgetSent();
+    input.lastInput = c.lastInput;
+    output.cursorRow = 22;
+    output.cursorColumn = 9;
+    NewLine(2);
+    std::string expected;
+    for (int i = 0; i < c.lineEnds; ++i) expected += "\r\n";
+    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(output.cursorRow, 23);
+    EXPECT_EQ(output.cursorColumn, 1);
+  }
+}
+
+TEST_F(NewLineTest, CountBelowOneDoesNothing) {
+  output.cursorRow = 5;
+  output.cursorColumn = 9;
+  NewLine(0);
+  NewLine(-1);
+  EXPECT_EQ(Sent(), "");
+  EXPECT_EQ(output.cursorRow, 5);
+  EXPECT_EQ(output.cursorColumn, 9);
+}
+
+TEST_F(NewLineTest, LocalScreenScrollsAtTheBottomOfTheTextArea) {
+  DisplayText("bottom", 7, 0, 0, 0, 23, 1, 0, 0, 0, 0);
+  NewLine(1);
+  EXPECT_EQ(ScreenRow(22).substr(0, 6), "bottom");
+  EXPECT_EQ(ScreenRow(23), std::string(80, ' '));
+}
+
+class ClearScreenTest : public TermTest {};
+
+TEST_F(ClearScreenTest, BackgroundNormalisedInPlace) {
+  door.screenDisplay = 0;
+  struct Case {
+    int background, normalised;
+  } cases[] = {{0, 0},  {7, 7},  {12, 4}, {15, 7}, {16, 0},
+               {20, 4}, {31, 7}, {32, 0}, {99, 0}, {-2, -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.background);
+    ForgetSent();
+    output.cursorRow = 9;
+    output.cursorColumn = 9;
+    int background = c.background;
+    ClearScreen(background);
+    EXPECT_EQ(background, c.normalised);
+    const std::vector<std::string> ansiBackground = {"0", "4", "2", "6", "1", "5", "3", "7"};
+    const std::string digit = c.normalised >= 0 ? ansiBackground[c.normalised] : "0";
+    EXPECT_EQ(Sent(), Esc("$[1;37;4" + digit + "m$[2J"));
+    EXPECT_EQ(output.cursorRow, 1);
+    EXPECT_EQ(output.cursorColumn, 1);
+  }
+}
+
+TEST_F(ClearScreenTest, CallerWithoutAnsiGetsFormFeed) {
+  door.ansiDetected = 0;
+  door.screenDisplay = 0;
+  ClearScreen(4);
+  EXPECT_EQ(Sent(), "\f");
+}
+
+TEST_F(ClearScreenTest, LocalTextAreaCleared) {
+  for (int ansi : {-1, 0}) {
+    SCOPED_TRACE(ansi);
+    door.ansiDetected = static_cast<int16_t>(ansi);
+    DisplayText("old text", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+    ClearScreen(12);
+    EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
+  }
+  door.ansiDetected = -1;
+  ClearScreen(12);
+  EXPECT_EQ((ScreenAttribute(10, 40) >> 4) & 7, 4);  // red
+}
+
+}  // namespace
