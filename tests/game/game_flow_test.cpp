@@ -43,11 +43,11 @@ TEST_F(GameFlowTest, CallerLosesAfterThreeTriesWithTheHistoryShown) {
   });
   Types({"\r"});
   host.Then([&] {
-    EXPECT_EQ(ScreenText(11, 5, 38), "Sorry...You're not a WINNER this time");
+    EXPECT_EQ(ScreenText(11, 5, 37), "Sorry...You're not a WINNER this time");
     EXPECT_TRUE(ScreenShows(12, "Try Again For:"));
     EXPECT_TRUE(ScreenShows(14, "A free month"));
     EXPECT_FALSE(ScreenShows(14, "600"));
-    EXPECT_EQ(ScreenText(16, 55, 2), "  ");
+    EXPECT_EQ(ScreenText(16, 55, 2), std::string(2, '\0'));  // the box fill
   });
   Types({"\r"});
   EXPECT_EQ(Run(), 0);

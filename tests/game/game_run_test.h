@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "door/door_state.h"
+#include "game/door_sys_text.h"
 #include "game/game_files.h"
 #include "game/main_sequence.h"
 #include "support/door_test.h"
@@ -34,15 +35,7 @@ class GameRunTest : public DoorTest {
 
   // The DOOR.SYS the BBS writes for this caller.
   void Caller(const std::string& name, int securityLevel) {
-    std::vector<std::string> lines = {
-        "COM1:", "38400", "8", "1", "38400", "Y", "N", "N", "N", name, "Kingston",
-        "555-1234", "555-1234", "secret", std::to_string(securityLevel), "5", "12/01/26",
-        "3600", "60", "GR", "25", "N", "1", "1", "12/31/99", "7", "Z", "0", "0", "0",
-        "9999", "01/01/80", "/bbs", "/bbs/files", "Jane Sysop", "", "00:00", "Y", "Y", "Y",
-        "7", "0", "12/01/26", "09:55", "09:00", "999", "0", "0", "0", "", "0", "0"};
-    std::string content;
-    for (const std::string& line : lines) content += line + "\r\n";
-    WriteFile("DOOR.SYS", content);
+    WriteFile("DOOR.SYS", DoorSysFor(name, securityLevel));
   }
 
   // One door run started by the BBS with `commandLine`; its exit code.

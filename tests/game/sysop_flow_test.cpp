@@ -53,7 +53,7 @@ TEST_F(SysopFlowTest, ReviewsWinnersAndEntersThePrize) {
   });
   Types({"A\r", "B\r", "C\r"});
   host.Then([&] {
-    EXPECT_EQ(ScreenText(12, 15, 43), "Save this Prize Information [[Y]es/[R]edo]");
+    EXPECT_EQ(ScreenText(12, 15, 42), "Save this Prize Information [[Y]es/[R]edo]");
   });
   // Other keys ask again; "r" clears the lines and redraws the box empty.
   Types({"x", "r"});

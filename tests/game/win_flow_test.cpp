@@ -26,7 +26,7 @@ TEST_F(WinFlowTest, WinnerResetsTheGameAndIsRecorded) {
   Types({"\r", "g", WinningTry()});
   host.Then([&] {
     for (int row = 5; row <= 8; ++row) EXPECT_EQ(ScreenText(row, 55, 13), "YOU GOT IT!!!");
-    EXPECT_EQ(ScreenText(11, 5, 37), "Congratulations...You're a WINNER...");
+    EXPECT_EQ(ScreenText(11, 5, 36), "Congratulations...You're a WINNER...");
     EXPECT_TRUE(ScreenShows(12, "You've Won:"));
     EXPECT_TRUE(ScreenShows(15, "of extra time"));
   });
@@ -62,7 +62,7 @@ TEST_F(WinFlowTest, WinnerResetsTheGameAndIsRecorded) {
   Caller("Bob \"Ace\" Jones", 10);
   Types({"\r"});
   host.Then([&] {
-    EXPECT_EQ(ScreenText(7, 36, 9), "Ann Smith");
+    EXPECT_EQ(ScreenText(7, 35, 9), "Ann Smith");
     EXPECT_TRUE(ScreenShows(12, "Prize Won:"));
     EXPECT_TRUE(ScreenShows(16, "on the BBS"));
   });
