@@ -86,11 +86,19 @@ std::unique_ptr<CallerLine> FakeHost::OpenLine(int port, std::string& why) {
   return std::make_unique<FakeLine>(line);
 }
 
-bool FakeHost::InputPending() const { return !line->incoming.empty() || !console.keys.empty(); }
+// Bytes on a line the door does not have open are not its input.
+bool FakeHost::InputPending(const CallerLine* openLine) const {
+  return (openLine != nullptr && !line->incoming.empty()) || !console.keys.empty();
+}
 
-void FakeHost::WaitForInput(CallerLine*, int milliseconds) {
+void FakeHost::WaitForInput(CallerLine* openLine, int milliseconds) {
   ++waits;
-  if (InputPending()) return;
+  if (InputPending(openLine)) {
+    if (++busyReturns_ > 1000000)
+      throw std::runtime_error("fake host: the door waits with input unread, over and over");
+    return;
+  }
+  busyReturns_ = 0;
   if (!script_.empty()) {
     auto step = std::move(script_.front());
     script_.pop_front();

@@ -93,7 +93,7 @@ class FakeHost : public Host {
   long long maxIdleMilliseconds = 48LL * 3600 * 1000;
 
  private:
-  bool InputPending() const;
+  bool InputPending(const CallerLine* openLine) const;
   void FireTimed(long long elapsed);
 
   std::deque<std::function<void()>> script_;
@@ -103,6 +103,7 @@ class FakeHost : public Host {
   };
   std::vector<Timed> timed_;
   long long idleSince_ = -1;
+  long long busyReturns_ = 0;  // waits that returned at once in a row
 };
 
 // PC keys as the sysop console delivers them.
