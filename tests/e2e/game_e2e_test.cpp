@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "e2e/door_process.h"
+#include "game/count_of.h"
 #include "game/door_sys_text.h"
 
 namespace fs = std::filesystem;
@@ -55,13 +56,6 @@ class GameEndToEndTest : public ::testing::Test {
     return text;
   }
 
-  static int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-      ++count;
-    return count;
-  }
-
   fs::path folder;
 };
 
@@ -80,9 +74,9 @@ TEST_F(GameEndToEndTest, CallerLosesThenIsRefusedUntilTheNextDay) {
       door.Send("\r");
     }
     ASSERT_TRUE(door.WaitFor("Try Again For:"));
-    EXPECT_EQ(Count(door.Received(), "HIGHER"), 5);
-    EXPECT_EQ(Count(door.Received(), "LOWER"), 4);
-    EXPECT_EQ(Count(door.Received(), "YOU GOT IT!!!"), 3);
+    EXPECT_EQ(CountOf(door.Received(), "HIGHER"), 5);
+    EXPECT_EQ(CountOf(door.Received(), "LOWER"), 4);
+    EXPECT_EQ(CountOf(door.Received(), "YOU GOT IT!!!"), 3);
     ASSERT_TRUE(door.WaitFor("to Continue"));
     door.Send("\r");
     EXPECT_EQ(door.Finish(), 0) << Read("door.log");
@@ -113,7 +107,7 @@ TEST_F(GameEndToEndTest, CallerLosesThenIsRefusedUntilTheNextDay) {
     door.Send("q");
     EXPECT_EQ(door.Finish(), 0);
   }
-  EXPECT_EQ(Count(Read("player.dat"), "Ann Smith"), 3);
+  EXPECT_EQ(CountOf(Read("player.dat"), "Ann Smith"), 3);
 }
 
 TEST_F(GameEndToEndTest, WinnerChangesTheGameFiles) {
@@ -139,10 +133,10 @@ TEST_F(GameEndToEndTest, WinnerChangesTheGameFiles) {
   EXPECT_EQ(Read("lastwin.dat"), "\"Ann Smith\"\r\n");
   EXPECT_EQ(Read("prize.dat"), prize);
   std::string bulletin = Read("pick.ans");
-  EXPECT_EQ(Count(bulletin, "\r\n"), 18);
+  EXPECT_EQ(CountOf(bulletin, "\r\n"), 18);
   EXPECT_NE(bulletin.find("     Congratulations to our latest winner: @0F@Ann Smith\r\n"),
             std::string::npos);
-  EXPECT_EQ(Count(Read("player.dat"), "Ann Smith"), 1);
+  EXPECT_EQ(CountOf(Read("player.dat"), "Ann Smith"), 1);
 }
 
 TEST_F(GameEndToEndTest, SysopEntersThePrizeAndDeletesTheWinnerList) {

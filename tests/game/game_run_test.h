@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "door/door_state.h"
+#include "game/count_of.h"
 #include "game/door_sys_text.h"
 #include "game/game_files.h"
 #include "game/main_sequence.h"
@@ -59,11 +60,5 @@ class GameRunTest : public DoorTest {
   }
 
   // Play records in player.dat.
-  int PlayRecords() const {
-    std::string log = ReadFile(kPlayerFile);
-    int lines = 0;
-    for (size_t at = log.find("\r\n"); at != std::string::npos; at = log.find("\r\n", at + 1))
-      ++lines;
-    return lines / 2;
-  }
+  int PlayRecords() const { return CountOf(ReadFile(kPlayerFile), "\r\n") / 2; }
 };

@@ -45,9 +45,9 @@ TEST_F(AnswerTest, SpinsThenAnswersAtTheNumbersRow) {
     EXPECT_EQ(game.correctCount, 2 + c.right);
 
     const std::string& sent = host.line->sent;
-    EXPECT_EQ(Count(sent, "\x1b[" + std::to_string(row) + ";55f"), 157);
+    EXPECT_EQ(CountOf(sent, "\x1b[" + std::to_string(row) + ";55f"), 157);
     for (const char* frame : {"\\", "|", "/", "-"})
-      EXPECT_EQ(Count(sent, std::string("\x1b[1;37;40m") + frame + "\x1b[0m"), 39) << frame;
+      EXPECT_EQ(CountOf(sent, std::string("\x1b[1;37;40m") + frame + "\x1b[0m"), 39) << frame;
     EXPECT_LT(sent.rfind("\x1b[1;37;40m-"), sent.find(c.answer));
   }
 }
