@@ -111,3 +111,32 @@ TEST_F(GameFlowTest, CallerWithoutAnsiIsRefusedAndNotRecorded) {
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_FALSE(FileThere(kPlayerFile));
 }
+
+// What play-local.sh does: the files of dist/ in a fresh folder, LOCAL.
+TEST_F(GameFlowTest, LocalGameWithTheInstalledFilesPlaysToTheEnd) {
+  const std::string dist = std::string(PPICK_SOURCE_DIR) + "/dist";
+  for (const auto& file : std::filesystem::directory_iterator(dist))
+    std::filesystem::copy_file(file.path(), file.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(kNumbersFile);
+  auto sysopTypes = [&](const std::string& keys) {
+    host.Then([this, keys] {
+      for (char key : keys) host.console.keys.push_back(std::string(1, key));
+    });
+  };
+  sysopTypes("\r");
+  host.Then([&] { EXPECT_TRUE(ScreenShows(3, "Prize Picker gives you a chance")); });
+  sysopTypes("g");
+  host.Then([&] {
+    EXPECT_TRUE(ScreenShows(5, "Number 1"));
+    EXPECT_TRUE(ScreenShows(20, "for a try,  Q  to quit"));
+  });
+  for (int tries = 0; tries < 3; ++tries) sysopTypes("t-1\r-1\r-1\r-1\r\r");
+  host.Then([&] { EXPECT_TRUE(ScreenShows(12, "Try Again For:")); });
+  sysopTypes("\r");
+  EXPECT_EQ(Run("LOCAL"), 0);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_TRUE(host.line->sent.empty());
+  EXPECT_EQ(ReadFile(kPlayerFile), "\"12-23-2026\"\r\n\"SysOp\"\r\n");
+  EXPECT_TRUE(FileThere(kNumbersFile));
+}
