@@ -1,0 +1,48 @@
+#include "host/screen_painter.h"
+
+#include "host/cp437.h"
+
+namespace {
+// PC colour numbers in ANSI colour order; the mapping is its own inverse.
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void AppendCursorPosition(std::string& out, int row, int column) {
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+void AppendAttribute(std::string& out, uint8_t attribute) {
+  out += "\x1b[0;";
+  if (attribute & 0x08) out += "1;";
+  if (attribute & 0x80) out += "5;";
+  out += std::to_string(30 + kAnsiColour[attribute & 0x07]) + ";" +
+         std::to_string(40 + kAnsiColour[attribute >> 4 & 0x07]) + "m";
+}
+}  // namespace
+
+std::string ScreenPainter::Update(const ScreenModel& screen) {
+  if (valid_ && screen.Generation() == generation_) return "";
+  std::string out = "\x1b[?25l";
+  if (!valid_) out += "\x1b[0m\x1b[2J";
+  int attribute = -1;  // what the terminal draws in; unknown at first
+  int row = 0, column = 0;  // where it writes next; 0: unknown
+  for (int r = 1; r <= ScreenModel::kRows; ++r)
+    for (int c = 1; c <= ScreenModel::kColumns; ++c) {
+      const ScreenCell& cell = screen.At(r, c);
+      ScreenCell& shown = shown_[r - 1][c - 1];
+      if (valid_ && cell.character == shown.character && cell.attribute == shown.attribute) continue;
+      if (r != row || c != column) AppendCursorPosition(out, r, c);
+      if (cell.attribute != attribute) AppendAttribute(out, cell.attribute);
+      AppendCp437AsUtf8(out, cell.character);
+      shown = cell;
+      attribute = cell.attribute;
+      row = r;
+      column = c < ScreenModel::kColumns ? c + 1 : 0;  // after column 80 the terminal's wrap is pending
+    }
+  if (valid_ && screen.BellCount() != bells_) out += "\a";
+  AppendCursorPosition(out, screen.CursorRow(), screen.CursorColumn());
+  if (screen.CursorVisible()) out += "\x1b[?25h";
+  valid_ = true;
+  generation_ = screen.Generation();
+  bells_ = screen.BellCount();
+  return out;
+}

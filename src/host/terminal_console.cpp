@@ -1,0 +1,187 @@
+#include "host/terminal_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+// Attributes off and the cursor shown, as the sysop's shell expects them.
+constexpr char kNormalLook[] = "\x1b[0m\x1b[?25h";
+
+// The terminal to restore from a signal handler or at exit.
+struct RawTerminal {
+  volatile sig_atomic_t active = 0;
+  int descriptor = -1;
+  int output = -1;
+  termios original{};
+};
+RawTerminal rawTerminal;
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGINT, SIGQUIT};
+struct sigaction previousActions[std::size(kFatalSignals)];
+
+void RestoreRawTerminal() {
+  if (!rawTerminal.active) return;
+  rawTerminal.active = 0;
+  tcsetattr(rawTerminal.descriptor, TCSANOW, &rawTerminal.original);
+  [[maybe_unused]] ssize_t ignored = write(rawTerminal.output, kNormalLook, sizeof kNormalLook - 1);
+}
+
+// Restores the terminal and dies of the signal as it would have.
+void RestoreAndRaise(int signal) {
+  RestoreRawTerminal();
+  raise(signal);  // the handler was reset to the default on entry
+}
+
+void InstallRestoreHandlers() {
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) atExitRegistered = std::atexit(RestoreRawTerminal) == 0;
+  struct sigaction action {};
+  action.sa_handler = RestoreAndRaise;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &action, &previousActions[i]);
+}
+
+void RemoveRestoreHandlers() {
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &previousActions[i], nullptr);
+}
+
+// A resized terminal may have moved or dropped what it showed.
+volatile sig_atomic_t terminalResized = 0;
+struct sigaction previousResizeAction;
+
+void NoteResize(int) { terminalResized = 1; }
+
+void WatchResizes() {
+  struct sigaction action {};
+  action.sa_handler = NoteResize;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, &previousResizeAction);
+}
+
+long long NowMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// After a shell with job control the terminal may still belong to another
+// process group; take it back so that drawing does not stop the door.
+void TakeForeground(int descriptor) {
+  pid_t group = getpgrp();
+  pid_t foreground = tcgetpgrp(descriptor);
+  if (foreground == -1 || foreground == group) return;
+  sigset_t ttou, previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetpgrp(descriptor, group);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+}  // namespace
+
+TerminalConsole::TerminalConsole(int input, int output) : input_(input), output_(output) {
+  tcgetattr(input_, &original_);
+  rawTerminal.descriptor = input_;
+  rawTerminal.output = output_;
+  rawTerminal.original = original_;
+  InstallRestoreHandlers();
+  WatchResizes();
+  EnterRawMode();
+}
+
+TerminalConsole::~TerminalConsole() {
+  // The cursor goes below the last screen row for the shell's prompt.
+  if (!released_) LeaveRawMode("\x1b[25;1H\r\n");
+  if (rawTerminal.descriptor == input_) {
+    RemoveRestoreHandlers();
+    sigaction(SIGWINCH, &previousResizeAction, nullptr);
+    rawTerminal.descriptor = -1;
+  }
+}
+
+void TerminalConsole::EnterRawMode() {
+  termios raw = original_;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(input_, TCSADRAIN, &raw);
+  rawTerminal.active = 1;
+}
+
+void TerminalConsole::LeaveRawMode(const char* farewell) {
+  Send(std::string(kNormalLook) + farewell);
+  rawTerminal.active = 0;
+  tcsetattr(input_, TCSADRAIN, &original_);
+}
+
+void TerminalConsole::Show(const ScreenModel& screen) {
+  if (released_ || outputGone_) return;
+  if (terminalResized) {
+    terminalResized = 0;
+    painter_.Invalidate();
+  }
+  std::string bytes = painter_.Update(screen);
+  if (!bytes.empty()) Send(bytes);
+}
+
+bool TerminalConsole::ReadKey(std::string& key) {
+  if (!released_ && !inputGone_) {
+    pollfd ready{input_, POLLIN, 0};
+    if (poll(&ready, 1, 0) > 0) {
+      char buffer[256];
+      ssize_t count = (ready.revents & POLLIN) ? read(input_, buffer, sizeof buffer) : 0;
+      if (count > 0)
+        keys_.Feed(std::string_view(buffer, count), NowMilliseconds());
+      else if (count == 0 || (errno != EINTR && errno != EAGAIN))
+        inputGone_ = true;  // hung up: never wait on it again
+    }
+  }
+  return keys_.Next(key, NowMilliseconds());
+}
+
+int TerminalConsole::WaitDescriptor() const { return released_ || inputGone_ ? -1 : input_; }
+
+int TerminalConsole::PartialKeyTimeout() const { return keys_.PartialTimeout(NowMilliseconds()); }
+
+void TerminalConsole::Release() {
+  if (released_) return;
+  LeaveRawMode("\x1b[2J\x1b[H");
+  released_ = true;
+  keys_.Clear();
+}
+
+void TerminalConsole::Reclaim() {
+  if (!released_) return;
+  TakeForeground(input_);
+  EnterRawMode();
+  released_ = false;
+  painter_.Invalidate();
+}
+
+// The whole of `bytes` in one write where the terminal takes it.
+void TerminalConsole::Send(const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size() && !outputGone_) {
+    ssize_t count = write(output_, bytes.data() + sent, bytes.size() - sent);
+    if (count > 0) {
+      sent += count;
+    } else if (count < 0 && errno == EAGAIN) {
+      pollfd writable{output_, POLLOUT, 0};
+      poll(&writable, 1, 100);
+    } else if (count < 0 && errno != EINTR) {
+      outputGone_ = true;
+    }
+  }
+}
+
+std::unique_ptr<SysopConsole> OpenTerminalConsole() {
+  termios mode;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &mode) != 0) return nullptr;
+  return std::make_unique<TerminalConsole>(STDIN_FILENO, STDOUT_FILENO);
+}

@@ -1,0 +1,39 @@
+// The sysop console on a terminal: raw mode while the door runs, the old
+// mode back on every way out (destructor, exit, fatal signal).
+#pragma once
+
+#include <termios.h>
+
+#include "host/key_decoder.h"
+#include "host/screen_painter.h"
+#include "host/sysop_console.h"
+
+class TerminalConsole : public SysopConsole {
+ public:
+  // The terminal on `input` and `output` (not owned), raw from now on.
+  TerminalConsole(int input, int output);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  bool Present() const override { return true; }
+  void Show(const ScreenModel& screen) override;
+  bool ReadKey(std::string& key) override;
+  int WaitDescriptor() const override;
+  int PartialKeyTimeout() const override;
+  void Release() override;
+  void Reclaim() override;
+
+ private:
+  void EnterRawMode();
+  void LeaveRawMode(const char* farewell);  // after the normal look is sent
+  void Send(const std::string& bytes);
+
+  int input_, output_;
+  termios original_{};
+  bool released_ = false;
+  bool inputGone_ = false;   // the terminal hung up: no more keys
+  bool outputGone_ = false;  // writes fail: nothing more is drawn
+  ScreenPainter painter_;
+  KeyDecoder keys_;
+};
