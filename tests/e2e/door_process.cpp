@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -21,29 +22,40 @@ long long NowMilliseconds() {
 }  // namespace
 
 DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) {
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
-  callerEnd_ = ends[0];
-  fcntl(callerEnd_, F_SETFD, FD_CLOEXEC);
-  pid_ = fork();
+                         Seat seat)
+    : seat_(seat) {
+  int doorEnd = -1;
+  if (seat == Seat::caller) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
+    testEnd_ = ends[0];
+    doorEnd = ends[1];
+    fcntl(testEnd_, F_SETFD, FD_CLOEXEC);
+    pid_ = fork();
+  } else {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&testEnd_, nullptr, nullptr, &size);
+  }
   if (pid_ == 0) {
-    int doorEnd = ends[1];
     if (chdir(folder.c_str()) != 0) _exit(126);
-    int nothing = open("/dev/null", O_RDWR);
-    int log = open("door.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(nothing, 0);
-    dup2(log, 1);
-    dup2(log, 2);
-    setenv("DOOR_COM1", ("fd:" + std::to_string(doorEnd)).c_str(), 1);
-    for (const std::string& setting : environment) putenv(strdup(setting.c_str()));
+    if (seat == Seat::caller) {
+      int nothing = open("/dev/null", O_RDWR);
+      int log = open("door.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(nothing, 0);
+      dup2(log, 1);
+      dup2(log, 2);
+      setenv("DOOR_COM1", ("fd:" + std::to_string(doorEnd)).c_str(), 1);
+    }
+    setenv("TERM", "xterm", 1);
     std::vector<char*> argv{const_cast<char*>(PPICK_BINARY)};
     for (const std::string& argument : arguments) argv.push_back(strdup(argument.c_str()));
     argv.push_back(nullptr);
     execv(PPICK_BINARY, argv.data());
     _exit(127);
   }
-  close(ends[1]);
+  if (doorEnd >= 0) close(doorEnd);
 }
 
 DoorProcess::~DoorProcess() {
@@ -51,15 +63,15 @@ DoorProcess::~DoorProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  if (callerEnd_ >= 0) close(callerEnd_);
+  if (testEnd_ >= 0) close(testEnd_);
 }
 
 bool DoorProcess::ReadSome(int timeoutMilliseconds) {
   if (hungUp_) return false;
-  pollfd waiting{callerEnd_, POLLIN, 0};
+  pollfd waiting{testEnd_, POLLIN, 0};
   if (poll(&waiting, 1, timeoutMilliseconds) <= 0) return false;
   char buffer[4096];
-  ssize_t count = read(callerEnd_, buffer, sizeof buffer);
+  ssize_t count = read(testEnd_, buffer, sizeof buffer);
   if (count <= 0) {
     hungUp_ = true;
     return false;
@@ -89,7 +101,9 @@ bool DoorProcess::WaitFor(const std::string& text, int timeoutMilliseconds) {
 void DoorProcess::Send(const std::string& keys) {
   size_t sent = 0;
   while (sent < keys.size()) {
-    ssize_t count = send(callerEnd_, keys.data() + sent, keys.size() - sent, MSG_NOSIGNAL);
+    ssize_t count = seat_ == Seat::caller
+                        ? send(testEnd_, keys.data() + sent, keys.size() - sent, MSG_NOSIGNAL)
+                        : write(testEnd_, keys.data() + sent, keys.size() - sent);
     if (count <= 0) return;
     sent += static_cast<size_t>(count);
   }

@@ -1,6 +1,6 @@
-// The built program run as a BBS runs it: in a game folder, with the
-// caller on one end of a socket pair handed over as DOOR_COM1=fd:N. The
-// test holds the other end and plays the caller.
+// The built program run in a game folder, as a BBS runs it, with the
+// caller on one end of a socket pair handed over as DOOR_COM1=fd:N; or as
+// a sysop runs it in a terminal, on a pty. The test holds the other end.
 #pragma once
 
 #include <string>
@@ -8,10 +8,11 @@
 
 class DoorProcess {
  public:
-  // Starts PPICK_BINARY in `folder` with `arguments` and `environment`
-  // (NAME=value) added.
+  enum class Seat { caller, sysopTerminal };
+
+  // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
   DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-              const std::vector<std::string>& environment = {});
+              Seat seat = Seat::caller);
   ~DoorProcess();
 
   // Reads the caller's side until `text` has come after everything already
@@ -28,7 +29,8 @@ class DoorProcess {
  private:
   bool ReadSome(int timeoutMilliseconds);
 
-  int callerEnd_ = -1;
+  Seat seat_;
+  int testEnd_ = -1;
   int pid_ = -1;
   bool hungUp_ = false;
   std::string received_;

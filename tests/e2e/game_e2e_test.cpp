@@ -164,3 +164,28 @@ TEST_F(GameEndToEndTest, SysopEntersThePrizeAndDeletesTheWinnerList) {
   EXPECT_FALSE(There("winner.dat"));
   EXPECT_EQ(Read("prize.dat"), "\"A new modem\",\"\",\"(from the sysop)\"\r\n");
 }
+
+// What play-local.sh starts: the sysop plays a local game in a terminal.
+TEST_F(GameEndToEndTest, LocalGameInATerminalPlaysToTheEnd) {
+  fs::remove(folder / "numbers.dat");
+  DoorProcess door(folder, {"LOCAL"}, DoorProcess::Seat::sysopTerminal);
+  ASSERT_TRUE(door.WaitFor("Running on:")) << door.Received();
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("try another day")) << door.Received();
+  door.Send("g");
+  ASSERT_TRUE(door.WaitFor("Tries left"));
+  // The sysop's screen is drawn by differences while the door waits, so
+  // each step waits for the change before the next keys.
+  for (int tries = 0; tries < 3; ++tries) {
+    door.Send("t-1\r-1\r-1\r-1\r");
+    ASSERT_TRUE(door.WaitFor("Continue")) << tries << door.SinceLastWait();
+    door.Send("\r");
+    if (tries < 2) ASSERT_TRUE(door.WaitFor("-1")) << tries;  // the history row
+  }
+  // Drawn while the door waits at the prompt, which stands where it stood.
+  ASSERT_TRUE(door.WaitFor("Try Again For:"));
+  door.Send("\r");
+  EXPECT_EQ(door.Finish(), 0);
+  EXPECT_NE(Read("player.dat").find("\"SysOp\""), std::string::npos);
+  EXPECT_TRUE(There("numbers.dat"));
+}
