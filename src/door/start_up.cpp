@@ -72,25 +72,6 @@ void ApplyPostReaderSteps() {
   door.localMode = door.baudRate == "LOCAL" ? 1 : 0;
 }
 
-void OpenCallerLine() {
-  if (doorCore.useFossil == 1) {
-    int status = doorCore.fossilStatus;
-    SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 1);
-    doorCore.fossilStatus = static_cast<int16_t>(status);
-    if (doorCore.fossilStatus != kFossilAnswer) {
-      ClearScreen(0);
-      DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
-      Pause(5);
-      ExitDoor("Y");
-    }
-  } else {
-    int irq = doorCore.uartIrq;
-    SerialPort::Open(door.comPort, irq, 0, 0, 0, 3, 0);
-  }
-  SerialPort::SetCarrierLostHandler(&CarrierLost);
-  SerialPort::EnableCarrierEvent(true);
-}
-
 void StartDoorSteps() {
   RequireDos3();
   door.timeAdjust = 0;
@@ -112,10 +93,29 @@ void StartDoorSteps() {
   ScreenModel& screen = CurrentHost().screen;
   output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), 23));
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
-  if (door.localMode != 1) OpenCallerLine();
+  if (door.localMode != 1) OpenSerialPort();
 }
 
 }  // namespace
+
+void OpenSerialPort() {
+  if (doorCore.useFossil == 1) {
+    int status = doorCore.fossilStatus;
+    SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 1);
+    doorCore.fossilStatus = static_cast<int16_t>(status);
+    if (doorCore.fossilStatus != kFossilAnswer) {
+      ClearScreen(0);
+      DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+      Pause(5);
+      ExitDoor("Y");
+    }
+  } else {
+    int irq = doorCore.uartIrq;
+    SerialPort::Open(door.comPort, irq, 0, 0, 0, 3, 0);
+  }
+  SerialPort::SetCarrierLostHandler(&CarrierLost);
+  SerialPort::EnableCarrierEvent(true);
+}
 
 void StartDoor() {
   try {

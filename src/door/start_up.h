@@ -7,6 +7,10 @@
 // start-up refusals.
 void StartDoor();
 
+// Opens the caller's line as start-up does and arms the carrier-lost
+// event; a FOSSIL driver that does not answer ends the door.
+void OpenSerialPort();
+
 // "LOCAL" anywhere in the command line: a local run with no drop file.
 bool LocalRunRequested();
 // Sets uartIrq and useFossil from the command line; returns the

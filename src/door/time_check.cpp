@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "door/exit_door.h"
+#include "door/start_up.h"
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int32_t kSecondsPerDay = 24 * 3600;
-constexpr int kFossilAnswer = 0x1954;
 
 [[noreturn]] void KeyboardTimeout() {
   int timeout = door.keyboardTimeout;
@@ -33,28 +33,12 @@ constexpr int kFossilAnswer = 0x1954;
   ExitDoor("Y");
 }
 
-// Opens the port with the start-up arguments; ends the door when the
-// FOSSIL driver does not answer.
-void ReopenSerialPort() {
-  int status = doorCore.useFossil == 1 ? doorCore.fossilStatus : doorCore.uartIrq;
-  SerialPort::Open(door.comPort, status, 0, 0, 0, 3, doorCore.useFossil);
-  if (doorCore.useFossil != 1) return;
-  doorCore.fossilStatus = static_cast<int16_t>(status);
-  if (status == kFossilAnswer) return;
-  ClearScreen(0);
-  DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 0, 1, 1, 0, 0);
-  Pause(5);
-  ExitDoor("Y");
-}
-
 void ResetSerialPort() {
   SerialPort::EnableCarrierEvent(false);
   SerialPort::Close();
   Pause(2);
-  ReopenSerialPort();
+  OpenSerialPort();
   if (SerialPort::CarrierMissing()) CarrierLost();
-  SerialPort::SetCarrierLostHandler(CarrierLost);
-  SerialPort::EnableCarrierEvent(true);
   door.localMode = 0;
 }
 

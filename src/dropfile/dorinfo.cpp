@@ -50,11 +50,8 @@ void ReadDorinfo() {
     door.userName = door.userFirstName + " " + door.userLastName;
     door.ansiEnabled = door.graphicsText == "0" ? 0 : -1;
     door.nodeNumber = NodeNumberFromName(door.dropFilePath);
-    door.screenDisplay = -1;
     door.lockedBaudRate = door.baudRate;
-    SetLogonTimeToNow();
-    door.timesOn = 1;
-    door.lastCallDate = "01-01-80";
+    SetCallWithoutHistory("01-01-80");
   });
 }
 

@@ -51,10 +51,7 @@ const LineTable kSfdoorsLines = {
 
 void ReadSfdoors() {
   door.dropFileType = 7;
-  door.screenDisplay = -1;
-  door.lastCallDate = ClockShortDateText(CurrentHost().Time().Now());
-  SetLogonTimeToNow();
-  door.timesOn = 1;
+  SetCallWithoutHistory(ClockShortDateText(CurrentHost().Time().Now()));
   WithDropFileErrors(kLocation, [] {
     std::vector<std::string> lines = ReadDropFileLines(door.dropFilePath, 33, kLocation);
     ReadLineTable(kSfdoorsLines, lines);

@@ -59,6 +59,13 @@ void SetLogonTime(const std::string& hourMinute) {
   door.logonMinute = LogonMinuteFrom(door.logonTime);
 }
 
+void SetCallWithoutHistory(const std::string& lastCallDate) {
+  door.screenDisplay = -1;
+  SetLogonTimeToNow();
+  door.timesOn = 1;
+  door.lastCallDate = lastCallDate;
+}
+
 void SetComPortOrLocal(int port) {
   door.comPort = static_cast<int16_t>(port);
   if (port < 1 || port > 15) {

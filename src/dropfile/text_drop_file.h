@@ -31,6 +31,9 @@ std::string UpperCase(std::string text);
 void SetLogonTimeToNow();
 // `hourMinute` as logonTime, and logonMinute from it.
 void SetLogonTime(const std::string& hourMinute);
+// What the formats without the caller's history give: the local screen
+// on, the logon now, one call, and `lastCallDate` as the previous call.
+void SetCallWithoutHistory(const std::string& lastCallDate);
 // The port into comPort; one outside 1 to 15 means no port and a local
 // call (baudRate "LOCAL").
 void SetComPortOrLocal(int port);

@@ -50,10 +50,7 @@ void ReadTribbs() {
       door.sysopFirstName = door.sysopName.substr(0, blank);
       door.sysopLastName = door.sysopName.substr(blank + 1);
     }
-    door.screenDisplay = -1;
-    SetLogonTimeToNow();
-    door.timesOn = 1;
-    door.lastCallDate = "01-01-80";
+    SetCallWithoutHistory("01-01-80");
   });
 }
 

@@ -1,6 +1,7 @@
 // USERS.SYS: the BBS's copy of the caller's user record, 258 bytes, or
 // 285 with the alias from version 1500 on, read with the PCBOARD.SYS
 // beside it.
+#include "door/local_screen.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/fixed_fields.h"
@@ -9,7 +10,6 @@
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
-#include "term/display.h"
 #include "term/dos_services.h"
 
 namespace {
@@ -24,8 +24,7 @@ std::string PcboardSysBeside() {
   std::string path = PcboardSysPath();
   std::string record = FileReadable(path) ? ReadFileAt(path, 0, kPcboardSysLength) : "";
   if (record.size() < kPcboardSysLength) {
-    WriteLocalConsole("\a");
-    DisplayText("Error reading PCBOARD.SYS", 12, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    PrintLocal("\aError reading PCBOARD.SYS");
     Pause(4);
     throw ProgramEnd{1};
   }

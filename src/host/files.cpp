@@ -18,7 +18,8 @@ namespace {
   int code = ErrorCodeFromErrno(errno);
   if (code == kFileNotFound) {
     std::string folder = std::filesystem::path(path).parent_path().string();
-    if (!folder.empty() && !std::filesystem::is_directory(folder)) code = kPathNotFound;
+    if (!folder.empty() && !std::filesystem::is_directory(ResolveDosPath(folder)))
+      code = kPathNotFound;
   }
   throw DoorError(code, 0, path);
 }

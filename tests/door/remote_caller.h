@@ -6,6 +6,7 @@
 
 #include "door/input.h"
 #include "door/input_state.h"
+#include "door/start_up.h"
 #include "door/status_line.h"
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
@@ -33,13 +34,13 @@ class RemoteCallerTest : public DoorTest {
     door.logonMinute = 600;
     door.doorStartMinute = 600;
     door.entryMinutesLeft = 60;
-    int status = 0;
-    SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 0);
-    SerialPort::SetCarrierLostHandler(CarrierLost);
-    SerialPort::EnableCarrierEvent(true);
+    OpenLine();
     ShowStatusLine();
     host.line->sent.clear();
   }
+
+  // As start-up opens it; again after a test's door run has ended.
+  void OpenLine() { OpenSerialPort(); }
 
   // A line of up to `maxLength` characters, echoed in yellow.
   std::string ReadLine(int maxLength = 0, const std::string& prompt = "") {

@@ -39,6 +39,7 @@ TEST_F(SupervisionTest, TimeoutMessageGivesTheMinutes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.timeout);
+    OpenLine();
     host.line->sent.clear();
     door.keyboardTimeout = c.timeout;
     host.clock.Set(2026, 12, 21, 10, 0, 0);
@@ -55,6 +56,7 @@ TEST_F(SupervisionTest, TimeoutMessageGivesTheMinutes) {
 TEST_F(SupervisionTest, CallerWithOneMinuteLeftIsDroppedOnTheFirstPass) {
   for (int16_t left : {1, 2}) {
     SCOPED_TRACE(left);
+    OpenLine();
     host.line->sent.clear();
     door.entryMinutesLeft = left;
     ShowStatusLine();
@@ -100,14 +102,16 @@ TEST_F(SupervisionTest, LongSilenceResetsThePortInTwoWindows) {
     fire(elapsed);
   };
   int opensBefore = host.line->opens;
-  host.After(130, [&] { host.line->incoming += "still here\r"; });
+  std::string screenAfter;
+  host.After(130, [&] {
+    for (int row = 1; row <= 23; ++row) screenAfter += ScreenRow(row);
+    host.line->incoming += "still here\r";
+  });
   EXPECT_EQ(ReadLine(), "still here");
   // Once per two-second pause while the silence lies in a window.
   EXPECT_EQ(resets, (std::vector<double>{50, 52, 54, 110, 112, 114}));
   EXPECT_EQ(host.line->opens - opensBefore, 6);
-  std::string screenAfter;
-  for (int row = 1; row <= 23; ++row) screenAfter += ScreenRow(row);
-  EXPECT_EQ(screenAfter.substr(0, 80 * 22), screenBefore.substr(0, 80 * 22));
+  EXPECT_EQ(screenAfter, screenBefore);
   EXPECT_TRUE(SerialPort::IsOpen());
   host.line->sent.clear();
   DisplayText("on", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -115,8 +115,9 @@ TEST_F(SysopKeysTest, LocalDisplayOffKeepsServingTheCaller) {
   });
   host.CallerTypes("ok");
   host.Then([&] {
-    EXPECT_TRUE(Sent("ok"));
-    EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
+    // Echoed one character a write, to the caller only.
+    EXPECT_TRUE(Sent("o") && Sent("k"));
+    EXPECT_EQ(ScreenRow(4), std::string(80, ' '));
   });
   host.SysopPresses(Key::F9);
   host.CallerTypes("\r");

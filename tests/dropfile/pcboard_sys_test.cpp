@@ -243,7 +243,7 @@ TEST_F(PcboardTest, MissingPcboardSysTakesTheMissingFilePath) {
   WriteType1();
   std::filesystem::remove("node1/pcboard.sys");
   EXPECT_EQ(RunUntilEnd(ReadPcboardSys), 1);
-  EXPECT_NE(ScreenRow(19).find("Error reading System File!!"), std::string::npos);
+  EXPECT_NE(ScreenRow(20).find("File not found"), std::string::npos);
   EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  53  in Line 50 "), std::string::npos);
 }
 

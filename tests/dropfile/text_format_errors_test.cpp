@@ -1,5 +1,5 @@
-// A missing or too short drop file of each text format ends the door with
-// the format's location code in WICKET.ERR and the drop file untouched.
+// A text drop file that is missing, too short or cannot be written back
+// ends the door with the format's location code in WICKET.ERR.
 #include <filesystem>
 
 #include "door/door_state.h"
@@ -58,5 +58,35 @@ TEST_F(TextFormatErrorsTest, ADropFileWithoutItsPortOrLevelIsAnIllegalFunctionCa
         << c.path << ": " << ReadFile("WICKET.ERR");
     EXPECT_NE(ScreenRow(20).find("Illegal Function Call"), std::string::npos) << c.path;
     EXPECT_EQ(ReadFile(c.path), JoinCrLfLines(c.lines));
+  }
+}
+
+TEST_F(TextFormatErrorsTest, AWriterThatCannotReplaceTheFileReportsWithItsLocation) {
+  std::vector<std::string> callinfo(29, "X");
+  callinfo[28] = "COM1";
+  struct Case {
+    const char* path;
+    std::vector<std::string> lines;
+    const char* logged;
+  } cases[] = {
+      {"gone/DORINFO1.DEF", {"BBS", "SYS", "OP", "COM1", "2400 BAUD"}, "ERROR #  76  in Line 40 "},
+      {"gone/CALLINFO.BBS", callinfo, "ERROR #  76  in Line 20 "},
+      {"gone/SFDOORS.DAT", {"1"}, "ERROR #  76  in Line 120 "},
+      {"gone/USERINFO.DAT", {"JANE ROE"}, "ERROR #  76  in Line 75 "},
+      {"gone/TRIBBS.SYS", {"1"}, "ERROR #  76  in Line 73 "},
+  };
+  for (const Case& c : cases) {
+    ResetProgramState();
+    std::filesystem::remove("WICKET.ERR");
+    std::filesystem::create_directories("gone");
+    WriteFile("gone/DOOR.SYS", JoinCrLfLines({"COM1:", "2400"}));
+    GivenDropFile(c.path, c.lines);
+    ASSERT_TRUE(ReadDropFile()) << c.path;
+    std::filesystem::remove_all("gone");  // the BBS's node folder went away
+
+    EXPECT_EQ(RunUntilEnd([] { WriteDropFile(); }), 1) << c.path;
+    EXPECT_NE(ReadFile("WICKET.ERR").find(c.logged), std::string::npos)
+        << c.path << ": " << ReadFile("WICKET.ERR");
+    EXPECT_FALSE(FileThere("gone"));
   }
 }

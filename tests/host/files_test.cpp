@@ -82,6 +82,8 @@ TEST_F(FilesTest, FailuresCarryTheErrorNumbering) {
   };
   EXPECT_EQ(codeOf([] { ReadWholeFile("missing.dat"); }), kFileNotFound);
   EXPECT_EQ(codeOf([] { ReadWholeFile("nodir/missing.dat"); }), kPathNotFound);
+  std::filesystem::create_directory("node1");
+  EXPECT_EQ(codeOf([] { ReadWholeFile("NODE1\\MISSING.DAT"); }), kFileNotFound);
   WriteFile("plain", "x");
   EXPECT_EQ(codeOf([] { ReadWholeFile("plain/inside"); }), kPathNotFound);
   EXPECT_EQ(codeOf([] { WriteFileAt("missing.dat", 0, "x"); }), kFileNotFound);
