@@ -1,4 +1,8 @@
 // pick.ans, the winner bulletin, in the BBS's @-colour codes.
+#include <array>
+#include <string>
+#include <vector>
+
 #include "dropfile/door_context.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
@@ -21,8 +25,7 @@ std::string padTo(const std::string& text, size_t width) {
   return text.size() < width ? text + blanks(width - text.size()) : text;
 }
 
-}  // namespace
-
+// The 18 lines of the bulletin, without their line ends.
 std::vector<std::string> bulletinLines(const std::string& winnerName,
                                        const std::array<std::string, 3>& prizeLines) {
   return {
@@ -46,6 +49,8 @@ std::vector<std::string> bulletinLines(const std::string& winnerName,
       fromColumn(19, "Take YOUR chance at Prize Picker Today!"),
   };
 }
+
+}  // namespace
 
 void writeBulletin() {
   ReplaceGameFile(kBulletinFile, JoinCrLfLines(bulletinLines(door.userName, game.prizeLines)));

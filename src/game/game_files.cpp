@@ -121,7 +121,7 @@ std::string StorableText(const std::string& text) {
   std::string storable = text;
   for (char& c : storable) {
     if (c == '"') c = '\'';
-    else if (IsLineEnd(c)) c = ' ';
+    else if (static_cast<unsigned char>(c) < 32) c = ' ';
   }
   return storable;
 }

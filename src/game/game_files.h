@@ -40,8 +40,9 @@ bool EndOfItems(ItemReader& reader);
 // The next item as text; error 62 past the last item.
 std::string ReadItem(ItemReader& reader);
 
-// The text a text item can hold: a double quote would end the item and a
-// line end would split the line, so they become a single quote and a blank.
+// The text a text item can hold: a double quote would end the item, and a
+// control character could end the line or the file, so they become a
+// single quote and a blank.
 std::string StorableText(const std::string& text);
 std::string TextItem(const std::string& text);
 std::string NumberItem(long value);

@@ -76,8 +76,8 @@ TEST_F(GameFilesTest, WritesQuotedItemLinesThatReadBack) {
             "407,12,-98,5\r\n");
   EXPECT_EQ(ItemLine({TextItem("a, b"), TextItem(""), TextItem(" c ")}),
             "\"a, b\",\"\",\" c \"\r\n");
-  // A double quote or a line end in a text would break the file.
-  EXPECT_EQ(TextItem("Bob \"Ace\" Smith\r\n"), "\"Bob 'Ace' Smith  \"");
+  // A double quote, a line end or a Ctrl-Z in a text would break the file.
+  EXPECT_EQ(TextItem("Bob \"Ace\" Smith\r\n\x1a"), "\"Bob 'Ace' Smith   \"");
   EXPECT_EQ(AllItems(ItemLine({TextItem("Bob \"Ace\", Jr"), NumberItem(3)})),
             (std::vector<std::string>{"Bob 'Ace', Jr", "3"}));
 }

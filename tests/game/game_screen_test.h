@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dropfile/door_context.h"
+#include "game/count_of.h"
 #include "support/door_test.h"
 #include "term/serial_port.h"
 
@@ -22,12 +23,5 @@ class GameScreenTest : public DoorTest {
   // Text of `row` from `column` on, `length` characters.
   std::string ScreenText(int row, int column, int length) const {
     return ScreenRow(row).substr(column - 1, length);
-  }
-
-  static int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-      ++count;
-    return count;
   }
 };

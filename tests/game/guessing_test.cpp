@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/game_files.h"
 #include "game/guessing.h"
 #include "game/game_screen_test.h"
 
@@ -45,9 +46,9 @@ TEST_F(AnswerTest, SpinsThenAnswersAtTheNumbersRow) {
     EXPECT_EQ(game.correctCount, 2 + c.right);
 
     const std::string& sent = host.line->sent;
-    EXPECT_EQ(Count(sent, "\x1b[" + std::to_string(row) + ";55f"), 157);
+    EXPECT_EQ(CountOf(sent, "\x1b[" + std::to_string(row) + ";55f"), 157);
     for (const char* frame : {"\\", "|", "/", "-"})
-      EXPECT_EQ(Count(sent, std::string("\x1b[1;37;40m") + frame + "\x1b[0m"), 39) << frame;
+      EXPECT_EQ(CountOf(sent, std::string("\x1b[1;37;40m") + frame + "\x1b[0m"), 39) << frame;
     EXPECT_LT(sent.rfind("\x1b[1;37;40m-"), sent.find(c.answer));
   }
 }
@@ -64,4 +65,27 @@ TEST_F(AnswerTest, HistoryRowShowsEachNumberInItsAnswersColour) {
   EXPECT_EQ(ScreenAttribute(12, 53), 0x0E);  // above: yellow
   EXPECT_EQ(ScreenAttribute(12, 59), 0x0C);  // right: light red
   EXPECT_EQ(ScreenAttribute(12, 65), 0x0D);
+}
+
+using SecretNumbersTest = DoorTest;
+
+TEST_F(SecretNumbersTest, DrawsFourNumbersIntoOneLineThatCannotBeWorkedOutFromTheTime) {
+  WriteFile(kNumbersFile, "1,2,3,4\r\n");
+  std::vector<std::string> draws;
+  for (int draw = 0; draw < 2; ++draw) {
+    host.clock.Set(2026, 12, 23, 10, 0, 0);  // the same moment twice
+    chooseSecretNumbers();
+    std::string line = ReadFile(kNumbersFile);
+    draws.push_back(line);
+    ItemReader reader = OpenItems(kNumbersFile);
+    for (int k = 0; k < 4; ++k) {
+      int number = std::stoi(ReadItem(reader));
+      EXPECT_GE(number, 1) << line;
+      EXPECT_LE(number, 999) << line;
+      EXPECT_EQ(number, game.secretNumbers[k]);
+    }
+    EXPECT_TRUE(EndOfItems(reader));
+    EXPECT_EQ(CountOf(line, "\r\n"), 1);
+  }
+  EXPECT_NE(draws[0], draws[1]);
 }
