@@ -180,7 +180,9 @@ TEST_F(GameEndToEndTest, LocalGameInATerminalPlaysToTheEnd) {
     door.Send("t-1\r-1\r-1\r-1\r");
     ASSERT_TRUE(door.WaitFor("Continue")) << tries << door.SinceLastWait();
     door.Send("\r");
-    if (tries < 2) ASSERT_TRUE(door.WaitFor("-1")) << tries;  // the history row
+    if (tries < 2) {
+      ASSERT_TRUE(door.WaitFor("-1")) << tries;  // the history row
+    }
   }
   // Drawn while the door waits at the prompt, which stands where it stood.
   ASSERT_TRUE(door.WaitFor("Try Again For:"));
