@@ -12,6 +12,9 @@
 namespace {
 
 constexpr int kFossilReady = 0x1954;
+// FlushInput drains at most this many chunks: a source that never runs dry
+// cannot keep the door there.
+constexpr int kFlushChunks = 64;
 
 struct PortState {
   std::unique_ptr<CallerLine> line;  // null while the port is closed
@@ -66,9 +69,12 @@ int CharAvailable() {
   return static_cast<int>(BufferedCount());
 }
 
+// A NUL (telnet sends CR NUL for ENTER) is skipped: read as "nothing", it
+// would make the door wait while the bytes after it are still unread.
 int ReadChar() {
   if (!port.line) return 0;
   FillReceiveBuffer();
+  while (BufferedCount() > 0 && port.received[port.next] == 0) ++port.next;
   if (BufferedCount() == 0) return 0;
   return port.received[port.next++];
 }
@@ -81,10 +87,8 @@ int CarrierMissing() {
 void FlushInput() {
   if (!port.line) return;
   port.next = port.end = 0;
-  // Drains what the line holds now; a caller who keeps sending cannot keep
-  // the door here.
-  while (port.line->Read(port.received, sizeof port.received) == sizeof port.received) {
-  }
+  for (int chunk = 0; chunk < kFlushChunks; ++chunk)
+    if (port.line->Read(port.received, sizeof port.received) < sizeof port.received) break;
 }
 
 void Close() {

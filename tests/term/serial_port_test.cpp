@@ -1,10 +1,19 @@
 #include "term/serial_port.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <thread>
 
 #include "host/errors.h"
+#include "host/line_test_support.h"
 #include "host/signals.h"
+#include "host/system_host.h"
 #include "support/door_test.h"
+#include "support/fake_host.h"
 
 namespace {
 
@@ -91,6 +100,18 @@ TEST_F(SerialPortTest, ReceivedBytesComeOneAtATimeInOrder) {
   EXPECT_EQ(SerialPort::CharAvailable(), 0);
 }
 
+// Telnet sends CR NUL for ENTER: the NUL must not stand for "nothing
+// waits" while typed-ahead bytes behind it are buffered.
+TEST_F(SerialPortTest, NulBytesAreSkippedAndWhatFollowsIsRead) {
+  OpenDirect();
+  host.line->incoming = std::string("5\r\0" "6\r\0\0", 7);
+  std::string read;
+  for (int i = 0; i < 4; ++i) read += static_cast<char>(SerialPort::ReadChar());
+  EXPECT_EQ(read, "5\r6\r");
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
+  EXPECT_EQ(host.line->incoming, "");
+}
+
 TEST_F(SerialPortTest, FlushInputDiscardsBufferedAndWaitingBytes) {
   OpenDirect();
   host.line->incoming = std::string(600, 'k');
@@ -150,6 +171,31 @@ TEST_F(SerialPortTest, OpenWorksAgainAfterClose) {
   EXPECT_EQ(host.line->opens, 2);
   EXPECT_EQ(host.line->closes, 1);
   EXPECT_NE(SerialPort::Line(), nullptr);
+}
+
+// A line that never runs dry (here /dev/zero on an inherited descriptor)
+// must not keep FlushInput draining it for ever.
+TEST(SerialPortFlushTest, FlushInputEndsOnALineThatNeverRunsDry) {
+  int zero = open("/dev/zero", O_RDWR);
+  ASSERT_GE(zero, 0);
+  ScopedLineSetting setting(1, "fd:" + std::to_string(zero));
+  auto host = MakeSystemHost(std::make_unique<FakeConsole>());
+  InstallHost(host.get());
+  int status = 0;
+  SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+  ASSERT_TRUE(SerialPort::IsOpen());
+
+  auto flushed = std::make_shared<std::promise<void>>();
+  std::future<void> done = flushed->get_future();
+  std::thread([flushed] {
+    SerialPort::FlushInput();
+    flushed->set_value();
+  }).detach();  // left running only when the test has already failed
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(SerialPort::CarrierMissing(), 0);
+  SerialPort::Close();
+  InstallHost(nullptr);
+  close(zero);
 }
 
 }  // namespace
