@@ -19,14 +19,18 @@ namespace {
 
 struct LineEnd {
   int fd = -1;
-  int savedFlags = 0;  // file status flags before O_NONBLOCK was set
+  int savedFlags = 0;             // file status flags before O_NONBLOCK was set
+  int savedDescriptorFlags = 0;   // before FD_CLOEXEC was set
   bool socket = false;
   bool tty = false;
   TtyMode ttyMode;
 
+  // Non-blocking while the door uses it, and closed on exec so that the
+  // sysop's shell and what it starts never hold the caller's line.
   bool Take(int descriptor, std::string& why) {
     savedFlags = fcntl(descriptor, F_GETFL);
-    if (savedFlags < 0) {
+    savedDescriptorFlags = fcntl(descriptor, F_GETFD);
+    if (savedFlags < 0 || savedDescriptorFlags < 0) {
       why = "descriptor " + std::to_string(descriptor) + " is not open";
       return false;
     }
@@ -36,6 +40,7 @@ struct LineEnd {
     if (tty && !ttyMode.Take(descriptor, why)) return false;
     fd = descriptor;
     fcntl(fd, F_SETFL, savedFlags | O_NONBLOCK);
+    fcntl(fd, F_SETFD, savedDescriptorFlags | FD_CLOEXEC);
     return true;
   }
 
@@ -43,6 +48,7 @@ struct LineEnd {
     if (fd < 0) return;
     if (tty) ttyMode.GiveBack();
     fcntl(fd, F_SETFL, savedFlags);
+    fcntl(fd, F_SETFD, savedDescriptorFlags);
     fd = -1;
   }
 };

@@ -1,5 +1,7 @@
 #include "host/shell.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,9 @@
 #include <sstream>
 #include <string>
 
+#include "host/caller_line.h"
 #include "host/sysop_console.h"
+#include "line_test_support.h"
 
 namespace {
 
@@ -149,6 +153,31 @@ TEST_F(ShellTest, AShellThatCannotStartIsReportedAndTheDoorGoesOn) {
     EXPECT_EQ(why, c.why);
     EXPECT_EQ(console.reclaims, console.releases);  // the terminal comes back
   }
+}
+
+// The caller's inherited socket stays with the door: a shell that kept it
+// (or a program the sysop leaves running) would hold the session open.
+TEST_F(ShellTest, TheShellDoesNotInheritTheCallerLine) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  int flagsBefore = fcntl(ends[0], F_GETFD);
+  std::string fd = std::to_string(ends[0]);
+  setenv("SHELL",
+         Script("shell", "if [ -e /proc/$$/fd/" + fd + " ]; then echo open; else echo closed; fi")
+             .c_str(),
+         1);
+  {
+    ScopedLineSetting setting(1, "fd:" + fd);
+    auto line = OpenPort(1);
+    ASSERT_TRUE(line);
+    WatchingConsole console(marker);
+    std::string why;
+    EXPECT_TRUE(RunSysopShell(console, why)) << why;
+    EXPECT_EQ(Slurp(marker), "closed\n");
+  }
+  EXPECT_EQ(fcntl(ends[0], F_GETFD), flagsBefore);  // given back as inherited
+  close(ends[0]);
+  close(ends[1]);
 }
 
 TEST_F(ShellTest, NoShellWithoutASysopTerminal) {
