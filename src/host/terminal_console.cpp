@@ -174,7 +174,7 @@ void TerminalConsole::Send(const std::string& bytes) {
     } else if (count < 0 && errno == EAGAIN) {
       pollfd writable{output_, POLLOUT, 0};
       poll(&writable, 1, 100);
-    } else if (count < 0 && errno != EINTR) {
+    } else if (count == 0 || errno != EINTR) {
       outputGone_ = true;
     }
   }
