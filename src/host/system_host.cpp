@@ -3,6 +3,7 @@
 #include "host/system_host.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/shell.h"
@@ -47,10 +48,39 @@ class SystemHost : public Host {
 
 }  // namespace
 
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A setting that reaches standard input or output another way: a copy of
+// its descriptor, /dev/stdin, or the path of the terminal that is there.
+bool NamesStandardIo(const std::string& setting) {
+  struct stat named {};
+  if (setting.starts_with("fd:")) {
+    std::string number = setting.substr(3);
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos ||
+        fstat(std::stoi(number), &named) != 0)
+      return false;
+  } else if (!setting.starts_with("/") || stat(setting.c_str(), &named) != 0) {
+    return false;
+  }
+  for (int standard : {STDIN_FILENO, STDOUT_FILENO}) {
+    struct stat status {};
+    if (fstat(standard, &status) == 0 && SameFile(status, named)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CallerOnStandardIo() {
   for (int port = 1; port <= kHighestPort; ++port) {
     std::string setting = CallerLineSetting(port);
-    if (setting == "stdio" || setting == "fd:0" || setting == "fd:1" || setting == "fd:2")
+    if (setting == "stdio" || setting == "fd:0" || setting == "fd:1" || setting == "fd:2" ||
+        NamesStandardIo(setting))
       return true;
   }
   return false;

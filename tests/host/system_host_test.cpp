@@ -107,4 +107,28 @@ TEST(SystemConsoleChoiceTest, CallerOnStandardIoTakesTheTerminal) {
   }
 }
 
+// Standard I/O named another way is still the caller's terminal, never the
+// sysop's.
+TEST(SystemConsoleChoiceTest, StandardIoUnderAnotherNameIsTheCallers) {
+  for (int port = 1; port <= 15; ++port) unsetenv(("DOOR_COM" + std::to_string(port)).c_str());
+  int copy = dup(STDIN_FILENO);
+  if (copy < 0) GTEST_SKIP() << "no standard input";
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const struct {
+    std::string setting;
+    bool callers;
+  } cases[] = {
+      {"fd:" + std::to_string(copy), true},
+      {"/dev/stdin", true},
+      {"fd:" + std::to_string(ends[0]), false},
+      {"/dev/no-such-line", false},
+  };
+  for (const auto& test : cases) {
+    ScopedLineSetting setting(2, test.setting);
+    EXPECT_EQ(CallerOnStandardIo(), test.callers) << test.setting;
+  }
+  for (int fd : {copy, ends[0], ends[1]}) close(fd);
+}
+
 }  // namespace
