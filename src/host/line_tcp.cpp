@@ -7,10 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "host/line_kinds.h"
+#include "host/signals.h"
 
 namespace {
 
@@ -41,6 +44,22 @@ bool SplitHostPort(const std::string& address, std::string& host, std::string& p
   return true;
 }
 
+// 0 once the connection attempt has finished (its result is in SO_ERROR),
+// else why the wait ended. A signal (a resized sysop terminal) does not cut
+// it short; a hang-up from the BBS does.
+int AwaitConnection(int fd, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd poller{fd, POLLOUT, 0};
+    int ready = poll(&poller, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready > 0) return 0;
+    if (ready == 0) return ETIMEDOUT;
+    if (errno != EINTR || HangupSignalled()) return errno;
+  }
+}
+
 int ConnectWithin(const addrinfo& address, int timeoutMs, std::string& why) {
   int fd = socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                   address.ai_protocol);
@@ -52,12 +71,9 @@ int ConnectWithin(const addrinfo& address, int timeoutMs, std::string& why) {
   if (connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
     error = errno;
     if (error == EINPROGRESS) {
-      pollfd poller{fd, POLLOUT, 0};
       socklen_t length = sizeof error;
-      if (poll(&poller, 1, timeoutMs) <= 0)
-        error = ETIMEDOUT;
-      else
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+      error = AwaitConnection(fd, timeoutMs);
+      if (error == 0) getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
     }
   }
   if (error != 0) {

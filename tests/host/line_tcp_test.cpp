@@ -1,6 +1,11 @@
 // A TCP port the BBS listens on (here a loopback listener of the test).
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "line_test_support.h"
 
@@ -67,6 +72,38 @@ TEST_F(TcpLineTest, ConnectsAndKeepsTheOneSessionAcrossCloseAndOpen) {
   pollfd poller{line->WaitDescriptor(), POLLRDHUP, 0};
   poll(&poller, 1, 1000);
   EXPECT_FALSE(line->CarrierPresent());
+}
+
+// A signal during the connection (SIGWINCH when the sysop resizes the
+// terminal) must not fail it. The listener's full queue holds the door's
+// connection back until the test accepts the one that filled it.
+TEST_F(TcpLineTest, ASignalDuringTheConnectionDoesNotFailIt) {
+  ASSERT_EQ(listen(listener, 0), 0);
+  int filler = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  struct sigaction note {}, previous {};
+  note.sa_handler = [](int) {};
+  sigemptyset(&note.sa_mask);
+  sigaction(SIGWINCH, &note, &previous);
+  pthread_t connecting = pthread_self();
+  std::thread bbs([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    pthread_kill(connecting, SIGWINCH);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    peer = accept(listener, nullptr, nullptr);  // the filler; room for the door
+  });
+  ScopedLineSetting setting(1, Setting());
+  std::string why;
+  auto line = OpenCallerLine(1, why);
+  bbs.join();
+  sigaction(SIGWINCH, &previous, nullptr);
+  close(filler);
+  EXPECT_TRUE(line) << why;
 }
 
 }  // namespace
