@@ -147,15 +147,19 @@ std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why) {
   return line;
 }
 
+int DescriptorNumber(const std::string& text) {
+  bool digits = !text.empty() && text.size() <= 10 &&
+                text.find_first_not_of("0123456789") == std::string::npos;
+  long long number = digits ? std::stoll(text) : -1;
+  return number <= INT_MAX ? static_cast<int>(number) : -1;
+}
+
 std::unique_ptr<CallerLine> OpenDescriptorLine(const std::string& rest, std::string& why) {
-  bool digits = !rest.empty() && rest.size() <= 10 &&
-                rest.find_first_not_of("0123456789") == std::string::npos;
-  long long number = digits ? std::stoll(rest) : -1;
-  if (number < 0 || number > INT_MAX) {
+  int fd = DescriptorNumber(rest);
+  if (fd < 0) {
     why = "'" + rest + "' is not a descriptor number";
     return nullptr;
   }
-  int fd = static_cast<int>(number);
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0) {
     why = "descriptor " + rest + " is not open";

@@ -37,6 +37,9 @@ std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why);
 int KeptDescriptor(const std::string& setting, int (*open)(const std::string&, std::string&),
                    std::string& why);
 
+// The N of "fd:N" (digits only, within int); -1 when `text` is not one.
+int DescriptorNumber(const std::string& text);
+
 // One opener per kind; `rest` is the setting after its prefix.
 std::unique_ptr<CallerLine> OpenTtyLine(const std::string& path, std::string& why);
 std::unique_ptr<CallerLine> OpenDescriptorLine(const std::string& rest, std::string& why);

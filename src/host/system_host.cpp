@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/line_kinds.h"
 #include "host/shell.h"
 #include "host/signals.h"
 
@@ -59,11 +60,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 bool NamesStandardIo(const std::string& setting) {
   struct stat named {};
   if (setting.starts_with("fd:")) {
-    std::string number = setting.substr(3);
-    if (number.empty() || number.size() > 9 ||
-        number.find_first_not_of("0123456789") != std::string::npos ||
-        fstat(std::stoi(number), &named) != 0)
-      return false;
+    int fd = DescriptorNumber(setting.substr(3));
+    if (fd < 0 || fstat(fd, &named) != 0) return false;
   } else if (!setting.starts_with("/") || stat(setting.c_str(), &named) != 0) {
     return false;
   }
