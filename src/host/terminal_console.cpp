@@ -130,7 +130,10 @@ void TerminalConsole::Show(const ScreenModel& screen) {
   if (!bytes.empty()) Send(bytes);
 }
 
+// Reads from the terminal only when no whole key is waiting, so that a long
+// paste stays in the terminal instead of piling up here.
 bool TerminalConsole::ReadKey(std::string& key) {
+  if (keys_.Next(key, NowMilliseconds())) return true;
   if (!released_ && !inputGone_) {
     pollfd ready{input_, POLLIN, 0};
     if (poll(&ready, 1, 0) > 0) {

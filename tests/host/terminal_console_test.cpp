@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,6 +125,21 @@ TEST_F(TerminalConsoleTest, KeysArriveAsThePcKeyboardGivesThem) {
   int timeout = console.PartialKeyTimeout();
   EXPECT_GT(timeout, 0);
   EXPECT_LE(timeout, KeyDecoder::kPartialKeyMilliseconds);
+}
+
+TEST_F(TerminalConsoleTest, APasteIsTakenAsFastAsItsKeysAreUsed) {
+  TerminalConsole console(terminal, terminal);
+  std::string paste;
+  for (int i = 0; i < 2000; ++i) paste += static_cast<char>('a' + i % 26);
+  SysopTypes(paste);
+  std::string keys;
+  for (int i = 0; i < 100; ++i) keys += NextKey(console);
+  EXPECT_EQ(keys, paste.substr(0, 100));
+  int unread = 0;
+  ASSERT_EQ(ioctl(terminal, FIONREAD, &unread), 0);
+  EXPECT_GE(unread, 1000) << "the paste piled up in the door";
+  while (keys.size() < paste.size()) keys += NextKey(console);
+  EXPECT_EQ(keys, paste);
 }
 
 TEST_F(TerminalConsoleTest, ReleaseHandsTheTerminalOverAndReclaimRepaints) {
