@@ -118,7 +118,8 @@ void ScreenModel::ClearRows(int fromRow, int toRow) {
 }
 
 void ScreenModel::ScrollTextArea() {
-  std::copy(&cells_[textTop_][0], &cells_[textBottom_][0], &cells_[textTop_ - 1][0]);
+  for (int row = textTop_; row < textBottom_; ++row)
+    std::copy(std::begin(cells_[row]), std::end(cells_[row]), cells_[row - 1]);
   Changed();
   ClearRows(textBottom_, textBottom_);
 }
