@@ -48,6 +48,10 @@ void ConsumeSeparator(ItemReader& reader) {
   }
 }
 
+std::string ReadGameFile(const std::string& fileName) {
+  return AtLocation(fileName, [&] { return ReadWholeFile(fileName); });
+}
+
 }  // namespace
 
 int GameFileLocation(const std::string& fileName) {
@@ -57,10 +61,6 @@ int GameFileLocation(const std::string& fileName) {
 }
 
 bool GameFileExists(const std::string& fileName) { return PathExists(fileName); }
-
-std::string ReadGameFile(const std::string& fileName) {
-  return AtLocation(fileName, [&] { return ReadWholeFile(fileName); });
-}
 
 void ReplaceGameFile(const std::string& fileName, const std::string& content) {
   AtLocation(fileName, [&] { ReplaceFile(fileName, content); });

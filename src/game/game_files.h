@@ -19,8 +19,6 @@ inline const std::string kBulletinFile = "pick.ans";
 int GameFileLocation(const std::string& fileName);
 
 bool GameFileExists(const std::string& fileName);
-// Error 53 when the file is missing.
-std::string ReadGameFile(const std::string& fileName);
 // Written whole: the old file, if any, is replaced in one step.
 void ReplaceGameFile(const std::string& fileName, const std::string& content);
 // One record, appended in one write; the file is created when missing.
@@ -34,6 +32,7 @@ struct ItemReader {
   int location = 0;
 };
 
+// Error 53 when the file is missing.
 ItemReader OpenItems(const std::string& fileName);
 // True when nothing but blanks and line ends is left.
 bool EndOfItems(ItemReader& reader);
