@@ -20,6 +20,14 @@ namespace {
 
 constexpr int kLinesPerPage = 21;
 
+// A DOS text file ends at its first Ctrl-Z: what an editor keeps behind it
+// is not part of the screen.
+std::vector<std::string> ReadScreenLines(const std::string& fileName) {
+  std::string content = ReadWholeFile(fileName);
+  content.resize(std::min(content.size(), content.find('\x1a')));
+  return SplitTextLines(content);
+}
+
 // Cursor up, down, right, left, or save: the file is a drawn screen.
 bool MovesTheCursor(const std::string& line) {
   static const char* const kMoves[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
@@ -76,7 +84,7 @@ void ShowFile(std::string& fileName, int pauseAtEnd, int mode) {
   }
   try {
     if (mode == 1) ClearScreen(0);
-    std::vector<std::string> lines = ReadTextLines(ResolveDosPath(fileName));
+    std::vector<std::string> lines = ReadScreenLines(fileName);
     if (std::any_of(lines.begin(), lines.end(), MovesTheCursor)) {
       ShowWhole(lines);
     } else {
