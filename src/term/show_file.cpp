@@ -7,6 +7,7 @@
 #include "door/error_report.h"
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
+#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -31,9 +32,7 @@ std::vector<std::string> ReadScreenLines(const std::string& fileName) {
 // Cursor up, down, right, left, or save: the file is a drawn screen.
 bool MovesTheCursor(const std::string& line) {
   static const char* const kMoves[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
-  std::string upper = line;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string upper = UpperCase(line);
   return std::any_of(std::begin(kMoves), std::end(kMoves),
                      [&](const char* move) { return upper.find(move) != std::string::npos; });
 }
@@ -74,10 +73,7 @@ void ShowFileNotFound() {
 }  // namespace
 
 void ShowFile(std::string& fileName, int pauseAtEnd, int mode) {
-  size_t first = fileName.find_first_not_of(' ');
-  fileName = first == std::string::npos
-                 ? ""
-                 : fileName.substr(first, fileName.find_last_not_of(' ') - first + 1);
+  fileName = StripBlanks(fileName);
   if (FileExists(fileName) == 0) {
     ShowFileNotFound();
     return;
