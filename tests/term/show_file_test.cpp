@@ -127,6 +127,21 @@ TEST_F(ShowFileTest, EmptyFileLeavesTheScreenCleared) {
   EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
 }
 
+TEST_F(ShowFileTest, ModeZeroKeepsTheScreenAndPauseAtEndWaitsForEnter) {
+  DisplayText("game text", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  output.cursorRow = 5;
+  WriteFile("news.txt", NumberedLines(2));
+  host.line->sent.clear();
+  host.CallerTypes("\r");
+  ShowFile("news.txt", 1, 0);
+  EXPECT_EQ(At("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(ScreenRow(2).substr(0, 9), "game text");
+  EXPECT_LT(At(SentLine(2)), At(" Press ("));
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(host.line->incoming, "");
+  EXPECT_EQ(output.cursorRow, 7);
+}
+
 TEST_F(ShowFileTest, LocalRunShowsTheFileOnlyOnTheLocalScreen) {
   SerialPort::Close();
   door.localMode = 1;
