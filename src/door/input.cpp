@@ -110,7 +110,9 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
     std::string key;
     bool haveKey = CurrentHost().Console().ReadKey(key) && !key.empty();
     int keyChar = haveKey ? static_cast<unsigned char>(key[0]) : 0;
-    if (received == 0 && !haveKey) {
+    // A byte thrown away (a FOSSIL "*", a NUL) may leave more received
+    // bytes unread: wait only when none are left.
+    if (received == 0 && !haveKey && SerialPort::CharAvailable() == 0) {
       CurrentHost().WaitForInput(SerialPort::Line(), MillisecondsToNextSecond());
       continue;
     }

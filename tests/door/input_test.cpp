@@ -165,6 +165,26 @@ TEST_F(InputTest, WaitsOncePerSecondAndNotWhileInputIsUnread) {
   EXPECT_EQ(host.waits, 10);
 }
 
+TEST_F(InputTest, BytesThrownAwayDoNotMakeThePassWait) {
+  struct Case {
+    int16_t useFossil;
+    std::string typed;
+    std::string expected;
+  } cases[] = {
+      {1, "*7*8\r", "78"},
+      {0, std::string("7\0" "8\r", 4), "78"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.useFossil);
+    doorCore.useFossil = c.useFossil;
+    long long before = host.clock.Elapsed();
+    host.CallerTypes(c.typed);
+    EXPECT_EQ(ReadLine(), c.expected);
+    // The rest was already received: no wait for the next second.
+    EXPECT_EQ(host.clock.Elapsed(), before);
+  }
+}
+
 TEST_F(InputTest, StatusLineIsRecomputedEveryThirtySeconds) {
   host.clock.Set(2026, 12, 21, 10, 0, 5);
   door.timeAdjust = -10;  // changed behind the status line's back
