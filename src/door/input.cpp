@@ -33,20 +33,27 @@ struct WrappedLines {
   int startColumn = 1;  // where the echo of the first line began
 };
 
-void Backspace(WrappedLines& wrapped) {
+// Moves the output position one cell back and blanks that cell on both
+// screens.
+void EraseEchoedCell() {
+  if (output.cursorColumn > 1) {
+    --output.cursorColumn;
+  } else if (output.cursorRow > 1) {
+    --output.cursorRow;
+    output.cursorColumn = 80;
+  }
+  if (door.screenDisplay == -1) {
+    int row = 0, column = 0;
+    LocalBackspace(row, column);
+    CurrentHost().screen.SetCursor(row, column);
+  }
+  if (door.localMode == 0) SerialPort::SendString("\b \b");
+}
+
+// A silent input has nothing on the screens to erase.
+void Backspace(WrappedLines& wrapped, int echo) {
   if (!input.lastInput.empty()) {
-    if (output.cursorColumn > 1) {
-      --output.cursorColumn;
-    } else if (output.cursorRow > 1) {
-      --output.cursorRow;
-      output.cursorColumn = 80;
-    }
-    if (door.screenDisplay == -1) {
-      int row = 0, column = 0;
-      LocalBackspace(row, column);
-      CurrentHost().screen.SetCursor(row, column);
-    }
-    if (door.localMode == 0) SerialPort::SendString("\b \b");
+    if (echo == 1) EraseEchoedCell();
     input.lastInput.pop_back();
   }
   if (input.lastInput.empty() && !wrapped.lines.empty()) {
@@ -117,7 +124,7 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
       continue;
     }
 
-    if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped);
+    if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped, echo);
     if (received == kEnter || keyChar == kEnter) break;
 
     if (received > 31 || keyChar > 31) {

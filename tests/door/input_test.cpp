@@ -158,6 +158,15 @@ TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
   EXPECT_EQ(host.line->sent.find("a b"), std::string::npos);
 }
 
+TEST_F(InputTest, SilentBackspaceLeavesBothScreensAlone) {
+  output.cursorRow = 5;
+  host.CallerTypes("ab\b\b\bc\r");
+  GetInput(80, 14, 0, 0, "Press ENTER", 11, 0, 5, 1, 0);
+  EXPECT_EQ(input.lastInput, "c");
+  EXPECT_EQ(ScreenRow(5).substr(0, 12), "Press ENTER ");
+  EXPECT_FALSE(Sent("\b"));
+}
+
 TEST_F(InputTest, WaitsOncePerSecondAndNotWhileInputIsUnread) {
   host.After(10, [&] { host.line->incoming += "abc\r"; });
   EXPECT_EQ(ReadLine(), "abc");
