@@ -128,6 +128,25 @@ TEST_F(InputTest, BackspaceOverAWrappedLineReturnsToThePreviousLine) {
   }
 }
 
+TEST_F(InputTest, BackspaceIntoALaterWrappedLineLandsAfterItsTextFromColumn1) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "abcdefghi ";
+  // After "Say: " the first line holds 70 characters, the second the next
+  // 70 from column 1, the third the last 59.
+  output.cursorRow = 5;
+  output.cursorColumn = 1;
+  host.CallerTypes(text.substr(0, 199));
+  host.CallerTypes(std::string(59, '\b'));
+  host.Then([&] {
+    EXPECT_EQ(output.cursorRow, 6);
+    EXPECT_EQ(output.cursorColumn, 1 + 70);
+    host.line->incoming += "\bZ\r";
+  });
+  EXPECT_EQ(ReadLine(0, "Say: "), text.substr(0, 139) + "Z");
+  EXPECT_EQ(ScreenRow(6).substr(0, 71), text.substr(70, 69) + "Z ");
+  EXPECT_EQ(ScreenRow(7).substr(0, 10), std::string(10, ' '));
+}
+
 TEST_F(InputTest, WordLongerThanTheLineStaysInColumn80) {
   const std::string word(85, 'w');
   output.cursorRow = 5;
