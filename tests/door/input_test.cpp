@@ -78,7 +78,9 @@ TEST_F(InputTest, PrintableLocalKeyWinsOverAReceivedCharacter) {
 }
 
 TEST_F(InputTest, BackspaceErasesOnBothScreens) {
-  host.CallerTypes("\babc\b\bd\r");
+  host.CallerTypes("\babc\b");
+  host.SysopPresses("\b");
+  host.CallerTypes("d\r");
   output.cursorRow = 5;
   EXPECT_EQ(ReadLine(), "ad");
   EXPECT_EQ(ScreenRow(5).substr(0, 4), "ad  ");
