@@ -117,12 +117,17 @@ std::string ReadItem(ItemReader& reader) {
   return item;
 }
 
+std::string WithoutControlCharacters(const std::string& text) {
+  std::string printable = text;
+  for (char& c : printable)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return printable;
+}
+
 std::string StorableText(const std::string& text) {
-  std::string storable = text;
-  for (char& c : storable) {
+  std::string storable = WithoutControlCharacters(text);
+  for (char& c : storable)
     if (c == '"') c = '\'';
-    else if (static_cast<unsigned char>(c) < 32) c = ' ';
-  }
   return storable;
 }
 
