@@ -47,10 +47,6 @@ class SystemHost : public Host {
   std::unique_ptr<SysopConsole> console_;
 };
 
-}  // namespace
-
-namespace {
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
