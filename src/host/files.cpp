@@ -102,7 +102,7 @@ bool FileReadable(const std::string& path) {
   std::string resolved = ResolveDosPath(path);
   struct stat info;
   if (stat(resolved.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  int descriptor = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  int descriptor = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return false;
   close(descriptor);
   return true;
@@ -110,7 +110,7 @@ bool FileReadable(const std::string& path) {
 
 std::string ReadWholeFile(const std::string& path) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = open(resolved.c_str(), O_RDONLY | O_NOCTTY);
+  int descriptor = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) ThrowErrno(resolved);
   std::string content;
   char buffer[8192];
@@ -161,7 +161,7 @@ void ReplaceFile(const std::string& path, const std::string& content) {
     mode = 0666 & ~mask;
   }
   std::string temporary = resolved + ".XXXXXX";
-  int descriptor = mkstemp(temporary.data());
+  int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) ThrowErrno(resolved);
   try {
     WriteAll(descriptor, content, resolved);
@@ -184,7 +184,7 @@ void ReplaceFile(const std::string& path, const std::string& content) {
 
 void AppendToFile(const std::string& path, const std::string& content) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = open(resolved.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY, 0666);
+  int descriptor = open(resolved.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
   if (descriptor < 0) ThrowErrno(resolved);
   WriteAll(descriptor, content, resolved);
   close(descriptor);
@@ -192,7 +192,7 @@ void AppendToFile(const std::string& path, const std::string& content) {
 
 std::string ReadFileAt(const std::string& path, size_t offset, size_t length) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = open(resolved.c_str(), O_RDONLY | O_NOCTTY);
+  int descriptor = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) ThrowErrno(resolved);
   std::string bytes(length, '\0');
   size_t got = 0;
@@ -213,7 +213,7 @@ std::string ReadFileAt(const std::string& path, size_t offset, size_t length) {
 
 void WriteFileAt(const std::string& path, size_t offset, const std::string& bytes) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = open(resolved.c_str(), O_WRONLY | O_NOCTTY);
+  int descriptor = open(resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) ThrowErrno(resolved);
   size_t written = 0;
   while (written < bytes.size()) {
