@@ -1,4 +1,4 @@
-#include "e2e/door_process.h"
+#include "e2e/e2e_support.h"
 
 #include <fcntl.h>
 #include <poll.h>
