@@ -4,13 +4,19 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,65 +25,41 @@ long long NowMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::tm LocalNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts;
+}
+
 }  // namespace
 
-DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-                         Seat seat)
-    : seat_(seat) {
-  int doorEnd = -1;
-  if (seat == Seat::caller) {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
-    testEnd_ = ends[0];
-    doorEnd = ends[1];
-    fcntl(testEnd_, F_SETFD, FD_CLOEXEC);
-    pid_ = fork();
-  } else {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid_ = forkpty(&testEnd_, nullptr, nullptr, &size);
-  }
-  if (pid_ == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    if (seat == Seat::caller) {
-      int nothing = open("/dev/null", O_RDWR);
-      int log = open("door.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(nothing, 0);
-      dup2(log, 1);
-      dup2(log, 2);
-      setenv("DOOR_COM1", ("fd:" + std::to_string(doorEnd)).c_str(), 1);
-    }
-    setenv("TERM", "xterm", 1);
-    std::vector<char*> argv{const_cast<char*>(PPICK_BINARY)};
-    for (const std::string& argument : arguments) argv.push_back(strdup(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(PPICK_BINARY, argv.data());
-    _exit(127);
-  }
-  if (doorEnd >= 0) close(doorEnd);
+CallerEnd::~CallerEnd() {
+  if (end_ >= 0) close(end_);
 }
 
-DoorProcess::~DoorProcess() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  if (testEnd_ >= 0) close(testEnd_);
+void CallerEnd::Attach(int descriptor, bool isSocket) {
+  end_ = descriptor;
+  isSocket_ = isSocket;
 }
 
-bool DoorProcess::ReadSome(int timeoutMilliseconds) {
-  if (hungUp_) return false;
-  pollfd waiting{testEnd_, POLLIN, 0};
+void CallerEnd::HangUp() {
+  if (end_ >= 0) close(end_);
+  end_ = -1;
+  hungUp_ = true;
+}
+
+bool CallerEnd::ReadSome(int timeoutMilliseconds) {
+  if (hungUp_ || end_ < 0) return false;
+  pollfd waiting{end_, POLLIN, 0};
   if (poll(&waiting, 1, timeoutMilliseconds) <= 0) return false;
   char buffer[4096];
-  ssize_t count = read(testEnd_, buffer, sizeof buffer);
+  ssize_t count = read(end_, buffer, sizeof buffer);
   if (count <= 0) {
     hungUp_ = true;
     return false;
   }
   received_.append(buffer, static_cast<size_t>(count));
-  // An ANSI terminal answers the cursor-position query.
   for (size_t at; (at = received_.find("\x1b[6n", answeredQueries_)) != std::string::npos;) {
     answeredQueries_ = at + 4;
     Send("\x1b[1;1R");
@@ -85,7 +67,7 @@ bool DoorProcess::ReadSome(int timeoutMilliseconds) {
   return true;
 }
 
-bool DoorProcess::WaitFor(const std::string& text, int timeoutMilliseconds) {
+bool CallerEnd::WaitFor(const std::string& text, int timeoutMilliseconds) {
   long long deadline = NowMilliseconds() + timeoutMilliseconds;
   for (;;) {
     size_t found = received_.find(text, mark_);
@@ -98,15 +80,65 @@ bool DoorProcess::WaitFor(const std::string& text, int timeoutMilliseconds) {
   }
 }
 
-void DoorProcess::Send(const std::string& keys) {
+void CallerEnd::Send(const std::string& keys) {
   size_t sent = 0;
-  while (sent < keys.size()) {
-    ssize_t count = seat_ == Seat::caller
-                        ? send(testEnd_, keys.data() + sent, keys.size() - sent, MSG_NOSIGNAL)
-                        : write(testEnd_, keys.data() + sent, keys.size() - sent);
+  while (end_ >= 0 && sent < keys.size()) {
+    ssize_t count = isSocket_
+                        ? send(end_, keys.data() + sent, keys.size() - sent, MSG_NOSIGNAL)
+                        : write(end_, keys.data() + sent, keys.size() - sent);
     if (count <= 0) return;
     sent += static_cast<size_t>(count);
   }
+}
+
+DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
+                         Seat seat, const std::vector<std::string>& environment) {
+  int testEnd = -1;
+  int doorEnd = -1;
+  if (seat == Seat::caller) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
+    testEnd = ends[0];
+    doorEnd = ends[1];
+    fcntl(testEnd, F_SETFD, FD_CLOEXEC);
+    pid_ = fork();
+  } else {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&testEnd, nullptr, nullptr, &size);
+  }
+  if (pid_ == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (seat == Seat::caller) {
+      int nothing = open("/dev/null", O_RDWR);
+      int log = open("door.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(nothing, 0);
+      dup2(log, 1);
+      dup2(log, 2);
+      setenv("DOOR_COM1", ("fd:" + std::to_string(doorEnd)).c_str(), 1);
+    }
+    setenv("TERM", "xterm", 1);
+    for (const std::string& setting : environment) putenv(strdup(setting.c_str()));
+    std::vector<char*> argv{const_cast<char*>(PPICK_BINARY)};
+    for (const std::string& argument : arguments) argv.push_back(strdup(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(PPICK_BINARY, argv.data());
+    _exit(127);
+  }
+  if (doorEnd >= 0) close(doorEnd);
+  Attach(testEnd, seat == Seat::caller);
+}
+
+DoorProcess::~DoorProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void DoorProcess::Signal(int signalNumber) {
+  if (pid_ > 0) kill(pid_, signalNumber);
 }
 
 int DoorProcess::Finish(int timeoutMilliseconds) {
@@ -114,7 +146,7 @@ int DoorProcess::Finish(int timeoutMilliseconds) {
   int status = 0;
   while (NowMilliseconds() < deadline) {
     // Keep the line drained while the door says goodbye.
-    if (!ReadSome(50) && hungUp_) usleep(20000);
+    if (!ReadSome(50) && HungUp()) usleep(20000);
     pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;
@@ -124,4 +156,61 @@ int DoorProcess::Finish(int timeoutMilliseconds) {
     }
   }
   return -1;
+}
+
+GameFolder::GameFolder() {
+  std::string pattern = (fs::temp_directory_path() / "ppick-e2e-XXXXXX").string();
+  path_ = mkdtemp(pattern.data());
+  for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
+    fs::copy_file(file.path(), path_ / file.path().filename());
+}
+
+GameFolder::~GameFolder() { fs::remove_all(path_); }
+
+void GameFolder::Write(const std::string& name, const std::string& content) const {
+  fs::create_directories((path_ / name).parent_path());
+  std::ofstream(path_ / name, std::ios::binary) << content;
+}
+
+std::string GameFolder::Read(const std::string& name) const {
+  std::ifstream file(path_ / name, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+bool GameFolder::There(const std::string& name) const { return fs::exists(path_ / name); }
+
+std::map<std::string, std::string> GameFolder::Files() const {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = fs::relative(entry.path(), path_).string();
+    if (name != "door.log") files[name] = Read(name);
+  }
+  return files;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string TodayText() {
+  std::tm parts = LocalNow();
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &parts);
+  return text;
+}
+
+int MinuteOfDayNow() {
+  std::tm parts = LocalNow();
+  return parts.tm_hour * 60 + parts.tm_min;
+}
+
+std::string HoursMinutes(int minuteOfDay) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / 60 % 24, minuteOfDay % 60);
+  return text;
 }

@@ -3,37 +3,85 @@
 // a sysop runs it in a terminal, on a pty. The test holds the other end.
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-class DoorProcess {
+// The test's end of the caller's line: what the door sent, and keys back.
+// It answers the cursor-position query as an ANSI terminal does.
+class CallerEnd {
  public:
-  enum class Seat { caller, sysopTerminal };
+  CallerEnd() = default;
+  CallerEnd(int descriptor, bool isSocket) : end_(descriptor), isSocket_(isSocket) {}
+  CallerEnd(const CallerEnd&) = delete;
+  CallerEnd& operator=(const CallerEnd&) = delete;
+  ~CallerEnd();
 
-  // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
-  DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-              Seat seat = Seat::caller);
-  ~DoorProcess();
-
-  // Reads the caller's side until `text` has come after everything already
-  // waited for; answers the terminal query meanwhile. False on time-out or
-  // when the door hung up first.
+  // Reads until `text` has come after everything already waited for.
+  // False on time-out or when the door hung up first.
   bool WaitFor(const std::string& text, int timeoutMilliseconds = 10000);
   void Send(const std::string& keys);
   // Everything received since the last WaitFor that found its text.
   std::string SinceLastWait() const { return received_.substr(mark_); }
-  // Waits for the program to end; its exit code (-1 on a signal or time-out).
-  int Finish(int timeoutMilliseconds = 20000);
   const std::string& Received() const { return received_; }
+  // The caller drops the line.
+  void HangUp();
+
+ protected:
+  void Attach(int descriptor, bool isSocket);
+  bool ReadSome(int timeoutMilliseconds);
+  bool HungUp() const { return hungUp_; }
 
  private:
-  bool ReadSome(int timeoutMilliseconds);
-
-  Seat seat_;
-  int testEnd_ = -1;
-  int pid_ = -1;
+  int end_ = -1;
+  bool isSocket_ = true;
   bool hungUp_ = false;
   std::string received_;
   size_t mark_ = 0;
   size_t answeredQueries_ = 0;
 };
+
+class DoorProcess : public CallerEnd {
+ public:
+  enum class Seat { caller, sysopTerminal };
+
+  // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
+  // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it.
+  DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
+              Seat seat = Seat::caller, const std::vector<std::string>& environment = {});
+  ~DoorProcess();
+
+  // Waits for the program to end; its exit code (-1 on a signal or time-out).
+  int Finish(int timeoutMilliseconds = 20000);
+  void Signal(int signalNumber);
+
+ private:
+  int pid_ = -1;
+};
+
+// A fresh temp folder holding the game files a sysop installs (dist/).
+class GameFolder {
+ public:
+  GameFolder();
+  ~GameFolder();
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Name() const { return path_.string(); }
+  void Write(const std::string& name, const std::string& content) const;  // folders made
+  std::string Read(const std::string& name) const;
+  bool There(const std::string& name) const;
+  // Every file under the folder with its content, but the door's own log.
+  std::map<std::string, std::string> Files() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string JoinCrLf(const std::vector<std::string>& lines);
+// Today as MM-DD-YYYY, and the clock's minute of the day.
+std::string TodayText();
+int MinuteOfDayNow();
+std::string HoursMinutes(int minuteOfDay);  // "HH:MM"
