@@ -10,20 +10,8 @@
 
 #include "dropfile/pcboard_fixture.h"
 #include "e2e/e2e_support.h"
-#include "game/door_sys_text.h"
 
 namespace {
-
-using Files = std::map<std::string, std::string>;
-
-// The clock minutes that decide the written times: the door's start, its
-// last status-line update and its exit.
-struct RunMinutes {
-  int start, status, exit;
-
-  int MinutesLeft(int entryMinutes) const { return entryMinutes - (status - start); }
-  int MinutesUsed(int logonMinute) const { return ((status - logonMinute) % 1440 + 1440) % 1440; }
-};
 
 struct FormatCase {
   const char* name;
@@ -33,24 +21,8 @@ struct FormatCase {
   std::function<Files(const RunMinutes&)> expected;  // the files as the BBS must find them after
 };
 
-std::vector<std::string> Changed(std::vector<std::string> lines,
-                                 const std::vector<std::pair<int, std::string>>& changes) {
-  for (const auto& [number, text] : changes) lines.at(number - 1) = text;
-  return lines;
-}
-
 std::string Number(int value) { return std::to_string(value); }
 std::string Blanked(int value) { return " " + std::to_string(value); }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string Fixture(const std::string& sample) {
   std::ifstream file(std::string(PPICK_FIXTURES_DIR) + "/dropfiles/" + sample, std::ios::binary);
@@ -64,7 +36,7 @@ std::string Configuration(const std::string& dropFile, const std::string& more =
 }
 const std::string kSysopLevel = "100\r\n";
 
-const std::string kDoorSys = DoorSysFor("Ann Smith", 10);
+const std::string kDoorSys = CallersDoorSys();
 
 const std::vector<std::string> kDorinfo = Changed(Lines(Fixture("UnaClocker_Jezebel/DORINFO1.DEF")),
                                                   {{4, "COM1"}});
@@ -120,11 +92,7 @@ const FormatCase kFormats[] = {
     {"DoorSys",
      [] { return Files{{"node1/DOOR.SYS", kDoorSys}}; },
      Configuration("node1/door.sys", kSysopLevel), "Ann Smith",
-     [](const RunMinutes& at) {
-       return Files{{"node1/DOOR.SYS",
-                     JoinCrLf(Changed(Lines(kDoorSys),
-                                      {{17, "12-01-26"}, {19, Number(at.MinutesLeft(60))}}))}};
-     }},
+     [](const RunMinutes& at) { return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}}; }},
     {"Dorinfo",
      [] { return Files{{"node1/DORINFO1.DEF", JoinCrLf(kDorinfo)}}; },
      Configuration("node1/DORINFO1.DEF", kSysopLevel), "Jason Kessler",
@@ -207,34 +175,6 @@ const FormatCase kFormats[] = {
      }},
 };
 
-// Where two texts part, shown with a little of each.
-std::string Difference(const std::string& expected, const std::string& actual) {
-  size_t at = 0;
-  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
-  if (at == expected.size() && at == actual.size()) return "";
-  auto around = [at](const std::string& text) {
-    std::string shown;
-    for (size_t i = at; i < text.size() && i < at + 24; ++i) {
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      shown += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + Number(c);
-    }
-    return shown;
-  };
-  return "byte " + Number(static_cast<int>(at)) + ": expected \"" + around(expected) +
-         "\", got \"" + around(actual) + "\" (sizes " + Number(static_cast<int>(expected.size())) +
-         " and " + Number(static_cast<int>(actual.size())) + ")";
-}
-
-// What differs between the expected files and the folder; empty when all match.
-std::string Differences(const Files& expected, const GameFolder& folder) {
-  std::string report;
-  for (const auto& [name, content] : expected) {
-    std::string difference = folder.There(name) ? Difference(content, folder.Read(name)) : "missing";
-    if (!difference.empty()) report += name + ": " + difference + "\n";
-  }
-  return report;
-}
-
 class DropFileRunTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(DropFileRunTest, CallerQuitsAtTheMenuAndTheDropFileComesBack) {
@@ -246,7 +186,7 @@ TEST_P(DropFileRunTest, CallerQuitsAtTheMenuAndTheDropFileComesBack) {
   const std::string configurationFile = before.count("ppick.cfg") ? "door.cfg" : "ppick.cfg";
   folder.Write(configurationFile, format.configuration);
 
-  int firstMinute = MinuteOfDayNow();
+  RunWindow window;
   {
     DoorProcess door(folder.Name(), {configurationFile});
     ASSERT_TRUE(door.WaitFor("Running on: ")) << door.Received() << folder.Read("door.log");
@@ -258,8 +198,7 @@ TEST_P(DropFileRunTest, CallerQuitsAtTheMenuAndTheDropFileComesBack) {
     EXPECT_EQ(door.Finish(), 0) << folder.Read("door.log");
     EXPECT_NE(door.Received().find("reloads."), std::string::npos);  // the farewell
   }
-  int lastMinute = MinuteOfDayNow();
-  if (lastMinute < firstMinute) lastMinute += 1440;
+  window.Close();
 
   EXPECT_NE(folder.Read("player.dat").find("\"" + std::string(format.callerName)),
             std::string::npos)
@@ -269,16 +208,7 @@ TEST_P(DropFileRunTest, CallerQuitsAtTheMenuAndTheDropFileComesBack) {
     for (const auto& [name, content] : before) EXPECT_EQ(folder.Read(name), content) << name;
     return;
   }
-  // Any minutes the run may have crossed.
-  std::string firstReport;
-  for (int start = firstMinute; start <= lastMinute; ++start)
-    for (int status = start; status <= lastMinute; ++status)
-      for (int exit = status; exit <= lastMinute; ++exit) {
-        std::string report = Differences(format.expected({start, status, exit % 1440}), folder);
-        if (report.empty()) return;
-        if (firstReport.empty()) firstReport = report;
-      }
-  ADD_FAILURE() << firstReport;
+  EXPECT_EQ(window.Mismatch(format.expected, folder), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFormat, DropFileRunTest, ::testing::ValuesIn(kFormats),

@@ -1,5 +1,7 @@
 #include "e2e/e2e_support.h"
 
+#include "game/door_sys_text.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -213,4 +215,80 @@ std::string HoursMinutes(int minuteOfDay) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / 60 % 24, minuteOfDay % 60);
   return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Changed(std::vector<std::string> lines,
+                                 const std::vector<std::pair<int, std::string>>& changes) {
+  for (const auto& [number, text] : changes) lines.at(number - 1) = text;
+  return lines;
+}
+
+namespace {
+
+// Where two texts part, shown with a little of each.
+std::string Difference(const std::string& expected, const std::string& actual) {
+  size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+  if (at == expected.size() && at == actual.size()) return "";
+  auto around = [at](const std::string& text) {
+    std::string shown;
+    for (size_t i = at; i < text.size() && i < at + 24; ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : std::string(escaped);
+    }
+    return shown;
+  };
+  return "byte " + std::to_string(at) + ": expected \"" + around(expected) + "\", got \"" +
+         around(actual) + "\" (sizes " + std::to_string(expected.size()) + " and " +
+         std::to_string(actual.size()) + ")";
+}
+
+std::string Differences(const Files& expected, const GameFolder& folder) {
+  std::string report;
+  for (const auto& [name, content] : expected) {
+    std::string difference = folder.There(name) ? Difference(content, folder.Read(name)) : "missing";
+    if (!difference.empty()) report += name + ": " + difference + "\n";
+  }
+  return report;
+}
+
+}  // namespace
+
+RunWindow::RunWindow() : first_(MinuteOfDayNow()), last_(first_) {}
+
+void RunWindow::Close() {
+  last_ = MinuteOfDayNow();
+  if (last_ < first_) last_ += 1440;
+}
+
+std::string RunWindow::Mismatch(const std::function<Files(const RunMinutes&)>& expected,
+                                const GameFolder& folder) const {
+  std::string firstReport;
+  for (int start = first_; start <= last_; ++start)
+    for (int status = start; status <= last_; ++status)
+      for (int exit = status; exit <= last_; ++exit) {
+        std::string report = Differences(expected({start, status, exit % 1440}), folder);
+        if (report.empty()) return "";
+        if (firstReport.empty()) firstReport = report;
+      }
+  return firstReport;
+}
+
+std::string CallersDoorSys() { return DoorSysFor("Ann Smith", 10); }
+
+std::string DoorSysWrittenBack(const RunMinutes& at) {
+  return JoinCrLf(Changed(Lines(CallersDoorSys()),
+                          {{17, "12-01-26"}, {19, std::to_string(at.MinutesLeft(60))}}));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,3 +86,38 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 std::string TodayText();
 int MinuteOfDayNow();
 std::string HoursMinutes(int minuteOfDay);  // "HH:MM"
+
+using Files = std::map<std::string, std::string>;
+
+std::vector<std::string> Lines(const std::string& text);  // CR LF or LF
+// `lines` with line n (from 1) replaced for each change.
+std::vector<std::string> Changed(std::vector<std::string> lines,
+                                 const std::vector<std::pair<int, std::string>>& changes);
+
+// The clock minutes that decide the times a run writes back: the door's
+// start, its last status-line update and its exit.
+struct RunMinutes {
+  int start, status, exit;
+
+  int MinutesLeft(int entryMinutes) const { return entryMinutes - (status - start); }
+  int MinutesUsed(int logonMinute) const { return ((status - logonMinute) % 1440 + 1440) % 1440; }
+};
+
+// The wall-clock minutes a door run spans, opened at construction.
+class RunWindow {
+ public:
+  RunWindow();
+  void Close();
+  // Empty when the folder holds the expected files for some minutes inside
+  // the window; else what differs for the first of them.
+  std::string Mismatch(const std::function<Files(const RunMinutes&)>& expected,
+                       const GameFolder& folder) const;
+
+ private:
+  int first_, last_;
+};
+
+// The DOOR.SYS of a caller on COM1 (Ann Smith, level 10, 60 minutes),
+// and what the door writes back in its place.
+std::string CallersDoorSys();
+std::string DoorSysWrittenBack(const RunMinutes& at);
