@@ -82,6 +82,13 @@ bool CallerEnd::WaitFor(const std::string& text, int timeoutMilliseconds) {
   }
 }
 
+bool CallerEnd::WaitQuiet(int quietMilliseconds, int timeoutMilliseconds) {
+  long long deadline = NowMilliseconds() + timeoutMilliseconds;
+  while (NowMilliseconds() < deadline)
+    if (!ReadSome(quietMilliseconds)) return true;
+  return false;
+}
+
 void CallerEnd::Send(const std::string& keys) {
   size_t sent = 0;
   while (end_ >= 0 && sent < keys.size()) {

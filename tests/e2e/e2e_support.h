@@ -26,6 +26,9 @@ class CallerEnd {
   // Everything received since the last WaitFor that found its text.
   std::string SinceLastWait() const { return received_.substr(mark_); }
   const std::string& Received() const { return received_; }
+  // Reads until the door has sent nothing for `quietMilliseconds`; false
+  // when it kept sending for `timeoutMilliseconds`.
+  bool WaitQuiet(int quietMilliseconds = 300, int timeoutMilliseconds = 5000);
   // The caller drops the line.
   void HangUp();
 

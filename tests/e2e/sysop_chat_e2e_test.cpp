@@ -1,0 +1,197 @@
+// The sysop chats with a caller: the door runs in an 80 x 25 tmux pane as
+// the sysop's console, the caller on a loopback TCP line.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <regex>
+#include <thread>
+
+#include "e2e/e2e_support.h"
+#include "host/screen_model.h"
+
+namespace {
+
+// Runs a command to its end; its standard output. A file, not a pipe,
+// takes it: the tmux server that a command starts keeps it open.
+std::string Output(const std::vector<std::string>& command) {
+  char name[] = "/tmp/ppick-e2e-output-XXXXXX";
+  int file = mkstemp(name);
+  if (file < 0) return "";
+  unlink(name);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(file, 1);
+    int nothing = open("/dev/null", O_WRONLY);
+    dup2(nothing, 2);
+    unsetenv("TMUX");
+    std::vector<char*> argv;
+    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  waitpid(pid, nullptr, 0);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t count; (count = pread(file, buffer, sizeof buffer, static_cast<off_t>(output.size()))) > 0;)
+    output.append(buffer, static_cast<size_t>(count));
+  close(file);
+  return output;
+}
+
+bool OnPath(const std::string& program) {
+  return Output({"sh", "-c", "command -v " + program + " >/dev/null && echo yes"}) == "yes\n";
+}
+
+std::string RowText(const ScreenModel& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenModel::kColumns; ++column)
+    text += static_cast<char>(screen.At(row, column).character);
+  return text;
+}
+
+class SysopChatRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+    folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    tmuxSocket = folder.Name() + "/tmux.sock";
+  }
+  void TearDown() override {
+    if (!tmuxSocket.empty()) Tmux({"kill-server"});
+  }
+
+  std::string Tmux(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"tmux", "-S", tmuxSocket, "-f", "/dev/null"});
+    return Output(arguments);
+  }
+
+  // Starts the door in the pane; the caller's line connects back to the test.
+  void StartDoorInPane() {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::string command = "DOOR_COM1=tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+                          " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code";
+    Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "door", "-c", folder.Name(), command});
+    pollfd waiting{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "the door did not connect";
+    caller = std::make_unique<CallerEnd>(accept(listener, nullptr, nullptr), true);
+    close(listener);
+  }
+
+  std::string Pane() { return Tmux({"capture-pane", "-p", "-t", "door"}); }
+
+  // Waits until the pane shows `text`.
+  bool PaneShows(const std::string& text) {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (Pane().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Waits for the door's exit code, written by the pane's shell.
+  int ExitCode() {
+    for (int tries = 0; tries < 200; ++tries) {
+      std::string code = folder.Read("exit.code");
+      if (!code.empty()) return std::stoi(code);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+  GameFolder folder;
+  std::string tmuxSocket;
+  std::unique_ptr<CallerEnd> caller;
+};
+
+int MinuteOf(const std::string& hoursMinutes) {
+  return std::stoi(hoursMinutes.substr(0, 2)) * 60 + std::stoi(hoursMinutes.substr(3, 2));
+}
+
+TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
+  RunWindow window;
+  StartDoorInPane();
+  ASSERT_TRUE(caller->WaitFor("to Continue")) << caller->Received();
+  caller->Send("\r");
+  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+  ASSERT_TRUE(caller->WaitQuiet());
+  ScreenModel callerScreen;
+  callerScreen.WriteConsole(caller->Received());
+  const ScreenModel menu = callerScreen;
+  size_t menuBytes = caller->Received().size();
+
+  Tmux({"send-keys", "-t", "door", "F10"});
+  ASSERT_TRUE(caller->WaitFor("Sysop CHAT active at ")) << caller->SinceLastWait();
+  caller->Send("hello from the caller\r");
+  ASSERT_TRUE(PaneShows("hello from the caller")) << Pane();
+  Tmux({"send-keys", "-t", "door", "-l", "and hello from the sysop"});
+  Tmux({"send-keys", "-t", "door", "Enter"});
+  ASSERT_TRUE(PaneShows("and hello from the sysop")) << Pane();
+  ASSERT_TRUE(caller->WaitQuiet());
+  ScreenModel chatScreen;
+  chatScreen.WriteConsole(caller->Received().substr(menuBytes));
+  std::string chatRows;
+  for (int row = 1; row <= 23; ++row) chatRows += RowText(chatScreen, row) + "\n";
+  EXPECT_NE(chatRows.find("and hello from the sysop"), std::string::npos) << chatRows;
+  EXPECT_NE(chatRows.find("hello from the caller"), std::string::npos);
+
+  Tmux({"send-keys", "-t", "door", "Escape"});
+  ASSERT_TRUE(caller->WaitFor("Sysop CHAT ended at "));
+  ASSERT_TRUE(caller->WaitFor("Press (")) << caller->SinceLastWait();
+  caller->Send("\r");
+  ASSERT_TRUE(caller->WaitQuiet());
+  callerScreen.WriteConsole(caller->Received().substr(menuBytes));
+  for (int row = 1; row <= 23; ++row)
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const ScreenCell& now = callerScreen.At(row, column);
+      const ScreenCell& before = menu.At(row, column);
+      ASSERT_TRUE(now.character == before.character && now.attribute == before.attribute)
+          << "row " << row << ", column " << column << "\nnow:    " << RowText(callerScreen, row)
+          << "\nbefore: " << RowText(menu, row);
+    }
+  EXPECT_EQ(callerScreen.CursorRow(), menu.CursorRow());
+  EXPECT_EQ(callerScreen.CursorColumn(), menu.CursorColumn());
+
+  // The chat's minutes are given back on the status line.
+  std::smatch times;
+  const std::string& received = caller->Received();
+  ASSERT_TRUE(std::regex_search(received, times,
+                                std::regex("CHAT active at (\\d\\d:\\d\\d)[\\s\\S]*CHAT ended at (\\d\\d:\\d\\d)")));
+  int givenBack = (MinuteOf(times[2]) - MinuteOf(times[1]) + 1440) % 1440;
+  std::string statusRow = Lines(Pane()).at(24);
+  window.Close();
+  bool shown = false;
+  int now = MinuteOfDayNow();
+  for (int start = now - 2; start <= now; ++start) {
+    RunMinutes at{start, now, now};
+    char minutes[8];
+    std::snprintf(minutes, sizeof minutes, "%3d", at.MinutesLeft(60) + givenBack);
+    shown = shown || statusRow.substr(70, 3) == minutes;
+  }
+  EXPECT_TRUE(shown) << statusRow;
+
+  caller->Send("q");
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(window.Mismatch([givenBack](RunMinutes at) {
+              at.start -= givenBack;
+              return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
+            }, folder), "");
+}
+
+}  // namespace
