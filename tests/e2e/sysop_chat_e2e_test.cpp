@@ -180,7 +180,7 @@ TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
   int now = MinuteOfDayNow();
   for (int start = now - 2; start <= now; ++start) {
     RunMinutes at{start, now, now};
-    char minutes[8];
+    char minutes[16];
     std::snprintf(minutes, sizeof minutes, "%3d", at.MinutesLeft(60) + givenBack);
     shown = shown || statusRow.substr(70, 3) == minutes;
   }
