@@ -6,27 +6,52 @@
 #include <chrono>
 #include <regex>
 
+#include "dropfile/pcboard_fixture.h"
 #include "e2e/e2e_support.h"
 
 namespace {
 
-const std::string kConfiguration = JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"});
+std::string ConfigurationFor(const std::string& dropFile) {
+  return JoinCrLf({dropFile, "Test BBS", "Jane", "Sysop", "100"});
+}
+const std::string kConfiguration = ConfigurationFor("node1/DOOR.SYS");
 
 struct RefusedStart {
   const char* name;
-  std::string configuration;  // ppick.cfg; empty: none
-  std::string doorSys;        // node1/DOOR.SYS; empty: none
+  Files files;          // the game folder's own files stay as dist/ has them
   int exitCode;
   const char* logLine;  // the WICKET.ERR line as a pattern; nullptr: no log
 };
 
+// A PCBOARD.SYS whose connect rate is blank.
+std::string PcboardSysWithoutRate() {
+  std::string record = pcboard_fixture::PcboardSys();
+  pcboard_fixture::PutPadded(record, 18, 5, "");
+  return record;
+}
+
 const RefusedStart kRefusedStarts[] = {
-    {"MissingConfiguration", "", CallersDoorSys(), 1, "Wicket: ERROR #  53  in Line \\d+  ON "},
-    {"MissingDoorSys", kConfiguration, "", 1, "Wicket: ERROR #  53  in Line 30  ON "},
-    {"DoorSysLineOneTooShort", kConfiguration, "C1\r\n" + CallersDoorSys().substr(7), 1,
+    {"MissingConfiguration", {{"node1/DOOR.SYS", CallersDoorSys()}}, 1,
+     "Wicket: ERROR #  53  in Line \\d+  ON "},
+    {"MissingDoorSys", {{"ppick.cfg", kConfiguration}}, 1, "Wicket: ERROR #  53  in Line 30  ON "},
+    {"DoorSysLineOneTooShort",
+     {{"ppick.cfg", kConfiguration}, {"node1/DOOR.SYS", "C1\r\n" + CallersDoorSys().substr(7)}}, 1,
      "Wicket: ERROR #  5  in Line 30  ON "},
-    {"UnknownDropFileName", JoinCrLf({"node1/DOOR.TXT", "Test BBS", "Jane", "Sysop", "100"}),
-     CallersDoorSys(), 1, nullptr},
+    {"UnknownDropFileName",
+     {{"ppick.cfg", ConfigurationFor("node1/DOOR.TXT")}, {"node1/DOOR.TXT", CallersDoorSys()}}, 1,
+     nullptr},
+    {"PcboardSysWithoutConnectRate",
+     {{"ppick.cfg", ConfigurationFor("node1/PCBOARD.SYS")},
+      {"node1/PCBOARD.SYS", PcboardSysWithoutRate()},
+      {"node1/PCBOARD.DAT", pcboard_fixture::PcboardDat("users")},
+      {"users", pcboard_fixture::UsersFile()}},
+     1, nullptr},
+    {"UsersSysWithoutItsPcboardSys",
+     {{"ppick.cfg", ConfigurationFor("node1/USERS.SYS")},
+      {"node1/USERS.SYS", pcboard_fixture::UsersSys(1500)},
+      {"node1/PCBOARD.DAT", pcboard_fixture::PcboardDat("users")},
+      {"users", pcboard_fixture::UsersFile()}},
+     1, nullptr},
 };
 
 class RefusedStartTest : public ::testing::TestWithParam<RefusedStart> {};
@@ -34,9 +59,8 @@ class RefusedStartTest : public ::testing::TestWithParam<RefusedStart> {};
 TEST_P(RefusedStartTest, EndsWithItsCodeAndLeavesTheBbsFilesAlone) {
   const RefusedStart& start = GetParam();
   GameFolder folder;
-  folder.Write("ppick.cfg", start.configuration);
-  if (start.configuration.empty()) std::filesystem::remove(folder.Path() / "ppick.cfg");
-  if (!start.doorSys.empty()) folder.Write("node1/DOOR.SYS", start.doorSys);
+  std::filesystem::remove(folder.Path() / "ppick.cfg");
+  for (const auto& [name, content] : start.files) folder.Write(name, content);
   Files before = folder.Files();
   {
     DoorProcess door(folder.Name(), {"ppick.cfg"});
