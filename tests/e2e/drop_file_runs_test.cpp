@@ -175,6 +175,9 @@ const FormatCase kFormats[] = {
      }},
 };
 
+// Names the case in test listings.
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
 class DropFileRunTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(DropFileRunTest, CallerQuitsAtTheMenuAndTheDropFileComesBack) {

@@ -54,6 +54,9 @@ const RefusedStart kRefusedStarts[] = {
      1, nullptr},
 };
 
+// Names the case in test listings.
+void PrintTo(const RefusedStart& c, std::ostream* out) { *out << c.name; }
+
 class RefusedStartTest : public ::testing::TestWithParam<RefusedStart> {};
 
 TEST_P(RefusedStartTest, EndsWithItsCodeAndLeavesTheBbsFilesAlone) {

@@ -94,6 +94,15 @@ class SysopChatRunTest : public ::testing::Test {
     close(listener);
   }
 
+  // Passes the opening screen; the caller's screen at the menu.
+  void AtTheMenu(ScreenModel& callerScreen) {
+    ASSERT_TRUE(caller->WaitFor("to Continue")) << caller->Received();
+    caller->Send("\r");
+    ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+    ASSERT_TRUE(caller->WaitQuiet());
+    callerScreen.WriteConsole(caller->Received());
+  }
+
   std::string Pane() { return Tmux({"capture-pane", "-p", "-t", "door"}); }
 
   // Waits until the pane shows `text`.
@@ -120,6 +129,21 @@ class SysopChatRunTest : public ::testing::Test {
   std::unique_ptr<CallerEnd> caller;
 };
 
+// Rows 1 to 23 and the cursor of the caller's screen, cell by cell; empty when equal.
+std::string ScreenDifference(const ScreenModel& now, const ScreenModel& before) {
+  for (int row = 1; row <= 23; ++row)
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const ScreenCell& a = now.At(row, column);
+      const ScreenCell& b = before.At(row, column);
+      if (a.character != b.character || a.attribute != b.attribute)
+        return "row " + std::to_string(row) + ", column " + std::to_string(column) +
+               "\nnow:    " + RowText(now, row) + "\nbefore: " + RowText(before, row);
+    }
+  if (now.CursorRow() != before.CursorRow() || now.CursorColumn() != before.CursorColumn())
+    return "cursor at " + std::to_string(now.CursorRow()) + "," + std::to_string(now.CursorColumn());
+  return "";
+}
+
 int MinuteOf(const std::string& hoursMinutes) {
   return std::stoi(hoursMinutes.substr(0, 2)) * 60 + std::stoi(hoursMinutes.substr(3, 2));
 }
@@ -127,12 +151,8 @@ int MinuteOf(const std::string& hoursMinutes) {
 TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
   RunWindow window;
   StartDoorInPane();
-  ASSERT_TRUE(caller->WaitFor("to Continue")) << caller->Received();
-  caller->Send("\r");
-  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
-  ASSERT_TRUE(caller->WaitQuiet());
   ScreenModel callerScreen;
-  callerScreen.WriteConsole(caller->Received());
+  AtTheMenu(callerScreen);
   const ScreenModel menu = callerScreen;
   size_t menuBytes = caller->Received().size();
 
@@ -157,16 +177,7 @@ TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
   caller->Send("\r");
   ASSERT_TRUE(caller->WaitQuiet());
   callerScreen.WriteConsole(caller->Received().substr(menuBytes));
-  for (int row = 1; row <= 23; ++row)
-    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-      const ScreenCell& now = callerScreen.At(row, column);
-      const ScreenCell& before = menu.At(row, column);
-      ASSERT_TRUE(now.character == before.character && now.attribute == before.attribute)
-          << "row " << row << ", column " << column << "\nnow:    " << RowText(callerScreen, row)
-          << "\nbefore: " << RowText(menu, row);
-    }
-  EXPECT_EQ(callerScreen.CursorRow(), menu.CursorRow());
-  EXPECT_EQ(callerScreen.CursorColumn(), menu.CursorColumn());
+  EXPECT_EQ(ScreenDifference(callerScreen, menu), "");
 
   // The chat's minutes are given back on the status line.
   std::smatch times;
@@ -192,6 +203,31 @@ TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
               at.start -= givenBack;
               return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
             }, folder), "");
+}
+
+// The sysop's shell takes the pane and gives it back; the caller waits.
+TEST_F(SysopChatRunTest, ShellThenTheCallerFindsTheMenuAsItWas) {
+  StartDoorInPane();
+  ScreenModel callerScreen;
+  AtTheMenu(callerScreen);
+  const ScreenModel menu = callerScreen;
+  size_t menuBytes = caller->Received().size();
+
+  Tmux({"send-keys", "-t", "door", "F5"});
+  ASSERT_TRUE(caller->WaitFor("Sysop has exited to DOS ..."));
+  Tmux({"send-keys", "-t", "door", "-l", "echo shell-$((6*7)) > shell.out; exit"});
+  Tmux({"send-keys", "-t", "door", "Enter"});
+  ASSERT_TRUE(caller->WaitFor("I'm back. Thanks for waiting!")) << Pane();
+  EXPECT_EQ(folder.Read("shell.out"), "shell-42\n");  // run in the game folder
+  ASSERT_TRUE(caller->WaitFor("Press ("));
+  caller->Send("\r");
+  ASSERT_TRUE(caller->WaitQuiet());
+  callerScreen.WriteConsole(caller->Received().substr(menuBytes));
+  EXPECT_EQ(ScreenDifference(callerScreen, menu), "");
+  // The door has the pane again: its status line, and single keys reach it.
+  ASSERT_TRUE(PaneShows("Prize Picker v3.1")) << Pane();
+  Tmux({"send-keys", "-t", "door", "q"});
+  EXPECT_EQ(ExitCode(), 0);
 }
 
 }  // namespace
