@@ -230,4 +230,26 @@ TEST_F(SysopChatRunTest, ShellThenTheCallerFindsTheMenuAsItWas) {
   EXPECT_EQ(ExitCode(), 0);
 }
 
+// The sysop's keys as the terminal sends them change what the BBS gets back.
+TEST_F(SysopChatRunTest, SysopKeysThenF8SendsTheCallerBack) {
+  RunWindow window;
+  StartDoorInPane();
+  ScreenModel callerScreen;
+  AtTheMenu(callerScreen);
+  for (const char* key : {"Up", "Up", "Left", "F3", "F7", "Home"}) Tmux({"send-keys", "-t", "door", key});
+  ASSERT_TRUE(PaneShows("Sec(0)=9 ")) << Pane();
+  Tmux({"send-keys", "-t", "door", "F8"});
+  EXPECT_EQ(ExitCode(), 0);
+  caller->WaitQuiet();
+  EXPECT_NE(caller->Received().find("reloads."), std::string::npos);
+  window.Close();
+  EXPECT_EQ(window.Mismatch([](const RunMinutes& at) {
+              std::vector<std::string> lines = Lines(DoorSysWrittenBack(at));
+              lines = Changed(lines, {{7, "Y"}, {9, "Y"}, {15, "9"},
+                                      {19, std::to_string(at.MinutesLeft(60) + 10)}});
+              return Files{{"node1/DOOR.SYS", JoinCrLf(lines)}};
+            }, folder), "");
+  EXPECT_FALSE(folder.There("player.dat"));
+}
+
 }  // namespace
