@@ -58,6 +58,21 @@ std::string RowText(const ScreenModel& screen, int row) {
   return text;
 }
 
+// Rows 1 to 23 and the cursor of the caller's screen, cell by cell; empty when equal.
+std::string ScreenDifference(const ScreenModel& now, const ScreenModel& before) {
+  for (int row = 1; row <= 23; ++row)
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const ScreenCell& a = now.At(row, column);
+      const ScreenCell& b = before.At(row, column);
+      if (a.character != b.character || a.attribute != b.attribute)
+        return "row " + std::to_string(row) + ", column " + std::to_string(column) +
+               "\nnow:    " + RowText(now, row) + "\nbefore: " + RowText(before, row);
+    }
+  if (now.CursorRow() != before.CursorRow() || now.CursorColumn() != before.CursorColumn())
+    return "cursor at " + std::to_string(now.CursorRow()) + "," + std::to_string(now.CursorColumn());
+  return "";
+}
+
 class SysopChatRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,14 +109,26 @@ class SysopChatRunTest : public ::testing::Test {
     close(listener);
   }
 
-  // Passes the opening screen; the caller's screen at the menu.
-  void AtTheMenu(ScreenModel& callerScreen) {
+  // Passes the opening screen and keeps the caller's screen at the menu.
+  void AtTheMenu() {
     ASSERT_TRUE(caller->WaitFor("to Continue")) << caller->Received();
     caller->Send("\r");
     ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
     ASSERT_TRUE(caller->WaitQuiet());
     callerScreen.WriteConsole(caller->Received());
+    menu = callerScreen;
+    menuBytes = caller->Received().size();
   }
+
+  // The caller's screen, fed everything since the menu, against the menu.
+  std::string MenuDifference() {
+    callerScreen.WriteConsole(caller->Received().substr(menuBytes));
+    menuBytes = caller->Received().size();
+    return ScreenDifference(callerScreen, menu);
+  }
+
+  void SysopPresses(const std::string& key) { Tmux({"send-keys", "-t", "door", key}); }
+  void SysopTypes(const std::string& text) { Tmux({"send-keys", "-t", "door", "-l", text}); }
 
   std::string Pane() { return Tmux({"capture-pane", "-p", "-t", "door"}); }
 
@@ -127,22 +154,10 @@ class SysopChatRunTest : public ::testing::Test {
   GameFolder folder;
   std::string tmuxSocket;
   std::unique_ptr<CallerEnd> caller;
+  ScreenModel callerScreen;
+  ScreenModel menu;
+  size_t menuBytes = 0;
 };
-
-// Rows 1 to 23 and the cursor of the caller's screen, cell by cell; empty when equal.
-std::string ScreenDifference(const ScreenModel& now, const ScreenModel& before) {
-  for (int row = 1; row <= 23; ++row)
-    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-      const ScreenCell& a = now.At(row, column);
-      const ScreenCell& b = before.At(row, column);
-      if (a.character != b.character || a.attribute != b.attribute)
-        return "row " + std::to_string(row) + ", column " + std::to_string(column) +
-               "\nnow:    " + RowText(now, row) + "\nbefore: " + RowText(before, row);
-    }
-  if (now.CursorRow() != before.CursorRow() || now.CursorColumn() != before.CursorColumn())
-    return "cursor at " + std::to_string(now.CursorRow()) + "," + std::to_string(now.CursorColumn());
-  return "";
-}
 
 int MinuteOf(const std::string& hoursMinutes) {
   return std::stoi(hoursMinutes.substr(0, 2)) * 60 + std::stoi(hoursMinutes.substr(3, 2));
@@ -151,33 +166,29 @@ int MinuteOf(const std::string& hoursMinutes) {
 TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
   RunWindow window;
   StartDoorInPane();
-  ScreenModel callerScreen;
-  AtTheMenu(callerScreen);
-  const ScreenModel menu = callerScreen;
-  size_t menuBytes = caller->Received().size();
+  AtTheMenu();
 
-  Tmux({"send-keys", "-t", "door", "F10"});
+  SysopPresses("F10");
   ASSERT_TRUE(caller->WaitFor("Sysop CHAT active at ")) << caller->SinceLastWait();
   caller->Send("hello from the caller\r");
   ASSERT_TRUE(PaneShows("hello from the caller")) << Pane();
-  Tmux({"send-keys", "-t", "door", "-l", "and hello from the sysop"});
-  Tmux({"send-keys", "-t", "door", "Enter"});
+  SysopTypes("and hello from the sysop");
+  SysopPresses("Enter");
   ASSERT_TRUE(PaneShows("and hello from the sysop")) << Pane();
   ASSERT_TRUE(caller->WaitQuiet());
   ScreenModel chatScreen;
-  chatScreen.WriteConsole(caller->Received().substr(menuBytes));
+  chatScreen.WriteConsole(caller->Received().substr(menuBytes));  // from the chat's clear screen
   std::string chatRows;
   for (int row = 1; row <= 23; ++row) chatRows += RowText(chatScreen, row) + "\n";
   EXPECT_NE(chatRows.find("and hello from the sysop"), std::string::npos) << chatRows;
   EXPECT_NE(chatRows.find("hello from the caller"), std::string::npos);
 
-  Tmux({"send-keys", "-t", "door", "Escape"});
+  SysopPresses("Escape");
   ASSERT_TRUE(caller->WaitFor("Sysop CHAT ended at "));
   ASSERT_TRUE(caller->WaitFor("Press (")) << caller->SinceLastWait();
   caller->Send("\r");
   ASSERT_TRUE(caller->WaitQuiet());
-  callerScreen.WriteConsole(caller->Received().substr(menuBytes));
-  EXPECT_EQ(ScreenDifference(callerScreen, menu), "");
+  EXPECT_EQ(MenuDifference(), "");
 
   // The chat's minutes are given back on the status line.
   std::smatch times;
@@ -208,25 +219,21 @@ TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
 // The sysop's shell takes the pane and gives it back; the caller waits.
 TEST_F(SysopChatRunTest, ShellThenTheCallerFindsTheMenuAsItWas) {
   StartDoorInPane();
-  ScreenModel callerScreen;
-  AtTheMenu(callerScreen);
-  const ScreenModel menu = callerScreen;
-  size_t menuBytes = caller->Received().size();
+  AtTheMenu();
 
-  Tmux({"send-keys", "-t", "door", "F5"});
+  SysopPresses("F5");
   ASSERT_TRUE(caller->WaitFor("Sysop has exited to DOS ..."));
-  Tmux({"send-keys", "-t", "door", "-l", "echo shell-$((6*7)) > shell.out; exit"});
-  Tmux({"send-keys", "-t", "door", "Enter"});
+  SysopTypes("echo shell-$((6*7)) > shell.out; exit");
+  SysopPresses("Enter");
   ASSERT_TRUE(caller->WaitFor("I'm back. Thanks for waiting!")) << Pane();
   EXPECT_EQ(folder.Read("shell.out"), "shell-42\n");  // run in the game folder
   ASSERT_TRUE(caller->WaitFor("Press ("));
   caller->Send("\r");
   ASSERT_TRUE(caller->WaitQuiet());
-  callerScreen.WriteConsole(caller->Received().substr(menuBytes));
-  EXPECT_EQ(ScreenDifference(callerScreen, menu), "");
+  EXPECT_EQ(MenuDifference(), "");
   // The door has the pane again: its status line, and single keys reach it.
   ASSERT_TRUE(PaneShows("Prize Picker v3.1")) << Pane();
-  Tmux({"send-keys", "-t", "door", "q"});
+  SysopPresses("q");
   EXPECT_EQ(ExitCode(), 0);
 }
 
@@ -234,11 +241,10 @@ TEST_F(SysopChatRunTest, ShellThenTheCallerFindsTheMenuAsItWas) {
 TEST_F(SysopChatRunTest, SysopKeysThenF8SendsTheCallerBack) {
   RunWindow window;
   StartDoorInPane();
-  ScreenModel callerScreen;
-  AtTheMenu(callerScreen);
-  for (const char* key : {"Up", "Up", "Left", "F3", "F7", "Home"}) Tmux({"send-keys", "-t", "door", key});
+  AtTheMenu();
+  for (const char* key : {"Up", "Up", "Left", "F3", "F7", "Home"}) SysopPresses(key);
   ASSERT_TRUE(PaneShows("Sec(0)=9 ")) << Pane();
-  Tmux({"send-keys", "-t", "door", "F8"});
+  SysopPresses("F8");
   EXPECT_EQ(ExitCode(), 0);
   caller->WaitQuiet();
   EXPECT_NE(caller->Received().find("reloads."), std::string::npos);
