@@ -18,9 +18,8 @@
 
 #include "door/door_state.h"
 #include "door/input.h"
-#include "door/input_state.h"
+#include "door/start_up.h"
 #include "door/status_line.h"
-#include "door/supervision.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
 #include "host/system_host.h"
@@ -51,10 +50,7 @@ void SetUpCall() {
   door.keyboardTimeout = 30000;
   door.entryMinutesLeft = 999;
   door.doorStartMinute = door.logonMinute = static_cast<int16_t>(now.hour * 60 + now.minute);
-  int status = 0;
-  SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 0);
-  SerialPort::SetCarrierLostHandler(CarrierLost);
-  SerialPort::EnableCarrierEvent(true);
+  OpenSerialPort();
   ShowStatusLine();
 }
 

@@ -11,9 +11,21 @@ bool CommandLineHas(const std::string& element) {
   return doorCore.commandLine.find(element) != std::string::npos;
 }
 
+// A switch counts as a word of its own: a Linux path holds "LOCAL" or "/FD"
+// often enough (/usr/local/..., /fdoors/...).
+bool CommandLineHasWord(const std::string& word) {
+  const std::string& line = doorCore.commandLine;
+  for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
+    bool startsWord = at == 0 || line[at - 1] == ' ';
+    bool endsWord = at + word.size() == line.size() || line[at + word.size()] == ' ';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-bool LocalRunRequested() { return CommandLineHas("LOCAL"); }
+bool LocalRunRequested() { return CommandLineHasWord("LOCAL"); }
 
 std::string ReadCommandLine() {
   const std::string& line = doorCore.commandLine;
@@ -27,6 +39,6 @@ std::string ReadCommandLine() {
       doorCore.uartIrq = ReadInt16(line.substr(std::min(start, line.size()), 2));
     }
   }
-  if (CommandLineHas("/FD")) doorCore.useFossil = 1;
+  if (CommandLineHasWord("/FD")) doorCore.useFossil = 1;
   return StripBlanks(line.substr(0, line.find(' ')));
 }

@@ -33,20 +33,27 @@ struct WrappedLines {
   int startColumn = 1;  // where the echo of the first line began
 };
 
-void Backspace(WrappedLines& wrapped) {
+// Moves the output position one cell back and blanks that cell on both
+// screens.
+void EraseEchoedCell() {
+  if (output.cursorColumn > 1) {
+    --output.cursorColumn;
+  } else if (output.cursorRow > 1) {
+    --output.cursorRow;
+    output.cursorColumn = 80;
+  }
+  if (door.screenDisplay == -1) {
+    int row = 0, column = 0;
+    LocalBackspace(row, column);
+    CurrentHost().screen.SetCursor(row, column);
+  }
+  if (door.localMode == 0) SerialPort::SendString("\b \b");
+}
+
+// A silent input has nothing on the screens to erase.
+void Backspace(WrappedLines& wrapped, int echo) {
   if (!input.lastInput.empty()) {
-    if (output.cursorColumn > 1) {
-      --output.cursorColumn;
-    } else if (output.cursorRow > 1) {
-      --output.cursorRow;
-      output.cursorColumn = 80;
-    }
-    if (door.screenDisplay == -1) {
-      int row = 0, column = 0;
-      LocalBackspace(row, column);
-      CurrentHost().screen.SetCursor(row, column);
-    }
-    if (door.localMode == 0) SerialPort::SendString("\b \b");
+    if (echo == 1) EraseEchoedCell();
     input.lastInput.pop_back();
   }
   if (input.lastInput.empty() && !wrapped.lines.empty()) {
@@ -110,12 +117,14 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
     std::string key;
     bool haveKey = CurrentHost().Console().ReadKey(key) && !key.empty();
     int keyChar = haveKey ? static_cast<unsigned char>(key[0]) : 0;
-    if (received == 0 && !haveKey) {
+    // A byte thrown away (a FOSSIL "*", a NUL) may leave more received
+    // bytes unread: wait only when none are left.
+    if (received == 0 && !haveKey && SerialPort::CharAvailable() == 0) {
       CurrentHost().WaitForInput(SerialPort::Line(), MillisecondsToNextSecond());
       continue;
     }
 
-    if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped);
+    if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped, echo);
     if (received == kEnter || keyChar == kEnter) break;
 
     if (received > 31 || keyChar > 31) {

@@ -2,6 +2,9 @@
 // on, and the door's accounting of the caller's minutes.
 #include "door/status_line.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "door/door_state.h"
 #include "door/local_screen.h"
 #include "dropfile/door_context.h"
@@ -17,7 +20,7 @@ void AccountTime(int nowMinute) {
   if (used < 0) used += 1440;
   door.minutesUsed = static_cast<int16_t>(used);
   int left = door.entryMinutesLeft - door.timeAdjust - door.doorMinutes;
-  door.minutesLeft = static_cast<int16_t>(left < 1 ? 0 : left);
+  door.minutesLeft = static_cast<int16_t>(std::clamp(left, 0, INT16_MAX));
 }
 
 // Above 999 in four places from column 70, else in three from column 71.

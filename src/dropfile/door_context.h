@@ -62,7 +62,7 @@ struct DoorContext {
   int16_t printerOn = 0;
   int16_t pageBell = 0;
   int16_t callerAlarm = 0;
-  std::string pcbSysopFlag;  // "", "N" or "X"
+  std::string pcbSysopFlag;  // PCBOARD.SYS sysop-flag character, "" when blank
 
   // Time accounting, whole minutes
   std::string logonTime;         // "HH:MM" of the logon to the BBS

@@ -55,7 +55,7 @@ void ReadSfdoors() {
   WithDropFileErrors(kLocation, [] {
     std::vector<std::string> lines = ReadDropFileLines(door.dropFilePath, 33, kLocation);
     ReadLineTable(kSfdoorsLines, lines);
-    if (ReadInt32(door.baudRate) == 0) door.baudRate = "LOCAL";
+    if (ReadNumber(door.baudRate) == 0) door.baudRate = "LOCAL";
     if (UpperCase(door.sfdoorsAnsiText) == "TRUE") {
       door.ansiDetected = -1;
       door.ansiEnabled = -1;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "door/error_report.h"
+#include "door/local_screen.h"
 #include "dropfile/door_context.h"
 #include "dropfile/number_reading.h"
 #include "host/errors.h"
@@ -27,10 +28,12 @@ void WriteDropFileLines(const std::string& dosPath, const std::vector<std::strin
   ReplaceFile(dosPath, JoinCrLfLines(lines));
 }
 
+// The drop file is read before the local display is switched on, so the
+// notice goes straight to the sysop's screen.
 void MissingDropFile(int location) {
-  ClearScreen(0);
-  WriteLocalConsole("\a");
-  DisplayText("Error reading System File!!", 12, 0, 0, 0, 19, 20, 0, 0, 0, 0);
+  ClearLocalScreen();
+  PrintLocal("\a");
+  WriteLocalAt(19, 20, "Error reading System File!!", 0x0C);
   Pause(4);
   ReportError(location, kFileNotFound);
 }

@@ -52,6 +52,9 @@ std::vector<std::string> bulletinLines(const std::string& winnerName,
 
 }  // namespace
 
+// Every caller of the BBS is shown the bulletin: the winner's name goes in
+// as the BBS gave it, but without control characters.
 void writeBulletin() {
-  ReplaceGameFile(kBulletinFile, JoinCrLfLines(bulletinLines(door.userName, game.prizeLines)));
+  std::string winnerName = WithoutControlCharacters(door.userName);
+  ReplaceGameFile(kBulletinFile, JoinCrLfLines(bulletinLines(winnerName, game.prizeLines)));
 }

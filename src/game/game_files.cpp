@@ -48,6 +48,10 @@ void ConsumeSeparator(ItemReader& reader) {
   }
 }
 
+std::string ReadGameFile(const std::string& fileName) {
+  return AtLocation(fileName, [&] { return ReadWholeFile(fileName); });
+}
+
 }  // namespace
 
 int GameFileLocation(const std::string& fileName) {
@@ -57,10 +61,6 @@ int GameFileLocation(const std::string& fileName) {
 }
 
 bool GameFileExists(const std::string& fileName) { return PathExists(fileName); }
-
-std::string ReadGameFile(const std::string& fileName) {
-  return AtLocation(fileName, [&] { return ReadWholeFile(fileName); });
-}
 
 void ReplaceGameFile(const std::string& fileName, const std::string& content) {
   AtLocation(fileName, [&] { ReplaceFile(fileName, content); });
@@ -117,12 +117,17 @@ std::string ReadItem(ItemReader& reader) {
   return item;
 }
 
+std::string WithoutControlCharacters(const std::string& text) {
+  std::string printable = text;
+  for (char& c : printable)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  return printable;
+}
+
 std::string StorableText(const std::string& text) {
-  std::string storable = text;
-  for (char& c : storable) {
+  std::string storable = WithoutControlCharacters(text);
+  for (char& c : storable)
     if (c == '"') c = '\'';
-    else if (static_cast<unsigned char>(c) < 32) c = ' ';
-  }
   return storable;
 }
 

@@ -19,8 +19,6 @@ inline const std::string kBulletinFile = "pick.ans";
 int GameFileLocation(const std::string& fileName);
 
 bool GameFileExists(const std::string& fileName);
-// Error 53 when the file is missing.
-std::string ReadGameFile(const std::string& fileName);
 // Written whole: the old file, if any, is replaced in one step.
 void ReplaceGameFile(const std::string& fileName, const std::string& content);
 // One record, appended in one write; the file is created when missing.
@@ -34,15 +32,19 @@ struct ItemReader {
   int location = 0;
 };
 
+// Error 53 when the file is missing.
 ItemReader OpenItems(const std::string& fileName);
 // True when nothing but blanks and line ends is left.
 bool EndOfItems(ItemReader& reader);
 // The next item as text; error 62 past the last item.
 std::string ReadItem(ItemReader& reader);
 
-// The text a text item can hold: a double quote would end the item, and a
-// control character could end the line or the file, so they become a
-// single quote and a blank.
+// The text with every control character (codes 0-31 and 127) a blank: a
+// line end or Ctrl-Z would break a file, an ESC would steer the terminal of
+// whoever is shown it.
+std::string WithoutControlCharacters(const std::string& text);
+// The text a text item can hold: as above, and a double quote, which would
+// end the item, becomes a single quote.
 std::string StorableText(const std::string& text);
 std::string TextItem(const std::string& text);
 std::string NumberItem(long value);

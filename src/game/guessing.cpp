@@ -22,14 +22,15 @@ void spin(int row) {
       DisplayText(std::string(frame), 15, 0, 0, 0, row, kAnswerColumn, 1, 0, 0, 0);
 }
 
-}  // namespace
-
-int16_t guessFromText(const std::string& text) { return ReadInt16(text); }
-
+// The colour of the answer a guess gets against its secret number.
 int answerColour(int16_t guess, int16_t secret) {
   if (guess == secret) return 12;
   return guess < secret ? 13 : 14;
 }
+
+}  // namespace
+
+int16_t guessFromText(const std::string& text) { return ReadInt16(text); }
 
 bool playTry() {
   game.correctCount = 0;

@@ -28,5 +28,3 @@ void showEnding(bool won);
 // A typed guess as a number: the leading number, rounded half to even;
 // 0 when the text does not start with one.
 int16_t guessFromText(const std::string& text);
-// The colour of the answer a guess gets against its secret number.
-int answerColour(int16_t guess, int16_t secret);

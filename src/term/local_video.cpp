@@ -15,7 +15,8 @@ void BigText(const std::string& text, const std::string& fill, int row, int colu
     for (int line = 0; line < kGlyphSize; ++line) {
       for (int bit = 0; bit < kGlyphSize; ++bit) {
         const int r = row + line, c = left + bit;
-        const bool onScreen = r >= 1 && r <= ScreenModel::kRows && c >= 1 && c <= ScreenModel::kColumns;
+        const bool onScreen =
+            r >= 1 && r <= ScreenModel::kRows && c >= 1 && c <= ScreenModel::kColumns;
         if (onScreen && (glyph[line] & (0x80 >> bit)))
           screen.PutCell(r, c, cell, static_cast<uint8_t>(attribute));
       }

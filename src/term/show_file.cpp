@@ -7,6 +7,7 @@
 #include "door/error_report.h"
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
+#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -20,12 +21,18 @@ namespace {
 
 constexpr int kLinesPerPage = 21;
 
+// A DOS text file ends at its first Ctrl-Z: what an editor keeps behind it
+// is not part of the screen.
+std::vector<std::string> ReadScreenLines(const std::string& fileName) {
+  std::string content = ReadWholeFile(fileName);
+  content.resize(std::min(content.size(), content.find('\x1a')));
+  return SplitTextLines(content);
+}
+
 // Cursor up, down, right, left, or save: the file is a drawn screen.
 bool MovesTheCursor(const std::string& line) {
   static const char* const kMoves[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
-  std::string upper = line;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string upper = UpperCase(line);
   return std::any_of(std::begin(kMoves), std::end(kMoves),
                      [&](const char* move) { return upper.find(move) != std::string::npos; });
 }
@@ -66,17 +73,14 @@ void ShowFileNotFound() {
 }  // namespace
 
 void ShowFile(std::string& fileName, int pauseAtEnd, int mode) {
-  size_t first = fileName.find_first_not_of(' ');
-  fileName = first == std::string::npos
-                 ? ""
-                 : fileName.substr(first, fileName.find_last_not_of(' ') - first + 1);
+  fileName = StripBlanks(fileName);
   if (FileExists(fileName) == 0) {
     ShowFileNotFound();
     return;
   }
   try {
     if (mode == 1) ClearScreen(0);
-    std::vector<std::string> lines = ReadTextLines(ResolveDosPath(fileName));
+    std::vector<std::string> lines = ReadScreenLines(fileName);
     if (std::any_of(lines.begin(), lines.end(), MovesTheCursor)) {
       ShowWhole(lines);
     } else {

@@ -78,7 +78,9 @@ TEST_F(InputTest, PrintableLocalKeyWinsOverAReceivedCharacter) {
 }
 
 TEST_F(InputTest, BackspaceErasesOnBothScreens) {
-  host.CallerTypes("\babc\b\bd\r");
+  host.CallerTypes("\babc\b");
+  host.SysopPresses("\b");
+  host.CallerTypes("d\r");
   output.cursorRow = 5;
   EXPECT_EQ(ReadLine(), "ad");
   EXPECT_EQ(ScreenRow(5).substr(0, 4), "ad  ");
@@ -128,6 +130,25 @@ TEST_F(InputTest, BackspaceOverAWrappedLineReturnsToThePreviousLine) {
   }
 }
 
+TEST_F(InputTest, BackspaceIntoALaterWrappedLineLandsAfterItsTextFromColumn1) {
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "abcdefghi ";
+  // After "Say: " the first line holds 70 characters, the second the next
+  // 70 from column 1, the third the last 59.
+  output.cursorRow = 5;
+  output.cursorColumn = 1;
+  host.CallerTypes(text.substr(0, 199));
+  host.CallerTypes(std::string(59, '\b'));
+  host.Then([&] {
+    EXPECT_EQ(output.cursorRow, 6);
+    EXPECT_EQ(output.cursorColumn, 1 + 70);
+    host.line->incoming += "\bZ\r";
+  });
+  EXPECT_EQ(ReadLine(0, "Say: "), text.substr(0, 139) + "Z");
+  EXPECT_EQ(ScreenRow(6).substr(0, 71), text.substr(70, 69) + "Z ");
+  EXPECT_EQ(ScreenRow(7).substr(0, 10), std::string(10, ' '));
+}
+
 TEST_F(InputTest, WordLongerThanTheLineStaysInColumn80) {
   const std::string word(85, 'w');
   output.cursorRow = 5;
@@ -158,11 +179,40 @@ TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
   EXPECT_EQ(host.line->sent.find("a b"), std::string::npos);
 }
 
+TEST_F(InputTest, SilentBackspaceLeavesBothScreensAlone) {
+  output.cursorRow = 5;
+  host.CallerTypes("ab\b\b\bc\r");
+  GetInput(80, 14, 0, 0, "Press ENTER", 11, 0, 5, 1, 0);
+  EXPECT_EQ(input.lastInput, "c");
+  EXPECT_EQ(ScreenRow(5).substr(0, 12), "Press ENTER ");
+  EXPECT_FALSE(Sent("\b"));
+}
+
 TEST_F(InputTest, WaitsOncePerSecondAndNotWhileInputIsUnread) {
   host.After(10, [&] { host.line->incoming += "abc\r"; });
   EXPECT_EQ(ReadLine(), "abc");
   EXPECT_DOUBLE_EQ(SecondsPassed(), 10);
   EXPECT_EQ(host.waits, 10);
+}
+
+TEST_F(InputTest, BytesThrownAwayDoNotMakeThePassWait) {
+  struct Case {
+    int16_t useFossil;
+    std::string typed;
+    std::string expected;
+  } cases[] = {
+      {1, "*7*8\r", "78"},
+      {0, std::string("7\0" "8\r", 4), "78"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.useFossil);
+    doorCore.useFossil = c.useFossil;
+    long long before = host.clock.Elapsed();
+    host.CallerTypes(c.typed);
+    EXPECT_EQ(ReadLine(), c.expected);
+    // The rest was already received: no wait for the next second.
+    EXPECT_EQ(host.clock.Elapsed(), before);
+  }
 }
 
 TEST_F(InputTest, StatusLineIsRecomputedEveryThirtySeconds) {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include "door/door_state.h"
 #include "door/input_state.h"
@@ -105,6 +106,25 @@ TEST_F(StartUpTest, LocalAfterTheConfigurationPath) {
   EXPECT_EQ(ReadFile("DOOR.SYS"), kDoorSys);
 }
 
+// On Linux a path holds the letters often (/usr/local/...): only the word
+// LOCAL makes a local run, so the caller is served and the drop file goes back.
+TEST_F(StartUpTest, LocalInsideAPathIsNoLocalRun) {
+  std::filesystem::create_directories("usr/local/bbs");
+  WriteFile("usr/local/bbs/ppick.cfg", "DOOR.SYS\r\nBBS\r\nJane\r\nSysop\r\n");
+  WriteFile("DOOR.SYS", kDoorSys);
+  SetCommandLine(directory + "/usr/local/bbs/ppick.cfg");
+  EXPECT_FALSE(LocalRunRequested());
+  SetCommandLine("usr/local/bbs/ppick.cfg");
+  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
+  EXPECT_EQ(door.dropFileType, 3);
+  EXPECT_EQ(door.localMode, 0);
+  EXPECT_TRUE(SerialPort::IsOpen());
+  for (const char* local : {"LOCAL", "ppick.cfg LOCAL", "LOCAL ppick.cfg", "x.cfg /FD LOCAL"}) {
+    SetCommandLine(local);
+    EXPECT_TRUE(LocalRunRequested()) << local;
+  }
+}
+
 TEST_F(StartUpTest, DropFileWithLocalRateOpensNoLine) {
   Configure("DOOR.SYS");
   WriteFile("DOOR.SYS", "COM0:\r\n0\r\n" + kDoorSys.substr(kDoorSys.find("8\r\n")));
@@ -127,6 +147,7 @@ TEST_F(StartUpTest, CommandLineElements) {
       {"ppick.cfg %IRQ%", "5", "PPICK.CFG", 0, 0},
       {"ppick.cfg *", nullptr, "PPICK.CFG", 0, 0},
       {"   ", nullptr, "", 0, 0},
+      {"/bbs/fdoors/ppick.cfg", nullptr, "/BBS/FDOORS/PPICK.CFG", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);

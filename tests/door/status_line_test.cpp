@@ -43,6 +43,7 @@ TEST_F(StatusLineTest, TimeAccounting) {
       {10, 30, 618, 605, 30, -10, 12, 25, 28},                 // two minutes given twice
       {10, 30, 600, 590, 20, 5, 30, 40, 0},                    // would be negative
       {10, 30, 629, 629, 1, 0, 1, 1, 0},
+      {10, 30, 620, 605, 32767, -20, 10, 25, 32767},  // time given past the field's top
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.doorStart);

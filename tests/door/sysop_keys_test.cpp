@@ -128,11 +128,21 @@ TEST_F(SysopKeysTest, LocalDisplayOffKeepsServingTheCaller) {
   EXPECT_EQ(ScreenRow(3), std::string(80, ' '));  // blank until new output
 }
 
-TEST_F(SysopKeysTest, AnySysopKeyRestartsTheKeyboardTimeout) {
-  host.After(200, [&] { host.console.keys.push_back(Key::Right); });
-  host.After(439, [&] { host.line->incoming += "\r"; });
-  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), -1);
-  EXPECT_DOUBLE_EQ(SecondsPassed(), 439);
+TEST_F(SysopKeysTest, AnySysopKeyOrCallersKeyRestartsTheKeyboardTimeout) {
+  for (bool fromSysop : {true, false}) {
+    SCOPED_TRACE(fromSysop ? "sysop" : "caller");
+    double start = SecondsPassed();
+    host.After(200, [&] {
+      if (fromSysop) {
+        host.console.keys.push_back(Key::Right);
+      } else {
+        host.line->incoming += "a";
+      }
+    });
+    host.After(439, [&] { host.line->incoming += "\r"; });
+    EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), -1);
+    EXPECT_DOUBLE_EQ(SecondsPassed() - start, 439);
+  }
 }
 
 }  // namespace

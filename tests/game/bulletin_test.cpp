@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dropfile/door_context.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
@@ -57,4 +59,16 @@ TEST_F(BulletinTest, ReplacesTheOldBulletinAndCutsNothing) {
   EXPECT_EQ(lines[4], "     Congratulations to our latest winner: @0F@" + longName);
   EXPECT_EQ(lines[10], Blanks(14) + std::string(50, 'P'));
   EXPECT_EQ(lines[12], Blanks(14) + "\"quoted\"");
+}
+
+// A name is the BBS's text: its quotes stay, but no escape sequence or line
+// end of it reaches the callers the bulletin is shown to.
+TEST_F(BulletinTest, TheWinnersNameReachesItWithoutControlCharacters) {
+  door.userName = "Jo \"Ace\"\x1b[2J\r\nX\x7f";
+  game.prizeLines = {"A", "B", "C"};
+  writeBulletin();
+  std::string content = ReadFile(kBulletinFile);
+  EXPECT_NE(content.find("winner: @0F@Jo \"Ace\" [2J  X \r\n"), std::string::npos);
+  EXPECT_EQ(content.find('\x1b'), std::string::npos);
+  EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 18);
 }

@@ -44,6 +44,9 @@ TEST_F(GameFlowTest, CallerLosesAfterThreeTriesWithTheHistoryShown) {
   Types({"\r"});
   host.Then([&] {
     EXPECT_EQ(ScreenText(11, 5, 37), "Sorry...You're not a WINNER this time");
+    ExpectShown({{11, 5, "Sorry", 0x1f}, {11, 10, "...You're not", 0x1b},
+                 {12, 10, "\xda", 0x1a}, {12, 33, "Try Again For:", 0x1f},
+                 {14, 34, "A free month", 0x1c}, {13, 11, std::string(1, '\0'), 0x10}});
     EXPECT_TRUE(ScreenShows(12, "Try Again For:"));
     EXPECT_TRUE(ScreenShows(14, "A free month"));
     EXPECT_FALSE(ScreenShows(14, "600"));
@@ -103,9 +106,76 @@ TEST_F(GameFlowTest, OneDoorRunPerDayEvenAfterQuittingAtTheMenu) {
   EXPECT_EQ(PlayRecords(), 3);
 }
 
+TEST_F(GameFlowTest, ScreensShowTheirTextsInPlaceAndColour) {
+  WriteFile(kLastWinnerFile, "\"Old Winner\"\r\n");
+  WriteFile(kNumbersFile, "407,12,98,5\r\n");
+  host.Then([&] {
+    ExpectShown({{18, 28, "Running on: ", 0x0f}, {18, 40, "Test BBS", 0x0c},
+                 {19, 28, "Your Sysop: ", 0x0f}, {19, 40, "Jane Sysop", 0x0c}});
+  });
+  Types({"\r"});
+  host.Then([&] {
+    ExpectShown({{7, 35, "Old Winner", 0x1f}, {12, 10, "\xda", 0x1a},
+                 {12, 35, "Prize Won:", 0x1f}, {13, 11, " ", 0x10},
+                 {14, 34, "A free month", 0x1c}, {15, 33, "of extra time", 0x1c},
+                 {16, 35, "on the BBS", 0x1c}});
+  });
+  Types({"\r"});
+  host.Then([&] {
+    ExpectShown({
+        {3, 17, "Prize Picker gives you a chance to WIN prizes", 0x0c},
+        {4, 24, "each day you log onto this BBS!", 0x0c},
+        {5, 17, "Your goal is to PICK each 3 number combination", 0x0b},
+        {6, 17, "that has been chosen.  There are four 3 number", 0x0b},
+        {7, 12, "combinations.  Each number is between 1-999.  GOOD LUCK!", 0x0b},
+        {8, 5, "By the way...The combination only gets reset if someone has picked it!", 0x0c},
+        {9, 13, "You get 3 tries each day...so give it your best shot!", 0x0c},
+        {12, 10, "\xda", 0x1a},
+        {12, 28, "Prize you're playing for:", 0x1f},
+        {13, 11, " ", 0x10},
+        {14, 34, "A free month", 0x1c},
+        {20, 15, "[", 0x0e},
+        {20, 16, "G", 0x8f},
+        {20, 17, "]ive it a try! / [", 0x0e},
+        {20, 35, "Q", 0x8f},
+        {20, 36, "]uit.  I'll try another day!", 0x0e},
+    });
+  });
+  Types({"g", "t407012098005"});
+  host.Then([&] {
+    ExpectShown({{11, 5, "Congratulations", 0x1f}, {11, 20, "...You're a WINNER...", 0x1b},
+                 {12, 35, "You've Won:", 0x1f}, {15, 33, "of extra time", 0x1c}});
+  });
+  Types({"\r"});
+  host.Then([&] {
+    ExpectShown({
+        {5, 21, "Reseting Prize Picker.  Please Wait...", 0x1e},
+        {6, 23, "Writing Bulletins.  Please Wait...", 0x1e},
+        {9, 19, "Since you are a ", 0x0b},
+        {9, 35, "WINNER", 0x0f},
+        {9, 41, " this time around in", 0x0b},
+        {10, 14, "Prize Picker", 0x0f},
+        {10, 26, "...Your Sysop has already been notified!", 0x0b},
+        {11, 14, "Next time you log onto this BBS, instructions on how", 0x0b},
+        {12, 16, "to obtain your prize should be waiting for you!", 0x0b},
+    });
+  });
+  Types({"\r"});
+  EXPECT_EQ(Run(), 0);
+
+  Types({"\r", "\r"});
+  host.Then([&] {
+    ExpectShown({{3, 13, "Sorry....You already tried to play Prize Picker today!", 0x0c},
+                 {4, 13, "Please try for your shot at the prize again tomorrow.", 0x0c}});
+  });
+  Types({"\r"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(host.ScriptDone());
+}
+
 TEST_F(GameFlowTest, CallerWithoutAnsiIsRefusedAndNotRecorded) {
   host.line->answersAnsi = false;
-  host.Then([&] { EXPECT_EQ(ScreenText(5, 5, 40), "Sorry....You need ANSI to use this door!"); });
+  host.Then([&] { ExpectShown({{5, 5, "Sorry....You need ANSI to use this door!", 0x0f}}); });
   Types({"\r"});
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(host.ScriptDone());

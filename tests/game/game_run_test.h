@@ -59,6 +59,20 @@ class GameRunTest : public DoorTest {
     return ScreenRow(row).find(text) != std::string::npos;
   }
 
+  // A text at its place in its colour (the attribute of its first cell).
+  struct Shown {
+    int row, column;
+    std::string text;
+    uint8_t attribute;
+  };
+  void ExpectShown(const std::vector<Shown>& texts) const {
+    for (const Shown& shown : texts) {
+      EXPECT_EQ(ScreenText(shown.row, shown.column, shown.text.size()), shown.text)
+          << shown.row << "," << shown.column;
+      EXPECT_EQ(ScreenAttribute(shown.row, shown.column), shown.attribute) << shown.text;
+    }
+  }
+
   // Play records in player.dat.
   int PlayRecords() const { return CountOf(ReadFile(kPlayerFile), "\r\n") / 2; }
 };

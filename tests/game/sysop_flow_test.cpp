@@ -29,21 +29,31 @@ TEST_F(SysopFlowTest, ReviewsWinnersAndEntersThePrize) {
   host.Then([&] {
     EXPECT_TRUE(ScreenShows(5, "Ann Smith"));
     EXPECT_TRUE(ScreenShows(6, "Bob Jones"));
+    ExpectShown({{3, 19, "There was a winner today in Prize Picker!", 0x0c},
+                 {4, 30, "The Winners Name is:", 0x0c},
+                 {6, 35, "Bob Jones", 0x0f}});
   });
   Types({"\r"});
   host.Then([&] {
-    EXPECT_EQ(ScreenText(17, 15, 47), "Would you like to delete the Winner File? [Y/N]");
+    ExpectShown({{17, 15, "Would you like to delete the Winner File? [Y/N]", 0x0e}});
   });
   Types({"n"});
   host.Then([&] {
-    EXPECT_TRUE(ScreenShows(2, "There is currently NO PRIZE set for users to win."));
-    EXPECT_TRUE(ScreenShows(5, "(Words DO NOT WRAP...Press [ENTER] after each line)"));
-    EXPECT_TRUE(ScreenShows(7, "Prize to Award:"));
+    ExpectShown({
+        {2, 15, "There is currently NO PRIZE set for users to win.", 0x0c},
+        {3, 8, "Please take a moment to enter the PRIZE you would like to award.", 0x0c},
+        {4, 22, "Enter up to 3 lines of information:", 0x0b},
+        {5, 14, "(Words DO NOT WRAP...Press [ENTER] after each line)", 0x0c},
+        {7, 10, "\xda", 0x0a},
+        {7, 33, "Prize to Award:", 0x0f},
+        {11, 70, "\xd9", 0x0a},
+    });
   });
   // A quote in the third line throws all three away.
   Types({"one\r", "two\r", "th\"ree\r"});
   host.Then([&] {
-    EXPECT_EQ(ScreenText(12, 15, 46), "You cannot use quotations in your information!");
+    ExpectShown({{8, 15, "one", 0x0f},
+                 {12, 15, "You cannot use quotations in your information!", 0x0e}});
   });
   Types({"\r"});
   host.Then([&] {
@@ -53,7 +63,7 @@ TEST_F(SysopFlowTest, ReviewsWinnersAndEntersThePrize) {
   });
   Types({"A\r", "B\r", "C\r"});
   host.Then([&] {
-    EXPECT_EQ(ScreenText(12, 15, 42), "Save this Prize Information [[Y]es/[R]edo]");
+    ExpectShown({{12, 15, "Save this Prize Information [[Y]es/[R]edo]", 0x0e}});
   });
   // Other keys ask again; "r" clears the lines and redraws the box empty.
   Types({"x", "r"});

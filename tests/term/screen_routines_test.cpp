@@ -90,6 +90,22 @@ TEST_F(DrawBoxTest, UnknownStyleDrawsBlanksInFrameColours) {
   EXPECT_EQ(ScreenAttribute(3, 8), 0x1A);
 }
 
+TEST_F(DrawBoxTest, CornersTheWrongWayRoundOrOffTheScreenStillDraw) {
+  // Right of left: no inside, the title dropped, the corners side by side.
+  DrawBox(5, 20, 7, 10, 1, 10, 0, 10, 0, 'x', -1, "Title", 15, 0);
+  EXPECT_EQ(ScreenRow(5).substr(19, 3), Char(218) + Char(191) + " ");
+  EXPECT_EQ(ScreenRow(6)[9], static_cast<char>(179));
+  EXPECT_EQ(ScreenRow(7).substr(19, 2), Char(192) + Char(217));
+
+  // Past the edges: pieces land on rows 1 to 23, the column stops at 80.
+  ForgetSent();
+  DrawBox(-2, 75, 40, 200, 2, 10, 0, 0, 0, 0, -1, "", 0, 0);
+  EXPECT_EQ(Sent().substr(0, 18), Esc("$[1;75f$[1;32;40m") + Char(201));
+  EXPECT_NE(Sent().find(Esc("$[23;80f$[1;32;40m") + Char(186)), std::string::npos);
+  EXPECT_EQ(output.cursorRow, 23);
+  EXPECT_EQ(output.cursorColumn, 80);
+}
+
 class ClearLineTest : public TermTest {
  protected:
   void SetUp() override {

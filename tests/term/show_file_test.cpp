@@ -98,6 +98,26 @@ TEST_F(ShowFileTest, CountedCursorMovesDoNotMakeADrawnScreen) {
   EXPECT_EQ(output.cursorRow, 3);
 }
 
+TEST_F(ShowFileTest, FileEndsAtItsFirstCtrlZ) {
+  struct Case {
+    const char* name;
+    std::string content, sent;
+    int row;  // after the two lines before the Ctrl-Z
+  } cases[] = {
+      {"lines", "one\r\ntwo\x1aTRAILER\r\nmore\r\n", std::string("one\0\r\ntwo\0\r\n", 12), 3},
+      {"drawn", "one\x1b[A\r\ntwo\x1a\x1b[CTRAILER", std::string("one\x1b[Atwo\0", 10), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("screen.ans", c.content);
+    host.line->sent.clear();
+    ShowFile("screen.ans", 0, 1);
+    EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[2J" + c.sent);
+    EXPECT_FALSE(OnScreen("TRAILER"));
+    EXPECT_EQ(output.cursorRow, c.row);
+  }
+}
+
 TEST_F(ShowFileTest, EmptyFileLeavesTheScreenCleared) {
   DisplayText("old text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
   WriteFile("empty.txt", "");
@@ -105,6 +125,21 @@ TEST_F(ShowFileTest, EmptyFileLeavesTheScreenCleared) {
   ShowFile("empty.txt", 0, 1);
   EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[2J");
   EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
+}
+
+TEST_F(ShowFileTest, ModeZeroKeepsTheScreenAndPauseAtEndWaitsForEnter) {
+  DisplayText("game text", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  output.cursorRow = 5;
+  WriteFile("news.txt", NumberedLines(2));
+  host.line->sent.clear();
+  host.CallerTypes("\r");
+  ShowFile("news.txt", 1, 0);
+  EXPECT_EQ(At("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(ScreenRow(2).substr(0, 9), "game text");
+  EXPECT_LT(At(SentLine(2)), At(" Press ("));
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(host.line->incoming, "");
+  EXPECT_EQ(output.cursorRow, 7);
 }
 
 TEST_F(ShowFileTest, LocalRunShowsTheFileOnlyOnTheLocalScreen) {
