@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "e2e/door_process.h"
+#include "e2e/e2e_support.h"
 #include "game/count_of.h"
 #include "game/door_sys_text.h"
 

@@ -1,0 +1,126 @@
+// The built program run in a game folder, as a BBS runs it, with the
+// caller on one end of a socket pair handed over as DOOR_COM1=fd:N; or as
+// a sysop runs it in a terminal, on a pty. The test holds the other end.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// The test's end of the caller's line: what the door sent, and keys back.
+// It answers the cursor-position query as an ANSI terminal does.
+class CallerEnd {
+ public:
+  CallerEnd() = default;
+  CallerEnd(int descriptor, bool isSocket) : end_(descriptor), isSocket_(isSocket) {}
+  CallerEnd(const CallerEnd&) = delete;
+  CallerEnd& operator=(const CallerEnd&) = delete;
+  ~CallerEnd();
+
+  // Reads until `text` has come after everything already waited for.
+  // False on time-out or when the door hung up first.
+  bool WaitFor(const std::string& text, int timeoutMilliseconds = 10000);
+  void Send(const std::string& keys);
+  // Everything received since the last WaitFor that found its text.
+  std::string SinceLastWait() const { return received_.substr(mark_); }
+  const std::string& Received() const { return received_; }
+  // Reads until the door has sent nothing for `quietMilliseconds`; false
+  // when it kept sending for `timeoutMilliseconds`.
+  bool WaitQuiet(int quietMilliseconds = 300, int timeoutMilliseconds = 5000);
+  // The caller drops the line.
+  void HangUp();
+
+ protected:
+  void Attach(int descriptor, bool isSocket);
+  bool ReadSome(int timeoutMilliseconds);
+  bool HungUp() const { return hungUp_; }
+
+ private:
+  int end_ = -1;
+  bool isSocket_ = true;
+  bool hungUp_ = false;
+  std::string received_;
+  size_t mark_ = 0;
+  size_t answeredQueries_ = 0;
+};
+
+class DoorProcess : public CallerEnd {
+ public:
+  enum class Seat { caller, sysopTerminal };
+
+  // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
+  // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it.
+  DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
+              Seat seat = Seat::caller, const std::vector<std::string>& environment = {});
+  ~DoorProcess();
+
+  // Waits for the program to end; its exit code (-1 on a signal or time-out).
+  int Finish(int timeoutMilliseconds = 20000);
+  void Signal(int signalNumber);
+
+ private:
+  int pid_ = -1;
+};
+
+// A fresh temp folder holding the game files a sysop installs (dist/).
+class GameFolder {
+ public:
+  GameFolder();
+  ~GameFolder();
+  GameFolder(const GameFolder&) = delete;
+  GameFolder& operator=(const GameFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Name() const { return path_.string(); }
+  void Write(const std::string& name, const std::string& content) const;  // folders made
+  std::string Read(const std::string& name) const;
+  bool There(const std::string& name) const;
+  // Every file under the folder with its content, but the door's own log.
+  std::map<std::string, std::string> Files() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string JoinCrLf(const std::vector<std::string>& lines);
+// Today as MM-DD-YYYY, and the clock's minute of the day.
+std::string TodayText();
+int MinuteOfDayNow();
+std::string HoursMinutes(int minuteOfDay);  // "HH:MM"
+
+using Files = std::map<std::string, std::string>;
+
+std::vector<std::string> Lines(const std::string& text);  // CR LF or LF
+// `lines` with line n (from 1) replaced for each change.
+std::vector<std::string> Changed(std::vector<std::string> lines,
+                                 const std::vector<std::pair<int, std::string>>& changes);
+
+// The clock minutes that decide the times a run writes back: the door's
+// start, its last status-line update and its exit.
+struct RunMinutes {
+  int start, status, exit;
+
+  int MinutesLeft(int entryMinutes) const { return entryMinutes - (status - start); }
+  int MinutesUsed(int logonMinute) const { return ((status - logonMinute) % 1440 + 1440) % 1440; }
+};
+
+// The wall-clock minutes a door run spans, opened at construction.
+class RunWindow {
+ public:
+  RunWindow();
+  void Close();
+  // Empty when the folder holds the expected files for some minutes inside
+  // the window; else what differs for the first of them.
+  std::string Mismatch(const std::function<Files(const RunMinutes&)>& expected,
+                       const GameFolder& folder) const;
+
+ private:
+  int first_, last_;
+};
+
+// The DOOR.SYS of a caller on COM1 (Ann Smith, level 10, 60 minutes),
+// and what the door writes back in its place.
+std::string CallersDoorSys();
+std::string DoorSysWrittenBack(const RunMinutes& at);

@@ -1,0 +1,261 @@
+// The sysop chats with a caller: the door runs in an 80 x 25 tmux pane as
+// the sysop's console, the caller on a loopback TCP line.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <regex>
+#include <thread>
+
+#include "e2e/e2e_support.h"
+#include "host/screen_model.h"
+
+namespace {
+
+// Runs a command to its end; its standard output. A file, not a pipe,
+// takes it: the tmux server that a command starts keeps it open.
+std::string Output(const std::vector<std::string>& command) {
+  char name[] = "/tmp/ppick-e2e-output-XXXXXX";
+  int file = mkstemp(name);
+  if (file < 0) return "";
+  unlink(name);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(file, 1);
+    int nothing = open("/dev/null", O_WRONLY);
+    dup2(nothing, 2);
+    unsetenv("TMUX");
+    std::vector<char*> argv;
+    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  waitpid(pid, nullptr, 0);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t count; (count = pread(file, buffer, sizeof buffer, static_cast<off_t>(output.size()))) > 0;)
+    output.append(buffer, static_cast<size_t>(count));
+  close(file);
+  return output;
+}
+
+bool OnPath(const std::string& program) {
+  return Output({"sh", "-c", "command -v " + program + " >/dev/null && echo yes"}) == "yes\n";
+}
+
+std::string RowText(const ScreenModel& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenModel::kColumns; ++column)
+    text += static_cast<char>(screen.At(row, column).character);
+  return text;
+}
+
+// Rows 1 to 23 and the cursor of the caller's screen, cell by cell; empty when equal.
+std::string ScreenDifference(const ScreenModel& now, const ScreenModel& before) {
+  for (int row = 1; row <= 23; ++row)
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const ScreenCell& a = now.At(row, column);
+      const ScreenCell& b = before.At(row, column);
+      if (a.character != b.character || a.attribute != b.attribute)
+        return "row " + std::to_string(row) + ", column " + std::to_string(column) +
+               "\nnow:    " + RowText(now, row) + "\nbefore: " + RowText(before, row);
+    }
+  if (now.CursorRow() != before.CursorRow() || now.CursorColumn() != before.CursorColumn())
+    return "cursor at " + std::to_string(now.CursorRow()) + "," + std::to_string(now.CursorColumn());
+  return "";
+}
+
+class SysopChatRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+    folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    tmuxSocket = folder.Name() + "/tmux.sock";
+  }
+  void TearDown() override {
+    if (!tmuxSocket.empty()) Tmux({"kill-server"});
+  }
+
+  std::string Tmux(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"tmux", "-S", tmuxSocket, "-f", "/dev/null"});
+    return Output(arguments);
+  }
+
+  // Starts the door in the pane; the caller's line connects back to the test.
+  void StartDoorInPane() {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::string command = "DOOR_COM1=tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+                          " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code";
+    Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "door", "-c", folder.Name(), command});
+    pollfd waiting{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "the door did not connect";
+    caller = std::make_unique<CallerEnd>(accept(listener, nullptr, nullptr), true);
+    close(listener);
+  }
+
+  // Passes the opening screen and keeps the caller's screen at the menu.
+  void AtTheMenu() {
+    ASSERT_TRUE(caller->WaitFor("to Continue")) << caller->Received();
+    caller->Send("\r");
+    ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+    ASSERT_TRUE(caller->WaitQuiet());
+    callerScreen.WriteConsole(caller->Received());
+    menu = callerScreen;
+    menuBytes = caller->Received().size();
+  }
+
+  // The caller's screen, fed everything since the menu, against the menu.
+  std::string MenuDifference() {
+    callerScreen.WriteConsole(caller->Received().substr(menuBytes));
+    menuBytes = caller->Received().size();
+    return ScreenDifference(callerScreen, menu);
+  }
+
+  void SysopPresses(const std::string& key) { Tmux({"send-keys", "-t", "door", key}); }
+  void SysopTypes(const std::string& text) { Tmux({"send-keys", "-t", "door", "-l", text}); }
+
+  std::string Pane() { return Tmux({"capture-pane", "-p", "-t", "door"}); }
+
+  // Waits until the pane shows `text`.
+  bool PaneShows(const std::string& text) {
+    for (int tries = 0; tries < 100; ++tries) {
+      if (Pane().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Waits for the door's exit code, written by the pane's shell.
+  int ExitCode() {
+    for (int tries = 0; tries < 200; ++tries) {
+      std::string code = folder.Read("exit.code");
+      if (!code.empty()) return std::stoi(code);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+  GameFolder folder;
+  std::string tmuxSocket;
+  std::unique_ptr<CallerEnd> caller;
+  ScreenModel callerScreen;
+  ScreenModel menu;
+  size_t menuBytes = 0;
+};
+
+int MinuteOf(const std::string& hoursMinutes) {
+  return std::stoi(hoursMinutes.substr(0, 2)) * 60 + std::stoi(hoursMinutes.substr(3, 2));
+}
+
+TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
+  RunWindow window;
+  StartDoorInPane();
+  AtTheMenu();
+
+  SysopPresses("F10");
+  ASSERT_TRUE(caller->WaitFor("Sysop CHAT active at ")) << caller->SinceLastWait();
+  caller->Send("hello from the caller\r");
+  ASSERT_TRUE(PaneShows("hello from the caller")) << Pane();
+  SysopTypes("and hello from the sysop");
+  SysopPresses("Enter");
+  ASSERT_TRUE(PaneShows("and hello from the sysop")) << Pane();
+  ASSERT_TRUE(caller->WaitQuiet());
+  ScreenModel chatScreen;
+  chatScreen.WriteConsole(caller->Received().substr(menuBytes));  // from the chat's clear screen
+  std::string chatRows;
+  for (int row = 1; row <= 23; ++row) chatRows += RowText(chatScreen, row) + "\n";
+  EXPECT_NE(chatRows.find("and hello from the sysop"), std::string::npos) << chatRows;
+  EXPECT_NE(chatRows.find("hello from the caller"), std::string::npos);
+
+  SysopPresses("Escape");
+  ASSERT_TRUE(caller->WaitFor("Sysop CHAT ended at "));
+  ASSERT_TRUE(caller->WaitFor("Press (")) << caller->SinceLastWait();
+  caller->Send("\r");
+  ASSERT_TRUE(caller->WaitQuiet());
+  EXPECT_EQ(MenuDifference(), "");
+
+  // The chat's minutes are given back on the status line.
+  std::smatch times;
+  const std::string& received = caller->Received();
+  ASSERT_TRUE(std::regex_search(received, times,
+                                std::regex("CHAT active at (\\d\\d:\\d\\d)[\\s\\S]*CHAT ended at (\\d\\d:\\d\\d)")));
+  int givenBack = (MinuteOf(times[2]) - MinuteOf(times[1]) + 1440) % 1440;
+  std::string statusRow = Lines(Pane()).at(24);
+  window.Close();
+  bool shown = false;
+  int now = MinuteOfDayNow();
+  for (int start = now - 2; start <= now; ++start) {
+    RunMinutes at{start, now, now};
+    char minutes[16];
+    std::snprintf(minutes, sizeof minutes, "%3d", at.MinutesLeft(60) + givenBack);
+    shown = shown || statusRow.substr(70, 3) == minutes;
+  }
+  EXPECT_TRUE(shown) << statusRow;
+
+  caller->Send("q");
+  EXPECT_EQ(ExitCode(), 0);
+  EXPECT_EQ(window.Mismatch([givenBack](RunMinutes at) {
+              at.start -= givenBack;
+              return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
+            }, folder), "");
+}
+
+// The sysop's shell takes the pane and gives it back; the caller waits.
+TEST_F(SysopChatRunTest, ShellThenTheCallerFindsTheMenuAsItWas) {
+  StartDoorInPane();
+  AtTheMenu();
+
+  SysopPresses("F5");
+  ASSERT_TRUE(caller->WaitFor("Sysop has exited to DOS ..."));
+  SysopTypes("echo shell-$((6*7)) > shell.out; exit");
+  SysopPresses("Enter");
+  ASSERT_TRUE(caller->WaitFor("I'm back. Thanks for waiting!")) << Pane();
+  EXPECT_EQ(folder.Read("shell.out"), "shell-42\n");  // run in the game folder
+  ASSERT_TRUE(caller->WaitFor("Press ("));
+  caller->Send("\r");
+  ASSERT_TRUE(caller->WaitQuiet());
+  EXPECT_EQ(MenuDifference(), "");
+  // The door has the pane again: its status line, and single keys reach it.
+  ASSERT_TRUE(PaneShows("Prize Picker v3.1")) << Pane();
+  SysopPresses("q");
+  EXPECT_EQ(ExitCode(), 0);
+}
+
+// The sysop's keys as the terminal sends them change what the BBS gets back.
+TEST_F(SysopChatRunTest, SysopKeysThenF8SendsTheCallerBack) {
+  RunWindow window;
+  StartDoorInPane();
+  AtTheMenu();
+  for (const char* key : {"Up", "Up", "Left", "F3", "F7", "Home"}) SysopPresses(key);
+  ASSERT_TRUE(PaneShows("Sec(0)=9 ")) << Pane();
+  SysopPresses("F8");
+  EXPECT_EQ(ExitCode(), 0);
+  caller->WaitQuiet();
+  EXPECT_NE(caller->Received().find("reloads."), std::string::npos);
+  window.Close();
+  EXPECT_EQ(window.Mismatch([](const RunMinutes& at) {
+              std::vector<std::string> lines = Lines(DoorSysWrittenBack(at));
+              lines = Changed(lines, {{7, "Y"}, {9, "Y"}, {15, "9"},
+                                      {19, std::to_string(at.MinutesLeft(60) + 10)}});
+              return Files{{"node1/DOOR.SYS", JoinCrLf(lines)}};
+            }, folder), "");
+  EXPECT_FALSE(folder.There("player.dat"));
+}
+
+}  // namespace
