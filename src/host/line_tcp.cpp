@@ -1,6 +1,6 @@
 // A TCP port on which the BBS waits for the door to connect back.
 #include <fcntl.h>
-#include <netdb.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -60,15 +60,39 @@ int AwaitConnection(int fd, int timeoutMs) {
   }
 }
 
-int ConnectWithin(const addrinfo& address, int timeoutMs, std::string& why) {
-  int fd = socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                  address.ai_protocol);
+// An IPv4 or IPv6 address in text; "localhost" is the loopback address.
+// Names are not looked up: the BBS waits on this machine, and the door
+// stays one static program without the resolver's libraries.
+bool ParseAddress(const std::string& host, uint16_t port, sockaddr_storage& address,
+                  socklen_t& length) {
+  std::string text = host == "localhost" ? "127.0.0.1" : host;
+  address = {};
+  auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+  if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+    v4->sin_port = htons(port);
+    length = sizeof *v4;
+    return true;
+  }
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+  if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = htons(port);
+    length = sizeof *v6;
+    return true;
+  }
+  return false;
+}
+
+int ConnectWithin(const sockaddr_storage& address, socklen_t length, int timeoutMs,
+                  std::string& why) {
+  int fd = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     why = std::strerror(errno);
     return -1;
   }
   int error = 0;
-  if (connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
     error = errno;
     if (error == EINPROGRESS) {
       socklen_t length = sizeof error;
@@ -89,21 +113,13 @@ int ConnectWithin(const addrinfo& address, int timeoutMs, std::string& why) {
 int Connect(const std::string& setting, std::string& why) {
   std::string host, port;
   if (!SplitHostPort(setting.substr(setting.find(':') + 1), host, port, why)) return -1;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_NUMERICSERV;
-  addrinfo* addresses = nullptr;
-  int result = getaddrinfo(host.c_str(), port.c_str(), &hints, &addresses);
-  if (result != 0) {
-    why = host + ": " + gai_strerror(result);
+  sockaddr_storage address;
+  socklen_t length = 0;
+  if (!ParseAddress(host, static_cast<uint16_t>(std::stoi(port)), address, length)) {
+    why = "'" + host + "' is not an IP address or localhost";
     return -1;
   }
-  int fd = -1;
-  for (addrinfo* address = addresses; address && fd < 0; address = address->ai_next)
-    fd = ConnectWithin(*address, kConnectTimeoutMs, why);
-  freeaddrinfo(addresses);
-  return fd;
+  return ConnectWithin(address, length, kConnectTimeoutMs, why);
 }
 
 }  // namespace

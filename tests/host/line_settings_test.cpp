@@ -36,6 +36,7 @@ TEST(LineSettingTest, BadSettingsAreRefusedWithTheReason) {
       {"tcp:localhost:0", "not a port number"},
       {"tcp:localhost:65536", "not a port number"},
       {"tcp:localhost:telnet", "not a port number"},
+      {"tcp:bbs.example:2323", "'bbs.example' is not an IP address or localhost"},
       {"/no/such/device", "No such file"},
       {"/dev/null", "not a terminal device"},
   };

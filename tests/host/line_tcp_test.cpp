@@ -74,6 +74,19 @@ TEST_F(TcpLineTest, ConnectsAndKeepsTheOneSessionAcrossCloseAndOpen) {
   EXPECT_FALSE(line->CarrierPresent());
 }
 
+// The BBS names its own machine by address or as localhost.
+TEST_F(TcpLineTest, LocalhostIsTheLoopbackAddress) {
+  ASSERT_EQ(listen(listener, 4), 0);
+  ScopedLineSetting setting(3, "tcp:localhost:" + std::to_string(port));
+  std::string why;
+  auto line = OpenCallerLine(3, why);
+  ASSERT_TRUE(line) << why;
+  peer = Accept();
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(line->Write("ok", 2));
+  EXPECT_EQ(ReadFromFarSide(peer, 2), "ok");
+}
+
 // A signal during the connection (SIGWINCH when the sysop resizes the
 // terminal) must not fail it. The listener's full queue holds the door's
 // connection back until the test accepts the one that filled it.
