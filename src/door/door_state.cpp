@@ -2,6 +2,7 @@
 
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
+#include "term/caller_screen.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
 
@@ -9,6 +10,7 @@ DoorCoreState doorCore;
 
 void ResetProgramState() {
   SerialPort::Close();
+  ResetCallerScreen();
   door = DoorContext{};
   output = OutputState{};
   input = InputState{};

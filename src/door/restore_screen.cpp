@@ -4,6 +4,7 @@
 
 #include "door/input_state.h"
 #include "door/sysop_chat.h"
+#include "term/caller_screen.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/screen_routines.h"
@@ -59,8 +60,11 @@ void RestoreScreen(const uint16_t* savedScreen) {
   }
 }
 
-void SaveInterruptedScreen(InterruptedScreen& saved) {
-  SaveScreen(saved.cells, 0, 1);
+void SaveInterruptedScreen(InterruptedScreen& saved, bool localDisplayOn) {
+  if (localDisplayOn)
+    SaveScreen(saved.cells, 0, 1);
+  else
+    CallerScreen().ReadAll(saved.cells);
   saved.cursorRow = output.cursorRow;
   saved.cursorColumn = output.cursorColumn;
   saved.lastInput = input.lastInput;

@@ -35,7 +35,7 @@ void SysopChat() {
   int16_t screenDisplay = door.screenDisplay;
   door.screenDisplay = -1;
   auto saved = std::make_unique<InterruptedScreen>();
-  SaveInterruptedScreen(*saved);
+  SaveInterruptedScreen(*saved, screenDisplay == -1);
   ClearScreen(0);
   int startMinute = ShowChatTime("Sysop CHAT active at ");
   input.chatActive = 1;

@@ -19,6 +19,8 @@ struct InterruptedScreen {
   std::string lastInput;
   int16_t skipInputNewline = 0;
 };
-void SaveInterruptedScreen(InterruptedScreen& saved);
+// With the local display off the local screen is blank: the caller's
+// screen is saved from what was sent to it instead.
+void SaveInterruptedScreen(InterruptedScreen& saved, bool localDisplayOn);
 // Repaints the saved screen and puts the caller's cursor and the input back.
 void ResumeInterruptedScreen(const InterruptedScreen& saved);

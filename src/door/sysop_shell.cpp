@@ -31,7 +31,7 @@ void ShowShellFailure(const std::string& why) {
 
 void SysopShell() {
   auto saved = std::make_unique<InterruptedScreen>();
-  SaveInterruptedScreen(*saved);
+  SaveInterruptedScreen(*saved, door.screenDisplay == -1);
   NewLine(1);
   DisplayText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
   NewLine(1);

@@ -8,6 +8,7 @@
 #include "host/errors.h"
 #include "host/host.h"
 #include "host/signals.h"
+#include "term/caller_screen.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
 
 void SendString(const std::string& text) {
   if (!port.line) return;
-  if (CarrierMissing() || !port.line->Write(text.data(), text.size())) RaiseCarrierEvent();
+  if (CarrierMissing() || !port.line->Write(text.data(), text.size())) {
+    RaiseCarrierEvent();
+    return;
+  }
+  MirrorCallerOutput(text);
 }
 
 int CharAvailable() {

@@ -108,6 +108,38 @@ TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffIsShownAndBlankedAgain) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
 }
 
+// The local screen is blank while the display is off, yet the caller must
+// get the game screen back after the chat, not a blank one.
+TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffGivesTheCallerTheirScreenBack) {
+  auto callerView = [](const std::string& bytes) {
+    ScreenModel terminal;
+    terminal.SetTextArea(1, 24);
+    terminal.WriteConsole(bytes);
+    std::vector<uint16_t> cells(ScreenModel::kCells);
+    terminal.ReadAll(cells.data());
+    return cells;
+  };
+  host.SysopPresses(Key::F9);
+  host.Then([&] {
+    DisplayText("Row seven", 12, 0, 0, 0, 7, 1, 0, 0, 0, 0);
+    before = callerView(host.line->sent);
+    host.console.keys.push_back(Key::F10);
+  });
+  host.Then([&] {
+    host.console.keys.push_back(Key::Escape);
+    host.CallerTypes("\r");
+    host.CallerTypes("ok\r");
+  });
+  EXPECT_EQ(ReadLine(), "ok");
+  std::vector<uint16_t> after = callerView(host.line->sent);
+  for (int cell = 0; cell < 23 * ScreenModel::kColumns; ++cell) {
+    if (cell / 80 == 6 && (cell % 80 == 9 || cell % 80 == 10)) continue;  // "ok" typed after
+    ASSERT_EQ(after[cell], before[cell]) << "row " << cell / 80 + 1 << " column " << cell % 80 + 1;
+  }
+  EXPECT_EQ(static_cast<char>(after[6 * 80] & 0xff), 'R');
+  EXPECT_EQ(door.screenDisplay, 0);
+}
+
 TEST_F(SysopChatTest, ChatDuringAPromptKeepsItsOneShotLineEnd) {
   door.ansiDetected = 0;
   output.cursorRow = 5;
