@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include "host/line_kinds.h"
 #include "host/signals.h"
