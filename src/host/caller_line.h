@@ -25,5 +25,10 @@ class CallerLine {
 // Returns nullptr, with a reason in `why`, when the line cannot be opened.
 std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why);
 
+// A line that takes no output for this long (a frozen terminal, a caller
+// who pressed Ctrl-S and left) counts as hung up, so that the node is not
+// held for ever. Five minutes unless changed (tests shorten it).
+void SetOutputStallLimit(int milliseconds);
+
 // What DOOR_COM<port> names: "stdio", "fd:N", "tcp:HOST:PORT" or a path.
 std::string CallerLineSetting(int port);

@@ -8,13 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 
 #include "host/line_kinds.h"
 #include "host/signals.h"
 
 namespace {
+
+int outputStallLimitMs = 5 * 60 * 1000;
 
 struct LineEnd {
   int fd = -1;
@@ -123,9 +127,13 @@ class DescriptorLine : public CallerLine {
   // buffer); gives up when the caller goes or the BBS signals a hang-up.
   bool AwaitRoomToWrite() {
     pollfd poller{outFd_, POLLOUT, 0};
+    auto giveUp = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(outputStallLimitMs);
     while (!HangupSignalled() && CarrierPresent()) {
-      if (poll(&poller, 1, 1000) > 0) {
+      if (poll(&poller, 1, std::min(1000, outputStallLimitMs)) > 0) {
         if (poller.revents & POLLOUT) return true;
+        hungUp_ = true;
+      } else if (std::chrono::steady_clock::now() >= giveUp) {
         hungUp_ = true;
       }
     }
@@ -139,6 +147,8 @@ class DescriptorLine : public CallerLine {
 };
 
 }  // namespace
+
+void SetOutputStallLimit(int milliseconds) { outputStallLimitMs = milliseconds; }
 
 std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why) {
   auto line = std::make_unique<DescriptorLine>();

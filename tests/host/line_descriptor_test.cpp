@@ -93,6 +93,22 @@ TEST_F(SocketLineTest, WriteStopsWhenAPeerThatStoppedReadingHangsUp) {
   hangUp.join();
 }
 
+// A caller whose terminal stops taking output but keeps the line counts as
+// gone after the stall limit, instead of holding the node for ever.
+TEST_F(SocketLineTest, APeerThatNeverReadsAgainCountsAsGoneAfterTheStallLimit) {
+  auto line = OpenPort(1);
+  ASSERT_TRUE(line);
+  SetOutputStallLimit(200);
+  std::string flood(4 << 20, 'x');
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(line->Write(flood.data(), flood.size()));
+  auto waited = std::chrono::steady_clock::now() - start;
+  SetOutputStallLimit(5 * 60 * 1000);
+  EXPECT_GE(waited, std::chrono::milliseconds(200));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  EXPECT_FALSE(line->CarrierPresent());
+}
+
 // The whole string through a line that takes a few bytes at a time.
 TEST_F(SocketLineTest, SendStringArrivesWholeAndInOrderThroughASmallBuffer) {
   int small = 2048;
