@@ -2,6 +2,7 @@
 
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
+#include "dropfile/text_drop_file.h"
 #include "term/caller_screen.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
@@ -19,8 +20,5 @@ void ResetProgramState() {
 
 void SetCommandLine(const std::string& tail) {
   size_t first = tail.find_first_not_of(' ');
-  std::string line = first == std::string::npos ? "" : tail.substr(first);
-  for (char& c : line)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  doorCore.commandLine = line;
+  doorCore.commandLine = UpperCase(first == std::string::npos ? "" : tail.substr(first));
 }

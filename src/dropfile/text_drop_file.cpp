@@ -1,7 +1,5 @@
 #include "dropfile/text_drop_file.h"
 
-#include <cctype>
-
 #include "door/error_report.h"
 #include "door/local_screen.h"
 #include "dropfile/door_context.h"
@@ -51,7 +49,8 @@ std::string StripBlanks(const std::string& text) {
 }
 
 std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 

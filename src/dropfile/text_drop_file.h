@@ -26,6 +26,7 @@ int PortNumberFrom(const std::string& comPortText);
 
 // Leading and trailing blanks (space only) removed.
 std::string StripBlanks(const std::string& text);
+// Letters a to z in upper case; other bytes (CP437) as they are.
 std::string UpperCase(std::string text);
 // The current time as "HH:MM" and its minute of the day into the record.
 void SetLogonTimeToNow();
