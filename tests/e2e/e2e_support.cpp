@@ -1,6 +1,7 @@
 #include "e2e/e2e_support.h"
 
 #include "game/door_sys_text.h"
+#include "support/temp_directory.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,8 +28,8 @@ long long NowMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::tm LocalNow() {
-  std::time_t now = std::time(nullptr);
+std::tm LocalNow(int daysFromNow = 0) {
+  std::time_t now = std::time(nullptr) + daysFromNow * 24 * 3600;
   std::tm parts{};
   localtime_r(&now, &parts);
   return parts;
@@ -168,8 +169,7 @@ int DoorProcess::Finish(int timeoutMilliseconds) {
 }
 
 GameFolder::GameFolder() {
-  std::string pattern = (fs::temp_directory_path() / "ppick-e2e-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
+  path_ = NewTempDirectory("ppick-e2e");
   for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
     fs::copy_file(file.path(), path_ / file.path().filename());
 }
@@ -206,8 +206,8 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string TodayText() {
-  std::tm parts = LocalNow();
+std::string TodayText(int daysFromNow) {
+  std::tm parts = LocalNow(daysFromNow);
   char text[16];
   std::strftime(text, sizeof text, "%m-%d-%Y", &parts);
   return text;

@@ -85,8 +85,9 @@ class GameFolder {
 };
 
 std::string JoinCrLf(const std::vector<std::string>& lines);
-// Today as MM-DD-YYYY, and the clock's minute of the day.
-std::string TodayText();
+// Today (or a day before or after) as MM-DD-YYYY, and the clock's minute
+// of the day.
+std::string TodayText(int daysFromNow = 0);
 int MinuteOfDayNow();
 std::string HoursMinutes(int minuteOfDay);  // "HH:MM"
 

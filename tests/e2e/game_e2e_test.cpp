@@ -1,11 +1,7 @@
 // The built door run over a socket pair as a BBS would start it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "e2e/e2e_support.h"
 #include "game/count_of.h"
@@ -18,27 +14,15 @@ namespace {
 class GameEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ppick-e2e-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-      fs::copy_file(file.path(), folder / file.path().filename());
     // The sample configuration, pointed at this folder's drop file.
     Write("ppick.cfg", "DOOR.SYS\r\nTest BBS\r\nJane\r\nSysop\r\n100\r\n");
     Write("numbers.dat", "500,500,500,500\r\n");
     Write("DOOR.SYS", DoorSysFor("Ann Smith", 10));
   }
-  void TearDown() override { fs::remove_all(folder); }
 
-  void Write(const std::string& name, const std::string& content) {
-    std::ofstream(folder / name, std::ios::binary) << content;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(folder / name, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    return content.str();
-  }
-  bool There(const std::string& name) const { return fs::exists(folder / name); }
+  void Write(const std::string& name, const std::string& content) { game.Write(name, content); }
+  std::string Read(const std::string& name) const { return game.Read(name); }
+  bool There(const std::string& name) const { return game.There(name); }
 
   // The opening screen, which comes after the terminal query.
   void PassOpeningScreen(DoorProcess& door) {
@@ -47,16 +31,8 @@ class GameEndToEndTest : public ::testing::Test {
     door.Send("\r");
   }
 
-  static std::string Today(int daysFromNow = 0) {
-    std::time_t now = std::time(nullptr) + daysFromNow * 24 * 3600;
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[16];
-    std::strftime(text, sizeof text, "%m-%d-%Y", &parts);
-    return text;
-  }
-
-  fs::path folder;
+  GameFolder game;
+  const fs::path& folder = game.Path();
 };
 
 }  // namespace
@@ -81,7 +57,7 @@ TEST_F(GameEndToEndTest, CallerLosesThenIsRefusedUntilTheNextDay) {
     door.Send("\r");
     EXPECT_EQ(door.Finish(), 0) << Read("door.log");
   }
-  EXPECT_EQ(Read("player.dat"), "\"" + Today() + "\"\r\n\"Ann Smith\"\r\n");
+  EXPECT_EQ(Read("player.dat"), "\"" + TodayText() + "\"\r\n\"Ann Smith\"\r\n");
   EXPECT_NE(Read("DOOR.SYS").find("\r\nAnn Smith\r\n"), std::string::npos);  // handed back
 
   {
@@ -96,8 +72,8 @@ TEST_F(GameEndToEndTest, CallerLosesThenIsRefusedUntilTheNextDay) {
 
   // The next day: the records already there are a day old.
   std::string log = Read("player.dat");
-  for (size_t at; (at = log.find(Today())) != std::string::npos;)
-    log.replace(at, 10, Today(-1));
+  for (size_t at; (at = log.find(TodayText())) != std::string::npos;)
+    log.replace(at, 10, TodayText(-1));
   Write("player.dat", log);
   {
     DoorProcess door(folder, {"PPICK.CFG"});

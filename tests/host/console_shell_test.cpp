@@ -18,6 +18,7 @@
 #include "host/caller_line.h"
 #include "host/sysop_console.h"
 #include "line_test_support.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ class WatchingConsole : public SysopConsole {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ppick-shell-XXXXXX").string();
-    directory = mkdtemp(pattern.data());
+    directory = NewTempDirectory("ppick-shell");
     marker = directory + "/ran";
     for (const char* name : {"COMSPEC", "SHELL"}) {
       const char* value = std::getenv(name);

@@ -1,4 +1,5 @@
 #include "support/door_test.h"
+#include "support/temp_directory.h"
 
 #include <unistd.h>
 
@@ -12,8 +13,7 @@
 
 void DoorTest::SetUp() {
   previousDirectory_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "ppick-test-XXXXXX").string();
-  directory = mkdtemp(pattern.data());
+  directory = NewTempDirectory("ppick-test");
   std::filesystem::current_path(directory);
   ClearHangupSignal();
   InstallHost(&host);
