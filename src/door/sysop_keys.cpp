@@ -13,6 +13,7 @@
 #include "dropfile/door_context.h"
 #include "host/host.h"
 #include "term/output_state.h"
+#include "term/caller_screen.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ void ToggleLocalDisplay() {
     screen.SetCursor(1, 1);
     ShowStatusLine();
   } else {
+    StartCallerScreenFrom(screen);
     door.screenDisplay = 0;
     screen.SetAttribute(kLightGreyOnBlack);
     screen.SetCursorVisible(false);

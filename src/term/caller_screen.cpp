@@ -1,5 +1,7 @@
 #include "term/caller_screen.h"
 
+#include "dropfile/door_context.h"
+
 namespace {
 
 // A caller's terminal has 24 lines at least; the door uses rows 1 to 23.
@@ -20,6 +22,19 @@ ScreenModel& Mirror() {
 
 const ScreenModel& CallerScreen() { return Mirror(); }
 
-void MirrorCallerOutput(const std::string& text) { Mirror().WriteConsole(text); }
+// Rows 24 and 25 of the local screen are the sysop's status line, which
+// the caller never sees.
+void StartCallerScreenFrom(const ScreenModel& localScreen) {
+  ScreenModel& mirror = Mirror();
+  mirror = localScreen;
+  for (int row = kCallerRows; row <= ScreenModel::kRows; ++row)
+    for (int column = 1; column <= ScreenModel::kColumns; ++column)
+      mirror.PutCell(row, column, ' ', 0x07);
+  mirror.SetTextArea(1, kCallerRows);
+}
+
+void MirrorCallerOutput(const std::string& text) {
+  if (door.screenDisplay == 0) Mirror().WriteConsole(text);
+}
 
 void ResetCallerScreen() { Mirror() = CallerTerminal(); }

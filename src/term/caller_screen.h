@@ -1,6 +1,7 @@
-// What the caller's terminal shows, kept from everything sent to it. The
-// local screen is blank while the sysop has the local display off, so a
-// chat or shell started then repaints the caller from this copy.
+// What the caller's terminal shows while the sysop has the local display
+// off (the local screen is blank then): taken from the local screen when
+// the display goes off, then kept from everything sent to the caller. A
+// chat or shell started meanwhile repaints the caller from this copy.
 #pragma once
 
 #include <string>
@@ -8,5 +9,7 @@
 #include "host/screen_model.h"
 
 const ScreenModel& CallerScreen();
+void StartCallerScreenFrom(const ScreenModel& localScreen);
+// Follows `text` sent to the caller, while the local display is off.
 void MirrorCallerOutput(const std::string& text);
 void ResetCallerScreen();

@@ -2,6 +2,7 @@
 
 #include "door/remote_caller.h"
 #include "door/sysop_chat.h"
+#include "term/caller_screen.h"
 #include "term/display.h"
 #include "term/prompts.h"
 
@@ -138,6 +139,22 @@ TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffGivesTheCallerTheirScreenBack) {
   }
   EXPECT_EQ(static_cast<char>(after[6 * 80] & 0xff), 'R');
   EXPECT_EQ(door.screenDisplay, 0);
+}
+
+// The copy of the caller's screen starts from the local one without the
+// status line, which would otherwise scroll up into row 23 with the text.
+TEST_F(SysopChatTest, TheCallersCopyLeavesTheStatusLineOut) {
+  host.SysopPresses(Key::F9);
+  host.Then([&] {
+    output.cursorRow = 23;
+    NewLine(1);
+    uint16_t cells[ScreenModel::kCells];
+    CallerScreen().ReadAll(cells);
+    for (int cell = 22 * 80; cell < ScreenModel::kCells; ++cell)
+      ASSERT_EQ(cells[cell] & 0xff, ' ') << "row " << cell / 80 + 1;
+    host.CallerTypes("\r");
+  });
+  ReadLine();
 }
 
 TEST_F(SysopChatTest, ChatDuringAPromptKeepsItsOneShotLineEnd) {
