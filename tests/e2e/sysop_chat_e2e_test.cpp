@@ -1,12 +1,10 @@
 // The sysop chats with a caller: the door runs in an 80 x 25 tmux pane as
 // the sysop's console, the caller on a loopback TCP line.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,41 +13,10 @@
 #include <thread>
 
 #include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
 #include "host/screen_model.h"
 
 namespace {
-
-// Runs a command to its end; its standard output. A file, not a pipe,
-// takes it: the tmux server that a command starts keeps it open.
-std::string Output(const std::vector<std::string>& command) {
-  char name[] = "/tmp/ppick-e2e-output-XXXXXX";
-  int file = mkstemp(name);
-  if (file < 0) return "";
-  unlink(name);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(file, 1);
-    int nothing = open("/dev/null", O_WRONLY);
-    dup2(nothing, 2);
-    unsetenv("TMUX");
-    std::vector<char*> argv;
-    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  waitpid(pid, nullptr, 0);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t count; (count = pread(file, buffer, sizeof buffer, static_cast<off_t>(output.size()))) > 0;)
-    output.append(buffer, static_cast<size_t>(count));
-  close(file);
-  return output;
-}
-
-bool OnPath(const std::string& program) {
-  return Output({"sh", "-c", "command -v " + program + " >/dev/null && echo yes"}) == "yes\n";
-}
 
 std::string RowText(const ScreenModel& screen, int row) {
   std::string text;
@@ -79,15 +46,6 @@ class SysopChatRunTest : public ::testing::Test {
     if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
     folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
     folder.Write("node1/DOOR.SYS", CallersDoorSys());
-    tmuxSocket = folder.Name() + "/tmux.sock";
-  }
-  void TearDown() override {
-    if (!tmuxSocket.empty()) Tmux({"kill-server"});
-  }
-
-  std::string Tmux(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"tmux", "-S", tmuxSocket, "-f", "/dev/null"});
-    return Output(arguments);
   }
 
   // Starts the door in the pane; the caller's line connects back to the test.
@@ -102,7 +60,7 @@ class SysopChatRunTest : public ::testing::Test {
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
     std::string command = "DOOR_COM1=tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
                           " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code";
-    Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "door", "-c", folder.Name(), command});
+    tmux.Start(command);
     pollfd waiting{listener, POLLIN, 0};
     ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "the door did not connect";
     caller = std::make_unique<CallerEnd>(accept(listener, nullptr, nullptr), true);
@@ -127,19 +85,10 @@ class SysopChatRunTest : public ::testing::Test {
     return ScreenDifference(callerScreen, menu);
   }
 
-  void SysopPresses(const std::string& key) { Tmux({"send-keys", "-t", "door", key}); }
-  void SysopTypes(const std::string& text) { Tmux({"send-keys", "-t", "door", "-l", text}); }
-
-  std::string Pane() { return Tmux({"capture-pane", "-p", "-t", "door"}); }
-
-  // Waits until the pane shows `text`.
-  bool PaneShows(const std::string& text) {
-    for (int tries = 0; tries < 100; ++tries) {
-      if (Pane().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  void SysopPresses(const std::string& key) { tmux.Press(key); }
+  void SysopTypes(const std::string& text) { tmux.Type(text); }
+  std::string Pane() { return tmux.Pane(); }
+  bool PaneShows(const std::string& text) { return tmux.PaneShows(text); }
 
   // Waits for the door's exit code, written by the pane's shell.
   int ExitCode() {
@@ -152,7 +101,7 @@ class SysopChatRunTest : public ::testing::Test {
   }
 
   GameFolder folder;
-  std::string tmuxSocket;
+  TmuxSession tmux{folder.Name()};
   std::unique_ptr<CallerEnd> caller;
   ScreenModel callerScreen;
   ScreenModel menu;
