@@ -31,7 +31,9 @@ void ClearScreen(int& background) {
     background = 0;
   else if (background >= 8)
     background %= 8;
-  const std::string clear = ColourPrefix(15, background) + ESC + "[2J";
+  // Terminals of VT100 rules leave the cursor where it was on a clear;
+  // the home after it puts it where ANSI.SYS would.
+  const std::string clear = ColourPrefix(15, background) + ESC + "[2J" + ESC + "[H";
 
   if (door.localMode == 0) SerialPort::SendString(door.ansiDetected == -1 ? clear : "\f");
   if (door.screenDisplay == -1) {

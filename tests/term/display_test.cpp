@@ -230,7 +230,7 @@ TEST_F(ClearScreenTest, BackgroundNormalisedInPlace) {
     EXPECT_EQ(background, c.normalised);
     const std::vector<std::string> ansiBackground = {"0", "4", "2", "6", "1", "5", "3", "7"};
     const std::string digit = c.normalised >= 0 ? ansiBackground[c.normalised] : "0";
-    EXPECT_EQ(Sent(), Esc("$[1;37;4" + digit + "m$[2J"));
+    EXPECT_EQ(Sent(), Esc("$[1;37;4" + digit + "m$[2J$[H"));
     EXPECT_EQ(output.cursorRow, 1);
     EXPECT_EQ(output.cursorColumn, 1);
   }

@@ -112,7 +112,7 @@ TEST_F(ShowFileTest, FileEndsAtItsFirstCtrlZ) {
     WriteFile("screen.ans", c.content);
     host.line->sent.clear();
     ShowFile("screen.ans", 0, 1);
-    EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[2J" + c.sent);
+    EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[2J\x1b[H" + c.sent);
     EXPECT_FALSE(OnScreen("TRAILER"));
     EXPECT_EQ(output.cursorRow, c.row);
   }
@@ -123,7 +123,7 @@ TEST_F(ShowFileTest, EmptyFileLeavesTheScreenCleared) {
   WriteFile("empty.txt", "");
   host.line->sent.clear();
   ShowFile("empty.txt", 0, 1);
-  EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[2J");
+  EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[2J\x1b[H");
   EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
 }
 
