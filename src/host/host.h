@@ -26,6 +26,10 @@ class Host {
   // Runs the sysop's shell on the sysop's terminal. Returns false, with the
   // reason in `why`, when it could not be started.
   virtual bool RunShell(std::string& why) = 0;
+  // One line for the sysop outside the screens: why a start failed, which
+  // line was opened. On this machine it goes to standard error, which
+  // hosts log, and only where it cannot reach the caller.
+  virtual void Notice(const std::string& text) = 0;
   virtual int DosMajorVersion() { return 5; }
   virtual int DosMinorVersion() { return 0; }
 };

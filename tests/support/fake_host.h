@@ -66,6 +66,7 @@ class FakeHost : public Host {
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override;
   void WaitForInput(CallerLine* line, int milliseconds) override;
   bool RunShell(std::string& why) override;
+  void Notice(const std::string& text) override { notices.push_back(text); }
   int DosMajorVersion() override { return dosMajor; }
 
   // Script steps, taken one at a time whenever the door waits with no
@@ -85,6 +86,7 @@ class FakeHost : public Host {
   std::shared_ptr<FakeLineState> line = std::make_shared<FakeLineState>();
   int dosMajor = 6;
   int lastPort = 0;
+  std::vector<std::string> notices;  // what the door told the sysop's log
   // The shell: what it does, and whether it starts.
   std::function<void()> shellAction;
   bool shellStarts = true;
