@@ -19,6 +19,6 @@ void CarrierLost() {
     }
     ExitDoor("N");
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
 }
