@@ -102,7 +102,8 @@ void CallerEnd::Send(const std::string& keys) {
 }
 
 DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-                         Seat seat, const std::vector<std::string>& environment) {
+                         Seat seat, const std::vector<std::string>& environment,
+                         const std::function<void()>& beforeExec) {
   int testEnd = -1;
   int doorEnd = -1;
   if (seat == Seat::caller) {
@@ -133,6 +134,7 @@ DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::strin
     std::vector<char*> argv{const_cast<char*>(PPICK_BINARY)};
     for (const std::string& argument : arguments) argv.push_back(strdup(argument.c_str()));
     argv.push_back(nullptr);
+    if (beforeExec) beforeExec();
     execv(PPICK_BINARY, argv.data());
     _exit(127);
   }

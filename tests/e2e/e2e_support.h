@@ -51,9 +51,11 @@ class DoorProcess : public CallerEnd {
   enum class Seat { caller, sysopTerminal };
 
   // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
-  // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it.
+  // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it;
+  // `beforeExec` runs in the child last (limits, another user).
   DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-              Seat seat = Seat::caller, const std::vector<std::string>& environment = {});
+              Seat seat = Seat::caller, const std::vector<std::string>& environment = {},
+              const std::function<void()>& beforeExec = {});
   ~DoorProcess();
 
   // Waits for the program to end; its exit code (-1 on a signal or time-out).
