@@ -72,7 +72,8 @@ void ReportError(int location, int code, const std::string& reason) {
     AppendToFile("WICKET.ERR", line);
   } catch (const DoorError& error) {
     // The program ends all the same; the banner and the log have told the sysop.
-    told += "; not logged in WICKET.ERR: " + ErrorText(error.code);
+    std::string why = error.what();
+    told += "; not logged: " + (why.empty() ? ErrorText(error.code) : why);
   }
   TellSysop(told);
   throw ProgramEnd{1};

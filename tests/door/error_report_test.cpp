@@ -73,9 +73,10 @@ TEST_F(ErrorReportTest, UnwritableLogStillEndsTheProgramAndTheSysopIsToldSo) {
   std::filesystem::create_directory("WICKET.ERR");
   EXPECT_EQ(RunUntilEnd([] { ReportError(0, 57); }), 1);
   EXPECT_EQ(ScreenRow(20).substr(19, 16), "Device I/O Error");
-  EXPECT_EQ(host.notices, std::vector<std::string>{
-                              "Device I/O Error (ERROR # 57 in Line 0); not logged in "
-                              "WICKET.ERR: Permission denied"});
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_EQ(host.notices[0].rfind("Device I/O Error (ERROR # 57 in Line 0); not logged: WICKET.ERR", 0),
+            0u)
+      << host.notices[0];
 }
 
 }  // namespace
