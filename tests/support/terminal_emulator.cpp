@@ -1,0 +1,243 @@
+#include "support/terminal_emulator.h"
+
+#include <algorithm>
+
+namespace {
+constexpr uint8_t kBright = 0x08;
+constexpr uint8_t kBlink = 0x80;
+// SGR colour order (black red green yellow blue magenta cyan white) as PC
+// colour numbers.
+constexpr uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+}  // namespace
+
+const char* RulesName(TerminalRules rules) {
+  return rules == TerminalRules::kAnsiSys ? "ANSI.SYS rules" : "VT100 rules";
+}
+
+TerminalEmulator::TerminalEmulator(TerminalRules rules, int rows, int columns)
+    : rules_(rules), rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns)) {}
+
+TerminalEmulator TerminalEmulator::Rendered(TerminalRules rules, std::string_view bytes, int rows,
+                                            int columns) {
+  TerminalEmulator terminal(rules, rows, columns);
+  terminal.Feed(bytes);
+  return terminal;
+}
+
+const TerminalEmulator::Cell& TerminalEmulator::At(int row, int column) const {
+  static const Cell offScreen;
+  if (row < 1 || row > rows_ || column < 1 || column > columns_) return offScreen;
+  return cells_[(row - 1) * columns_ + column - 1];
+}
+
+std::string TerminalEmulator::Text(int row, int column, int length) const {
+  std::string text;
+  for (int c = column; c < column + length; ++c) text += static_cast<char>(At(row, c).character);
+  return text;
+}
+
+void TerminalEmulator::Feed(std::string_view bytes) {
+  for (char c : bytes) {
+    uint8_t byte = static_cast<uint8_t>(c);
+    switch (state_) {
+      case State::kGround:
+        Ground(byte);
+        break;
+      case State::kEscape:
+        if (byte == '[') {
+          std::fill(std::begin(parameters_), std::end(parameters_), 0);
+          parameterCount_ = 0;
+          privateSequence_ = false;
+          state_ = State::kSequence;
+        } else if (byte != 0x1b) {
+          state_ = State::kGround;  // ESC and one other byte: nothing we model
+        }
+        break;
+      case State::kSequence:
+        Sequence(byte);
+        break;
+    }
+  }
+}
+
+void TerminalEmulator::Ground(uint8_t byte) {
+  const bool vt100 = rules_ == TerminalRules::kVt100;
+  switch (byte) {
+    case 0x1b:
+      state_ = State::kEscape;
+      return;
+    case '\r':
+      MoveTo(row_, 1);
+      return;
+    case '\n':
+      LineFeed();
+      return;
+    case '\f':
+      if (vt100) {
+        LineFeed();
+      } else {
+        Erase(1, 1, rows_, columns_);
+        MoveTo(1, 1);
+      }
+      return;
+    case '\b':
+      MoveTo(row_, column_ - 1);
+      return;
+    case '\a':
+      ++bells_;
+      return;
+    case '\t':
+      MoveTo(row_, std::min(columns_, (column_ - 1) / 8 * 8 + 9));
+      return;
+    case 0x7f:
+      if (!vt100) Print(byte);
+      return;
+  }
+  if (byte >= 0x20) Print(byte);
+}
+
+void TerminalEmulator::Sequence(uint8_t byte) {
+  if (byte >= '0' && byte <= '9') {
+    if (parameterCount_ == 0) parameterCount_ = 1;
+    if (parameterCount_ <= kMaxParameters) {
+      int& value = parameters_[parameterCount_ - 1];
+      value = std::min(value * 10 + (byte - '0'), 9999);
+    }
+  } else if (byte == ';') {
+    if (parameterCount_ == 0) parameterCount_ = 1;
+    if (parameterCount_ <= kMaxParameters) ++parameterCount_;
+  } else if ((byte >= 0x3c && byte <= 0x3f) || (byte >= 0x20 && byte <= 0x2f)) {
+    privateSequence_ = true;
+  } else if (byte >= 0x40 && byte <= 0x7e) {
+    state_ = State::kGround;
+    parameterCount_ = std::min(parameterCount_, kMaxParameters);
+    if (!privateSequence_) Perform(byte);
+  } else if (byte == 0x1b) {
+    state_ = State::kEscape;
+  } else {
+    state_ = State::kGround;  // a control code breaks the sequence off
+    Ground(byte);
+  }
+}
+
+int TerminalEmulator::Parameter(int index, int fallback) const {
+  if (index >= parameterCount_ || parameters_[index] == 0) return fallback;
+  return parameters_[index];
+}
+
+void TerminalEmulator::Perform(uint8_t final) {
+  const int count = Parameter(0, 1);
+  switch (final) {
+    case 'H':
+    case 'f':
+      MoveTo(Parameter(0, 1), Parameter(1, 1));
+      break;
+    case 'A':
+      MoveTo(row_ - count, column_);
+      break;
+    case 'B':
+      MoveTo(row_ + count, column_);
+      break;
+    case 'C':
+      MoveTo(row_, column_ + count);
+      break;
+    case 'D':
+      MoveTo(row_, column_ - count);
+      break;
+    case 's':
+      savedRow_ = row_;
+      savedColumn_ = column_;
+      break;
+    case 'u':
+      MoveTo(savedRow_, savedColumn_);
+      break;
+    case 'J':
+      switch (Parameter(0, 0)) {
+        case 0:
+          Erase(row_, column_, rows_, columns_);
+          break;
+        case 1:
+          Erase(1, 1, row_, column_);
+          break;
+        case 2:
+          Erase(1, 1, rows_, columns_);
+          if (rules_ == TerminalRules::kAnsiSys) MoveTo(1, 1);
+          break;
+      }
+      break;
+    case 'K':
+      switch (Parameter(0, 0)) {
+        case 0:
+          Erase(row_, column_, row_, columns_);
+          break;
+        case 1:
+          Erase(row_, 1, row_, column_);
+          break;
+        case 2:
+          Erase(row_, 1, row_, columns_);
+          break;
+      }
+      break;
+    case 'm':
+      SelectRendition();
+      break;
+  }
+}
+
+void TerminalEmulator::Print(uint8_t character) {
+  if (wrapPending_) {
+    MoveTo(row_, 1);
+    LineFeed();
+  }
+  CellAt(row_, column_) = {character, attribute_};
+  if (column_ < columns_) {
+    ++column_;
+  } else if (rules_ == TerminalRules::kVt100) {
+    wrapPending_ = true;
+  } else {
+    MoveTo(row_, 1);
+    LineFeed();
+  }
+}
+
+// Down one row; at the bottom the whole screen scrolls up.
+void TerminalEmulator::LineFeed() {
+  wrapPending_ = false;
+  if (row_ < rows_) {
+    ++row_;
+    return;
+  }
+  std::copy(cells_.begin() + columns_, cells_.end(), cells_.begin());
+  Erase(rows_, 1, rows_, columns_);
+}
+
+void TerminalEmulator::MoveTo(int row, int column) {
+  wrapPending_ = false;
+  row_ = std::clamp(row, 1, rows_);
+  column_ = std::clamp(column, 1, columns_);
+}
+
+// From one cell to another in reading order, both included, in the
+// current colours.
+void TerminalEmulator::Erase(int fromRow, int fromColumn, int toRow, int toColumn) {
+  const int first = (fromRow - 1) * columns_ + fromColumn - 1;
+  const int last = (toRow - 1) * columns_ + toColumn - 1;
+  for (int cell = first; cell <= last; ++cell) cells_[cell] = {' ', attribute_};
+}
+
+void TerminalEmulator::SelectRendition() {
+  for (int i = 0; i < std::max(parameterCount_, 1); ++i) {
+    const int value = parameters_[i];
+    if (value == 0) {
+      attribute_ = 0x07;
+    } else if (value == 1) {
+      attribute_ |= kBright;
+    } else if (value == 5) {
+      attribute_ |= kBlink;
+    } else if (value >= 30 && value <= 37) {
+      attribute_ = static_cast<uint8_t>((attribute_ & ~0x07) | kPcColour[value - 30]);
+    } else if (value >= 40 && value <= 47) {
+      attribute_ = static_cast<uint8_t>((attribute_ & ~0x70) | kPcColour[value - 40] << 4);
+    }
+  }
+}
