@@ -1,6 +1,9 @@
 #include "support/terminal_emulator.h"
 
 #include <algorithm>
+#include <map>
+
+#include "host/cp437.h"
 
 namespace {
 constexpr uint8_t kBright = 0x08;
@@ -8,18 +11,33 @@ constexpr uint8_t kBlink = 0x80;
 // SGR colour order (black red green yellow blue magenta cyan white) as PC
 // colour numbers.
 constexpr uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The CP437 code whose glyph is `character`; '?' for none.
+uint8_t Cp437Code(char32_t character) {
+  static const std::map<char32_t, uint8_t> codes = [] {
+    std::map<char32_t, uint8_t> table;
+    for (int code = 1; code <= 255; ++code) table.emplace(Cp437ToUnicode(static_cast<uint8_t>(code)), code);
+    return table;
+  }();
+  auto found = codes.find(character);
+  return found == codes.end() ? '?' : found->second;
+}
 }  // namespace
 
 const char* RulesName(TerminalRules rules) {
   return rules == TerminalRules::kAnsiSys ? "ANSI.SYS rules" : "VT100 rules";
 }
 
-TerminalEmulator::TerminalEmulator(TerminalRules rules, int rows, int columns)
-    : rules_(rules), rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows * columns)) {}
+TerminalEmulator::TerminalEmulator(TerminalRules rules, int rows, int columns,
+                                   TerminalCharset charset)
+    : rules_(rules),
+      charset_(charset),
+      rows_(rows),
+      columns_(columns),
+      cells_(static_cast<size_t>(rows * columns)) {}
 
-TerminalEmulator TerminalEmulator::Rendered(TerminalRules rules, std::string_view bytes, int rows,
-                                            int columns) {
-  TerminalEmulator terminal(rules, rows, columns);
+TerminalEmulator TerminalEmulator::Rendered(TerminalRules rules, std::string_view bytes) {
+  TerminalEmulator terminal(rules);
   terminal.Feed(bytes);
   return terminal;
 }
@@ -62,6 +80,10 @@ void TerminalEmulator::Feed(std::string_view bytes) {
 
 void TerminalEmulator::Ground(uint8_t byte) {
   const bool vt100 = rules_ == TerminalRules::kVt100;
+  if (charset_ == TerminalCharset::kUtf8 && (byte >= 0x80 || utf8Missing_ > 0)) {
+    Utf8(byte);
+    return;
+  }
   switch (byte) {
     case 0x1b:
       state_ = State::kEscape;
@@ -94,6 +116,28 @@ void TerminalEmulator::Ground(uint8_t byte) {
       return;
   }
   if (byte >= 0x20) Print(byte);
+}
+
+// A malformed sequence shows as one '?' and the byte that broke it is
+// taken afresh.
+void TerminalEmulator::Utf8(uint8_t byte) {
+  if (utf8Missing_ > 0 && (byte & 0xc0) == 0x80) {
+    utf8Character_ = utf8Character_ << 6 | (byte & 0x3f);
+    if (--utf8Missing_ == 0) Print(Cp437Code(utf8Character_));
+    return;
+  }
+  if (utf8Missing_ > 0) {
+    utf8Missing_ = 0;
+    Print('?');
+    Ground(byte);
+    return;
+  }
+  if (byte >= 0xc0 && byte < 0xf8) {
+    utf8Missing_ = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : 1;
+    utf8Character_ = byte & (0x3f >> utf8Missing_);
+  } else {
+    Print('?');
+  }
 }
 
 void TerminalEmulator::Sequence(uint8_t byte) {

@@ -9,9 +9,11 @@
 // column leaves a wrap pending until the next printable character, and
 // DEL is not shown.
 //
-// Under both, a byte from 128 up is one CP437 character (8-bit controls are
-// not interpreted), NUL and the other C0 controls not named below are
-// ignored, and private sequences (ESC[?...) are consumed unseen.
+// Under both, NUL and the other C0 controls not named below are ignored,
+// private sequences (ESC[?...) are consumed unseen, and 8-bit controls are
+// not interpreted. A CP437 terminal takes a byte from 128 up as one
+// character; a UTF-8 terminal (as the sysop's is) takes UTF-8, and each
+// cell holds the CP437 code of the character shown, '?' when CP437 has none.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include <vector>
 
 enum class TerminalRules { kAnsiSys, kVt100 };
+enum class TerminalCharset { kCp437, kUtf8 };
 
 inline constexpr TerminalRules kBothRules[] = {TerminalRules::kAnsiSys, TerminalRules::kVt100};
 const char* RulesName(TerminalRules rules);
@@ -31,10 +34,10 @@ class TerminalEmulator {
     uint8_t attribute = 0x07;  // as the PC's: bits 0-3 foreground, 4-6 background, 7 blink
   };
 
-  explicit TerminalEmulator(TerminalRules rules, int rows = 24, int columns = 80);
-  // A terminal that has received `bytes`.
-  static TerminalEmulator Rendered(TerminalRules rules, std::string_view bytes, int rows = 24,
-                                   int columns = 80);
+  explicit TerminalEmulator(TerminalRules rules, int rows = 24, int columns = 80,
+                            TerminalCharset charset = TerminalCharset::kCp437);
+  // A CP437 terminal of 80 x 24 that has received `bytes`.
+  static TerminalEmulator Rendered(TerminalRules rules, std::string_view bytes);
 
   // A sequence cut at the end of one feed is finished by the next.
   void Feed(std::string_view bytes);
@@ -53,6 +56,7 @@ class TerminalEmulator {
   static constexpr int kMaxParameters = 16;
 
   void Ground(uint8_t byte);
+  void Utf8(uint8_t byte);
   void Sequence(uint8_t byte);
   void Perform(uint8_t final);
   int Parameter(int index, int fallback) const;
@@ -64,6 +68,7 @@ class TerminalEmulator {
   Cell& CellAt(int row, int column) { return cells_[(row - 1) * columns_ + column - 1]; }
 
   TerminalRules rules_;
+  TerminalCharset charset_;
   int rows_, columns_;
   std::vector<Cell> cells_;
   int row_ = 1, column_ = 1;
@@ -71,6 +76,8 @@ class TerminalEmulator {
   uint8_t attribute_ = 0x07;
   int savedRow_ = 1, savedColumn_ = 1;
   int bells_ = 0;
+  char32_t utf8Character_ = 0;
+  int utf8Missing_ = 0;  // continuation bytes still to come
 
   State state_ = State::kGround;
   int parameters_[kMaxParameters] = {};

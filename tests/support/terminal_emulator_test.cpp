@@ -94,6 +94,14 @@ TEST(TerminalEmulator, ColoursAsPcAttributes) {
   }
 }
 
+TEST(TerminalEmulator, AUtf8TerminalShowsCharactersAsTheirCp437Codes) {
+  TerminalEmulator terminal(TerminalRules::kVt100, 24, 80, TerminalCharset::kUtf8);
+  terminal.Feed("╔═╗ ♥►⌂ \xc3");
+  terminal.Feed("\xa9 \xe2\x95x \xff€\x1b[2;1H");
+  EXPECT_EQ(terminal.Row(1).substr(0, 15), "\xc9\xcd\xbb \x03\x10\x7f \x82 ?x ??");
+  EXPECT_EQ(terminal.CursorRow(), 2);
+}
+
 TEST(TerminalEmulator, SequencesSplitAcrossFeedsAndBellsCounted) {
   TerminalEmulator terminal(TerminalRules::kVt100, 43, 132);
   terminal.Feed("\x1b");
