@@ -78,10 +78,10 @@ class SysopTerminalTest : public ::testing::Test {
     if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // The pane's shell prints a line, runs the door, notes its exit code and
+  // The pane's shell prints a line, runs the door, shows its exit code and
   // keeps the pane open.
   void StartInPane(const std::string& door, PaneSize size) {
-    tmux.Start("printf 'before the door\\n'; " + door + "; echo $? > exit.code; exec cat",
+    tmux.Start("printf 'before the door\\n'; " + door + "; echo door-ended-with-$?; exec cat",
                size.columns, size.rows);
   }
 
@@ -102,7 +102,7 @@ class SysopTerminalTest : public ::testing::Test {
     return AwaitPane([&](const std::vector<std::string>& pane) { return LayoutProblem(pane, size, legend); });
   }
 
-  // After the door: the pane's shell screen as it was before, plus what
+  // The pane's shell screen as it was before the door, plus what
   // `alsoShown` names.
   std::string AwaitShellScreen(const std::vector<std::string>& alsoShown = {}) {
     return AwaitPane([&](const std::vector<std::string>& pane) -> std::string {
@@ -115,15 +115,6 @@ class SysopTerminalTest : public ::testing::Test {
         if (all.find(door) != std::string::npos) return std::string("the door's ") + door + " is left";
       return "";
     });
-  }
-
-  int ExitCode() {
-    for (int tries = 0; tries < 200; ++tries) {
-      std::string code = folder.Read("exit.code");
-      if (!code.empty()) return std::stoi(code);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
   }
 
   GameFolder folder;
@@ -163,8 +154,7 @@ TEST_P(SysopTerminalSizeTest, StatusRowsAndLegendWholeAtTheBottomAndTheShellsScr
   tmux.Press("Enter");
   ASSERT_TRUE(tmux.PaneShows("I'll try another day!")) << tmux.Pane();
   tmux.Type("q");
-  EXPECT_EQ(ExitCode(), 0);
-  EXPECT_EQ(AwaitShellScreen(), "");
+  EXPECT_EQ(AwaitShellScreen({"door-ended-with-0"}), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, SysopTerminalSizeTest,
@@ -208,8 +198,7 @@ TEST_F(SysopTerminalTest, TheShellRunsOnTheSysopsOwnScreen) {
   ASSERT_TRUE(caller.WaitFor("I'll try another day!"));
 
   caller.Send("q");
-  EXPECT_EQ(ExitCode(), 0);
-  EXPECT_EQ(AwaitShellScreen({"in-the-shell-42"}), "");
+  EXPECT_EQ(AwaitShellScreen({"in-the-shell-42", "door-ended-with-0"}), "");
 }
 
 }  // namespace

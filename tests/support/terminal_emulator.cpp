@@ -98,7 +98,7 @@ void TerminalEmulator::Ground(uint8_t byte) {
       if (vt100) {
         LineFeed();
       } else {
-        Erase(1, 1, rows_, columns_);
+        EraseCells(1, 1, rows_, columns_);
         MoveTo(1, 1);
       }
       return;
@@ -196,31 +196,11 @@ void TerminalEmulator::Perform(uint8_t final) {
       MoveTo(savedRow_, savedColumn_);
       break;
     case 'J':
-      switch (Parameter(0, 0)) {
-        case 0:
-          Erase(row_, column_, rows_, columns_);
-          break;
-        case 1:
-          Erase(1, 1, row_, column_);
-          break;
-        case 2:
-          Erase(1, 1, rows_, columns_);
-          if (rules_ == TerminalRules::kAnsiSys) MoveTo(1, 1);
-          break;
-      }
+      Erase(1, rows_);
+      if (Parameter(0, 0) == 2 && rules_ == TerminalRules::kAnsiSys) MoveTo(1, 1);
       break;
     case 'K':
-      switch (Parameter(0, 0)) {
-        case 0:
-          Erase(row_, column_, row_, columns_);
-          break;
-        case 1:
-          Erase(row_, 1, row_, column_);
-          break;
-        case 2:
-          Erase(row_, 1, row_, columns_);
-          break;
-      }
+      Erase(row_, row_);
       break;
     case 'm':
       SelectRendition();
@@ -252,7 +232,7 @@ void TerminalEmulator::LineFeed() {
     return;
   }
   std::copy(cells_.begin() + columns_, cells_.end(), cells_.begin());
-  Erase(rows_, 1, rows_, columns_);
+  EraseCells(rows_, 1, rows_, columns_);
 }
 
 void TerminalEmulator::MoveTo(int row, int column) {
@@ -261,12 +241,28 @@ void TerminalEmulator::MoveTo(int row, int column) {
   column_ = std::clamp(column, 1, columns_);
 }
 
-// From one cell to another in reading order, both included, in the
+// Cells from one to another in reading order, both included, in the
 // current colours.
-void TerminalEmulator::Erase(int fromRow, int fromColumn, int toRow, int toColumn) {
+void TerminalEmulator::EraseCells(int fromRow, int fromColumn, int toRow, int toColumn) {
   const int first = (fromRow - 1) * columns_ + fromColumn - 1;
   const int last = (toRow - 1) * columns_ + toColumn - 1;
   for (int cell = first; cell <= last; ++cell) cells_[cell] = {' ', attribute_};
+}
+
+// Of rows top to bottom (the screen for J, the cursor's row for K): 0 from
+// the cursor to their end, 1 from their start to the cursor, 2 all.
+void TerminalEmulator::Erase(int top, int bottom) {
+  switch (Parameter(0, 0)) {
+    case 0:
+      EraseCells(row_, column_, bottom, columns_);
+      break;
+    case 1:
+      EraseCells(top, 1, row_, column_);
+      break;
+    case 2:
+      EraseCells(top, 1, bottom, columns_);
+      break;
+  }
 }
 
 void TerminalEmulator::SelectRendition() {

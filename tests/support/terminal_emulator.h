@@ -63,7 +63,8 @@ class TerminalEmulator {
   void Print(uint8_t character);
   void LineFeed();
   void MoveTo(int row, int column);  // clamped; cancels a pending wrap
-  void Erase(int fromRow, int fromColumn, int toRow, int toColumn);
+  void EraseCells(int fromRow, int fromColumn, int toRow, int toColumn);
+  void Erase(int top, int bottom);  // ESC[nJ and ESC[nK
   void SelectRendition();
   Cell& CellAt(int row, int column) { return cells_[(row - 1) * columns_ + column - 1]; }
 
