@@ -54,7 +54,7 @@ std::string ScreenPainter::Update(const ScreenModel& screen, TerminalSize size) 
       shown = cell;
       attribute = cell.attribute;
       row = terminalRow;
-      column = c < size.columns ? c + 1 : 0;  // after the last column the terminal's wrap is pending
+      column = c < size.columns ? c + 1 : 0;  // past the last column a wrap is pending
     }
   }
   if (valid_ && screen.BellCount() != bells_) out += "\a";

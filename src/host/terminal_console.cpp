@@ -33,7 +33,8 @@ void RestoreRawTerminal() {
   if (!rawTerminal.active) return;
   rawTerminal.active = 0;
   tcsetattr(rawTerminal.descriptor, TCSANOW, &rawTerminal.original);
-  [[maybe_unused]] ssize_t ignored = write(rawTerminal.output, kShellScreen, sizeof kShellScreen - 1);
+  [[maybe_unused]] ssize_t ignored =
+      write(rawTerminal.output, kShellScreen, sizeof kShellScreen - 1);
 }
 
 // Restores the terminal and dies of the signal as it would have.
@@ -142,8 +143,7 @@ void TerminalConsole::Show(const ScreenModel& screen) {
   if (released_ || outputGone_) return;
   if (terminalResized) {
     terminalResized = 0;
-    size_ = SizeOf(output_);
-    painter_.Invalidate();
+    Remeasure();
   }
   std::string bytes = painter_.Update(screen, size_);
   if (!bytes.empty()) Send(bytes);
@@ -184,7 +184,11 @@ void TerminalConsole::Reclaim() {
   TakeForeground(input_);
   EnterRawMode();
   released_ = false;
-  size_ = SizeOf(output_);  // the shell's terminal may have been resized
+  Remeasure();  // the shell may have left anything, in any size
+}
+
+void TerminalConsole::Remeasure() {
+  size_ = SizeOf(output_);
   painter_.Invalidate();
 }
 

@@ -26,8 +26,12 @@ class TerminalConsole : public SysopConsole {
   void Reclaim() override;
 
  private:
+  // Raw mode and the alternate screen; the old mode and the sysop's own
+  // screen, `farewell` sent just before.
   void EnterRawMode();
-  void LeaveRawMode(const std::string& farewell);  // sent before the shell's screen is back
+  void LeaveRawMode(const std::string& farewell);
+  // The size read again; the next Show repaints everything.
+  void Remeasure();
   void Send(const std::string& bytes);
 
   int input_, output_;

@@ -73,7 +73,8 @@ TEST_F(CallerPaneTest, EveryScreenIsInPlaceOnATerminalOfVt100Rules) {
 
   tmux.Press("Enter");
   pane = PaneOnceItShows("I'll try another day!");
-  EXPECT_EQ(TextAt(pane[2], 17, 45), "Prize Picker gives you a chance to WIN prizes") << tmux.Pane();
+  EXPECT_EQ(TextAt(pane[2], 17, 45), "Prize Picker gives you a chance to WIN prizes")
+      << tmux.Pane();
 
   tmux.Type("g");
   pane = PaneOnceItShows("Tries left");

@@ -43,21 +43,23 @@ const std::regex kLegendBottom(
 // The status line's fields at their columns.
 bool IsStatusLine(const std::string& top, const std::string& bottom) {
   auto at = [](const std::string& row, size_t column, const std::string& text) {
-    return row.size() >= column - 1 + text.size() && row.compare(column - 1, text.size(), text) == 0;
+    return row.size() >= column - 1 + text.size() &&
+           row.compare(column - 1, text.size(), text) == 0;
   };
   auto clockAt75 = [](const std::string& row) {
     return row.size() == 79 && std::regex_match(row.substr(74), kClock);
   };
-  return at(top, 1, "1 (") && top.find("Prize Picker v3.1") != std::string::npos && clockAt75(top) &&
-         at(bottom, 1, "G (") && at(bottom, 15, "Sec(0)=") && at(bottom, 27, "Times On=") &&
-         at(bottom, 60, "HOME=Help") && clockAt75(bottom);
+  return at(top, 1, "1 (") && top.find("Prize Picker v3.1") != std::string::npos &&
+         clockAt75(top) && at(bottom, 1, "G (") && at(bottom, 15, "Sec(0)=") &&
+         at(bottom, 27, "Times On=") && at(bottom, 60, "HOME=Help") && clockAt75(bottom);
 }
 
 // Empty when the pane is `size` with the status line (or with the legend)
 // whole on its last two rows, nothing right of column 80 and nothing
 // between the text area and the status rows; else what is wrong.
 std::string LayoutProblem(const std::vector<std::string>& pane, PaneSize size, bool legend) {
-  if (static_cast<int>(pane.size()) != size.rows) return "the pane has " + std::to_string(pane.size()) + " rows";
+  if (static_cast<int>(pane.size()) != size.rows)
+    return "the pane has " + std::to_string(pane.size()) + " rows";
   const std::string& top = pane[size.rows - 2];
   const std::string& bottom = pane[size.rows - 1];
   const bool whole = legend ? top == kLegendTop && std::regex_match(bottom, kLegendBottom)
@@ -88,7 +90,8 @@ class SysopTerminalTest : public ::testing::Test {
   std::vector<std::string> Pane() const { return Lines(tmux.Pane()); }
 
   // Waits up to five seconds until `problem` finds none in the pane.
-  std::string AwaitPane(const std::function<std::string(const std::vector<std::string>&)>& problem) {
+  std::string AwaitPane(
+      const std::function<std::string(const std::vector<std::string>&)>& problem) {
     std::string last;
     for (int waited = 0; waited < 5000; waited += 50) {
       last = problem(Pane());
@@ -99,7 +102,8 @@ class SysopTerminalTest : public ::testing::Test {
   }
 
   std::string AwaitLayout(PaneSize size, bool legend) {
-    return AwaitPane([&](const std::vector<std::string>& pane) { return LayoutProblem(pane, size, legend); });
+    return AwaitPane(
+        [&](const std::vector<std::string>& pane) { return LayoutProblem(pane, size, legend); });
   }
 
   // The pane's shell screen as it was before the door, plus what
@@ -112,7 +116,8 @@ class SysopTerminalTest : public ::testing::Test {
       for (const std::string& text : alsoShown)
         if (all.find(text) == std::string::npos) return "no " + text;
       for (const char* door : {"Prize Picker", "HOME=Help", "\u2550"})
-        if (all.find(door) != std::string::npos) return std::string("the door's ") + door + " is left";
+        if (all.find(door) != std::string::npos)
+          return std::string("the door's ") + door + " is left";
       return "";
     });
   }

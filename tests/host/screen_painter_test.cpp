@@ -15,15 +15,16 @@ TerminalEmulator SysopTerminal(TerminalSize size = {}) {
 
 // Empty when terminal row `terminalRow` shows model row `row` from column
 // 1 to `columns` and blanks after it; else what differs.
-std::string RowDifference(const TerminalEmulator& terminal, int terminalRow, const ScreenModel& model,
-                          int row, int columns) {
+std::string RowDifference(const TerminalEmulator& terminal, int terminalRow,
+                          const ScreenModel& model, int row, int columns) {
   for (int column = 1; column <= terminal.Columns(); ++column) {
     ScreenCell wanted = column <= columns ? model.At(row, column) : ScreenCell{};
     const TerminalEmulator::Cell& shown = terminal.At(terminalRow, column);
     if (column > columns && shown.character == ' ') continue;  // blank in any colour
     if (shown.character != wanted.character || shown.attribute != wanted.attribute)
-      return "model row " + std::to_string(row) + " on terminal row " + std::to_string(terminalRow) +
-             ", column " + std::to_string(column) + ": " + terminal.Row(terminalRow);
+      return "model row " + std::to_string(row) + " on terminal row " +
+             std::to_string(terminalRow) + ", column " + std::to_string(column) + ": " +
+             terminal.Row(terminalRow);
   }
   return "";
 }
@@ -32,7 +33,8 @@ class PainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     model.SetTextArea(1, 23);
-    model.WriteConsole("\x1b[1;44;33m\x1b[2J\xc9\xcd\xcd\xbb \x03\x10\x7f\x1b[5;70H\x1b[0;5;31mblinking red");
+    model.WriteConsole(
+        "\x1b[1;44;33m\x1b[2J\xc9\xcd\xcd\xbb \x03\x10\x7f\x1b[5;70H\x1b[0;5;31mblinking red");
     model.WriteConsole("\x1b[22;1H\x1b[0;32mrow twenty-two\x1b[23;75Hlast!");
     for (int column = 1; column <= 80; ++column) {
       model.PutCell(24, column, 'a' + column % 26, 0x70);
@@ -82,12 +84,12 @@ TEST_F(PainterTest, LaterUpdatesSendOnlyTheDifferences) {
 TEST_F(PainterTest, EveryTerminalSizeHasTheStatusRowsAtItsBottom) {
   struct Case {
     TerminalSize size;
-    int textRows;     // model rows 1 to this are shown at the top
-    int statusRow;    // the terminal row that shows model row 24
+    int textRows;   // model rows 1 to this are shown at the top
+    int statusRow;  // the terminal row that shows model row 24
     bool cursorShown;
   } cases[] = {
-      {{24, 80}, 22, 23, true},  {{25, 80}, 23, 24, true},  {{43, 132}, 23, 42, true},
-      {{26, 81}, 23, 25, true},  {{12, 40}, 10, 11, false}, {{14, 60}, 12, 13, true},
+      {{24, 80}, 22, 23, true}, {{25, 80}, 23, 24, true},  {{43, 132}, 23, 42, true},
+      {{26, 81}, 23, 25, true}, {{12, 40}, 10, 11, false}, {{14, 60}, 12, 13, true},
       {{2, 80}, 0, 1, false},
   };
   for (const Case& c : cases) {

@@ -16,7 +16,8 @@ constexpr uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 uint8_t Cp437Code(char32_t character) {
   static const std::map<char32_t, uint8_t> codes = [] {
     std::map<char32_t, uint8_t> table;
-    for (int code = 1; code <= 255; ++code) table.emplace(Cp437ToUnicode(static_cast<uint8_t>(code)), code);
+    for (int code = 1; code <= 255; ++code)
+      table.emplace(Cp437ToUnicode(static_cast<uint8_t>(code)), code);
     return table;
   }();
   auto found = codes.find(character);

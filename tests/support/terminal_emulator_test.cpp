@@ -28,19 +28,16 @@ TEST(TerminalEmulator, TheRuleSetsDifferWhereTerminalsDo) {
     std::string bytes;
     Shows ansiSys, vt100;
   } cases[] = {
-      {"clear screen", "\x1b[10;10Hab\x1b[2Jx",
-       {1, 1, "x", 1, 2}, {10, 10, "  x", 10, 13}},
-      {"form feed", "\x1b[5;5Hab\fx",
-       {5, 5, "  ", 1, 2}, {5, 5, "ab", 6, 8}},
-      {"full line, then CR LF", line + "\r\nx",
-       {3, 1, "x", 3, 2}, {2, 1, "x", 2, 2}},
-      {"full line, then a character", line + "y",
-       {2, 1, "y", 2, 2}, {2, 1, "y", 2, 2}},
-      {"backspaces after the last column", "\x1b[1;79Hab\b\bc",
-       {2, 1, "c", 2, 2}, {1, 78, "cab", 1, 79}},
-      {"last cell of the screen", "\x1b[24;80Hz",
-       {23, 80, "z", 24, 1}, {24, 80, "z", 24, 80}},
-      {"DEL", "a\x7f" "b", {1, 1, "a\x7f" "b", 1, 4}, {1, 1, "ab ", 1, 3}},
+      {"clear screen", "\x1b[10;10Hab\x1b[2Jx", {1, 1, "x", 1, 2}, {10, 10, "  x", 10, 13}},
+      {"form feed", "\x1b[5;5Hab\fx", {5, 5, "  ", 1, 2}, {5, 5, "ab", 6, 8}},
+      {"full line, then CR LF", line + "\r\nx", {3, 1, "x", 3, 2}, {2, 1, "x", 2, 2}},
+      {"full line, then a character", line + "y", {2, 1, "y", 2, 2}, {2, 1, "y", 2, 2}},
+      {"backspaces after the last column",
+       "\x1b[1;79Hab\b\bc",
+       {2, 1, "c", 2, 2},
+       {1, 78, "cab", 1, 79}},
+      {"last cell of the screen", "\x1b[24;80Hz", {23, 80, "z", 24, 1}, {24, 80, "z", 24, 80}},
+      {"DEL", "a\177b", {1, 1, "a\177b", 1, 4}, {1, 1, "ab ", 1, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,7 +63,7 @@ TEST(TerminalEmulator, BothRuleSetsShareTheRest) {
       {"moves", "\x1b[10;10H\x1b[2A\x1b[3C\x1b[D\x1b[B", {1, 1, " ", 9, 12}},
       {"save and restore", "\x1b[4;20H\x1b[s\x1b[12;1Hxyz\x1b[u!", {4, 20, "!", 4, 21}},
       {"line end", "abc\r\ndef", {2, 1, "def", 2, 4}},
-      {"NUL and other controls unseen", std::string("a\0b\x01\x0e" "c", 6), {1, 1, "abc", 1, 4}},
+      {"NUL and other controls unseen", std::string("a\0b\1\16c", 6), {1, 1, "abc", 1, 4}},
       {"private sequences unseen", "\x1b[?25l\x1b[?1049hq", {1, 1, "q", 1, 2}},
       {"a sequence broken by a control", "\x1b[12\rz", {1, 1, "z", 1, 2}},
       {"CP437 from 128 up", "\xc9\xcd\x9b", {1, 1, "\xc9\xcd\x9b", 1, 4}},
