@@ -91,7 +91,7 @@ TEST(SysopLogTest, TheSysopsTerminalShowsTheReasonAndThenTheLogLine) {
     std::string pane = tmux.Pane();
     std::smatch told;
     EXPECT_TRUE(std::regex_search(
-        pane, told, std::regex("\nppick: File not found \\(ERROR # 53 in Line 30\\): \\S*DOOR.SYS.*\n")))
+        pane, told, std::regex("(?:^|\n)ppick: File not found \\(ERROR # 53 in Line 30\\): \\S*DOOR.SYS.*\n")))
         << pane;
     EXPECT_EQ(pane.find("ppick:"), pane.rfind("ppick:")) << "told once:\n" << pane;
     EXPECT_LT(pane.find("ppick:"), pane.find("EXIT=1")) << pane;
