@@ -29,7 +29,8 @@ TEST_F(ErrorReportTest, BannerTextAndLogLine) {
 TEST_F(ErrorReportTest, TheReasonReachesTheScreenAndTheSysopsLog) {
   host.clock.Set(1996, 6, 15, 16, 45, 10);
   EXPECT_EQ(RunUntilEnd([] { ReportError(0, 68, "DOOR_COM1=fd:9: descriptor 9 is not open"); }), 1);
-  EXPECT_EQ(ReadFile("WICKET.ERR"), "Wicket: ERROR #  68  in Line 0  ON 06-15-1996 AT 16:45:11\r\n");
+  EXPECT_EQ(ReadFile("WICKET.ERR"),
+            "Wicket: ERROR #  68  in Line 0  ON 06-15-1996 AT 16:45:11\r\n");
   std::string centred = "DOOR_COM1=fd:9: descriptor 9 is not open";
   EXPECT_EQ(ScreenRow(22), std::string(20, ' ') + centred + std::string(20, ' '));
   EXPECT_EQ(ScreenAttribute(22, 21), 0x07);
@@ -74,7 +75,8 @@ TEST_F(ErrorReportTest, UnwritableLogStillEndsTheProgramAndTheSysopIsToldSo) {
   EXPECT_EQ(RunUntilEnd([] { ReportError(0, 57); }), 1);
   EXPECT_EQ(ScreenRow(20).substr(19, 16), "Device I/O Error");
   ASSERT_EQ(host.notices.size(), 1u);
-  EXPECT_EQ(host.notices[0].rfind("Device I/O Error (ERROR # 57 in Line 0); not logged: WICKET.ERR", 0),
+  EXPECT_EQ(host.notices[0].rfind("Device I/O Error (ERROR # 57 in Line 0); not logged: WICKET.ERR",
+                                  0),
             0u)
       << host.notices[0];
 }

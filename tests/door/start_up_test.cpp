@@ -240,7 +240,8 @@ TEST_F(StartUpTest, FailuresReportedWithTheirCodesAndReasons) {
     DeleteFile("WICKET.ERR");
     std::filesystem::remove_all("ppick.cfg");
     std::filesystem::remove_all("DOOR.SYS");
-    for (auto [name, content] : {std::pair{"ppick.cfg", c.configuration}, {"DOOR.SYS", c.doorSys}}) {
+    for (auto [name, content] :
+         {std::pair{"ppick.cfg", c.configuration}, {"DOOR.SYS", c.doorSys}}) {
       if (content && *content)
         WriteFile(name, content);
       else if (content)

@@ -52,7 +52,8 @@ std::string OversizedDoorSys() { return CallersDoorSys() + std::string(1100 * 10
 
 Files kDoorSysOnCom(const std::string& port) {
   return {{"ppick.cfg", kConfiguration},
-          {"node1/DOOR.SYS", port + "\r\n" + CallersDoorSys().substr(CallersDoorSys().find('\n') + 1)}};
+          {"node1/DOOR.SYS",
+           port + "\r\n" + CallersDoorSys().substr(CallersDoorSys().find('\n') + 1)}};
 }
 
 const Files kCallersFiles = {{"ppick.cfg", kConfiguration}, {"node1/DOOR.SYS", CallersDoorSys()}};
@@ -133,7 +134,8 @@ const RefusedStart kRefusedStarts[] = {
     {.name = "LineDescriptorNotOpen",
      .files = kCallersFiles,
      .logLine = kLine68,
-     .told = {"Device unavailable (ERROR # 68 in Line 0): DOOR_COM1=fd:987: descriptor 987 is not open"},
+     .told = {"Device unavailable (ERROR # 68 in Line 0): DOOR_COM1=fd:987: "
+              "descriptor 987 is not open"},
      .environment = {"DOOR_COM1=fd:987"}},
     {.name = "LineDescriptorNotANumber",
      .files = kCallersFiles,
@@ -176,7 +178,8 @@ const RefusedStart kRefusedStarts[] = {
      .told = {"(ERROR # 68 in Line 0): /dev/ttyS14 (the default; DOOR_COM15 is not set): "}},
     {.name = "GameFolderNotWritable",
      .files = kCallersFiles,
-     .told = {"Permission denied (ERROR # 70 in Line 202): numbers.dat", "; not logged: WICKET.ERR"},
+     .told = {"Permission denied (ERROR # 70 in Line 202): numbers.dat",
+              "; not logged: WICKET.ERR"},
      .ownUser = true,
      .folderMode = 0555,
      .passesOpeningScreen = true},

@@ -18,7 +18,8 @@ TEST(OptionsTest, AnswerWithoutTouchingAnyFile) {
   } cases[] = {
       {"--help", "Usage: ppick CONFIG [/FD]\n       ppick LOCAL\n", "", 0},
       {"--version", "Prize Picker v3.1\n", "", 0},
-      {"--frobnicate", "", "ppick: unknown option --frobnicate (ppick --help shows the usage)\n", 2},
+      {"--frobnicate", "",
+       "ppick: unknown option --frobnicate (ppick --help shows the usage)\n", 2},
   };
   std::string folder = NewTempDirectory("ppick-options");
   for (const Case& c : cases) {

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Replaced(std::string text, const std::vector<std::pair<std::string, std::string>>& changes) {
+std::string Replaced(std::string text,
+                     const std::vector<std::pair<std::string, std::string>>& changes) {
   for (const auto& [from, to] : changes)
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
@@ -39,9 +40,11 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
-// A quoted WICKET.ERR line as a pattern: any date and time.
+// A WICKET.ERR line quoted in a block as a pattern: any date and time, the
+// line ending in CR LF.
 std::regex LogLinePattern(const std::string& quoted) {
-  std::string pattern = std::regex_replace(quoted, std::regex(R"([.()*+?|\\\[\]])"), "\\$&");
+  std::string pattern = std::regex_replace(Replaced(quoted, {{"\n", "\r\n"}}),
+                                           std::regex(R"([.()*+?|\\\[\]])"), "\\$&");
   pattern = std::regex_replace(pattern, std::regex(R"(\d\d-\d\d-\d{4})"), R"(\d\d-\d\d-\d{4})");
   pattern = std::regex_replace(pattern, std::regex(R"(\d\d:\d\d:\d\d)"), R"(\d\d:\d\d:\d\d)");
   return std::regex(pattern);
@@ -103,6 +106,7 @@ class ReadmeTest : public ::testing::Test {
     EXPECT_FALSE(block.text.empty()) << "README.md has no block " << name;
     return block.text;
   }
+  static std::regex QuotedLogLine(const std::string& name) { return LogLinePattern(Block(name)); }
   // The README's paths moved under the scratch root.
   std::string Moved(const std::string& text) const {
     return Replaced(text, {{"/usr/local", root + "/usr/local"}, {"/bbs/", root + "/bbs/"},
@@ -144,8 +148,8 @@ TEST(ReadmeBlocksTest, EveryBlockHasAName) {
 }
 
 TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
-  std::string commands = Replaced(Moved(Block("install")),
-                                  {{"--install build", std::string("--install ") + PPICK_BUILD_DIR}});
+  std::string commands = Replaced(
+      Moved(Block("install")), {{"--install build", std::string("--install ") + PPICK_BUILD_DIR}});
   WriteText(root + "/install.sh", "cd '" PPICK_SOURCE_DIR "'\n" + commands);
   ASSERT_EQ(CommandOutput({"sh", "-c", "sh -e '" + root + "/install.sh' >/dev/null && echo ok"}),
             "ok\n")
@@ -167,7 +171,8 @@ TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
   EXPECT_EQ(CommandOutput({"sh", "-c", "groff -man -ww -z '" + page + "' 2>&1"}), "");
   std::string shown = CommandOutput({"sh", "-c", "MANWIDTH=80 man -l '" + page + "' | col -b"});
   for (const char* heading : {"NAME", "SYNOPSIS", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS"})
-    EXPECT_NE(shown.find(std::string("\n") + heading + "\n"), std::string::npos) << heading << shown;
+    EXPECT_NE(shown.find(std::string("\n") + heading + "\n"), std::string::npos)
+        << heading << shown;
   // Every way to start the door that --help lists, the manual page lists
   // too (its placeholders in any case).
   std::string usage = CommandOutput({program, "--help"});
@@ -213,8 +218,7 @@ TEST_F(ReadmeTest, WithoutAPrizeTheCallerIsSentBackAndTheLogSaysWhy) {
   run.Send("\r");
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_TRUE(run.SinceLastWait().ends_with("\x1b[2J\x1b[H")) << "the screen is cleared, no more";
-  EXPECT_TRUE(std::regex_match(ReadAll(folder / "WICKET.ERR"),
-                               LogLinePattern(Replaced(Block("no-prize-log"), {{"\n", "\r\n"}}))))
+  EXPECT_TRUE(std::regex_match(ReadAll(folder / "WICKET.ERR"), QuotedLogLine("no-prize-log")))
       << ReadAll(folder / "WICKET.ERR");
   EXPECT_EQ(run.StandardError(), Block("start-sh-told") + Block("no-prize-told"));
   EXPECT_EQ(ReadAll(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
@@ -224,8 +228,7 @@ TEST_F(ReadmeTest, ASocketThatIsNotOpenIsRefusedWithTheQuotedLines) {
   fs::path folder = ExampleGameFolder();
   ScriptRun run(folder, "sh start.sh 1 9", -1);
   EXPECT_EQ(run.Finish(), 1);
-  EXPECT_TRUE(std::regex_match(ReadAll(folder / "WICKET.ERR"),
-                               LogLinePattern(Replaced(Block("refused-start-log"), {{"\n", "\r\n"}}))))
+  EXPECT_TRUE(std::regex_match(ReadAll(folder / "WICKET.ERR"), QuotedLogLine("refused-start-log")))
       << ReadAll(folder / "WICKET.ERR");
   EXPECT_EQ(run.StandardError(), Block("refused-start-told"));
   EXPECT_EQ(run.Received(), "");

@@ -39,8 +39,8 @@ class ScriptsTest : public ::testing::Test {
     fs::create_symlink(PPICK_BINARY, clone / "build/ppick");
     fs::create_directories(clone / "stand-ins");
     for (const char* tool : {"cmake", "ctest", "dpkg"}) {
-      std::ofstream(clone / "stand-ins" / tool)
-          << "#!/bin/sh\necho \"" << tool << " $*\" >> \"" << (clone / "tools.log").string() << "\"\n";
+      std::ofstream(clone / "stand-ins" / tool) << "#!/bin/sh\necho \"" << tool << " $*\" >> \""
+                                                << (clone / "tools.log").string() << "\"\n";
       fs::permissions(clone / "stand-ins" / tool, fs::perms::owner_all);
     }
   }

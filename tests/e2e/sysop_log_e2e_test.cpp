@@ -89,10 +89,8 @@ TEST(SysopLogTest, TheSysopsTerminalShowsTheReasonAndThenTheLogLine) {
     if (c.fifo) close(open((folder.Path() / "node1/DOOR.SYS").c_str(), O_WRONLY | O_NONBLOCK));
     ASSERT_TRUE(ended) << tmux.Pane();
     std::string pane = tmux.Pane();
-    std::smatch told;
-    EXPECT_TRUE(std::regex_search(
-        pane, told, std::regex("(?:^|\n)ppick: File not found \\(ERROR # 53 in Line 30\\): \\S*DOOR.SYS.*\n")))
-        << pane;
+    std::regex told("(?:^|\n)ppick: File not found \\(ERROR # 53 in Line 30\\): \\S*DOOR.SYS.*\n");
+    EXPECT_TRUE(std::regex_search(pane, told)) << pane;
     EXPECT_EQ(pane.find("ppick:"), pane.rfind("ppick:")) << "told once:\n" << pane;
     EXPECT_LT(pane.find("ppick:"), pane.find("EXIT=1")) << pane;
   }
