@@ -26,9 +26,9 @@ class SystemHost : public Host {
 
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override {
     std::unique_ptr<CallerLine> line = OpenCallerLine(port, why);
-    if (line && !lineNoticed_) {
+    if (line && lineDescriptor_ < 0) {
+      lineDescriptor_ = line->WaitDescriptor();
       Notice("COM" + std::to_string(port) + " opened: " + CallerLineOrigin(port));
-      lineNoticed_ = true;
     }
     return line;
   }
@@ -49,10 +49,13 @@ class SystemHost : public Host {
 
   bool RunShell(std::string& why) override { return RunSysopShell(*console_, why); }
 
-  // A line written while the console draws on the same terminal would
-  // garble the sysop's screen: it waits until the console is gone.
+  // Never on the caller's line, however it was named. A line written while
+  // the console draws on the same terminal would garble the sysop's
+  // screen: it waits until the console is gone.
   void Notice(const std::string& text) override {
-    if (StandardErrorReachesCaller()) return;
+    if (StandardErrorReachesCaller() ||
+        (lineDescriptor_ >= 0 && SameFileOn(STDERR_FILENO, lineDescriptor_)))
+      return;
     std::string line = "ppick: " + text + "\n";
     if (console_->Present() && SameFileOn(STDERR_FILENO, STDOUT_FILENO))
       heldNotices_ += line;
@@ -64,7 +67,7 @@ class SystemHost : public Host {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<SysopConsole> console_;
   std::string heldNotices_;
-  bool lineNoticed_ = false;  // the reset reopens the line; it is told once
+  int lineDescriptor_ = -1;  // of the line first opened, which is told once
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "host/standard_io.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 
@@ -117,6 +118,27 @@ TEST_F(StandardIoTest, NoticesNeverReachTheCallersLine) {
     HostWithConsole(false)->Notice("COM1 opened: DOOR_COM1=stdio");
   });
   EXPECT_EQ(ReadFromFarSide(caller[1], 1, 50), "");
+}
+
+// A line the settings do not name (as a drop file may give one) is found
+// by the descriptor the host opened.
+TEST_F(StandardIoTest, NoticesNeverReachTheLineTheHostOpened) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::string told;
+  WithStandardDescriptors(caller[0], log[1], slave, [&] {
+    std::unique_ptr<Host> host = HostWithConsole(false);
+    std::string why;
+    std::unique_ptr<CallerLine> line;
+    {
+      ScopedLineSetting setting(3, ttyname(slave));
+      line = host->OpenLine(3, why);
+    }
+    host->Notice("not for the caller");
+    told = ReadFromFarSide(master, 1, 50);
+  });
+  EXPECT_EQ(told, "");
+  for (int fd : {master, slave}) close(fd);
 }
 
 // A door started with descriptor 2 closed must not give that number to
