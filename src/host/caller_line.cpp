@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "host/line_charset.h"
 #include "host/line_kinds.h"
 
 namespace {
@@ -43,6 +44,8 @@ std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
   }
   std::string name = "DOOR_COM" + std::to_string(port);
   std::string setting = CallerLineSetting(port);
+  CallerCharacterSet characterSet;
+  if (!CallerCharacterSetting(characterSet, why)) return nullptr;
   std::unique_ptr<CallerLine> line = OpenSetting(setting, why);
   if (!line)
     why = (std::getenv(name.c_str()) ? name + "=" + setting : setting + " (" + name + " not set)") +

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/screen_model.h"
 
 class FakeClock : public Clock {
  public:
@@ -33,7 +34,12 @@ struct FakeLineState {
   std::string incoming;     // bytes the caller has sent, not yet read
   std::string sent;         // everything the door wrote
   bool carrier = true;
-  bool answersAnsi = true;  // answers ESC[6n with a cursor report
+  // The caller's terminal: it shows what the door sent, a byte a column
+  // as an ANSI-BBS terminal does, or a UTF-8 character a column, and
+  // answers ESC[6n with where its cursor is then.
+  bool answersAnsi = true;
+  bool utf8Terminal = false;
+  ScreenModel terminal;
   bool openFails = false;
   int opens = 0;
   int closes = 0;
