@@ -7,6 +7,7 @@
 
 #include "host/line_charset.h"
 #include "host/line_kinds.h"
+#include "host/telnet_line.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
   }
   std::string name = "DOOR_COM" + std::to_string(port);
   std::string setting = CallerLineSetting(port);
+  // The caller's settings beside DOOR_COM<n>, checked whatever the line.
   CallerCharacterSet characterSet;
-  if (!CallerCharacterSetting(characterSet, why)) return nullptr;
+  std::optional<bool> telnet;
+  if (!CallerCharacterSetting(characterSet, why) || !TelnetSetting(telnet, why)) return nullptr;
   std::unique_ptr<CallerLine> line = OpenSetting(setting, why);
   if (!line)
     why = (std::getenv(name.c_str()) ? name + "=" + setting : setting + " (" + name + " not set)") +

@@ -179,5 +179,5 @@ std::unique_ptr<CallerLine> OpenDescriptorLine(const std::string& rest, std::str
     why = "descriptor " + rest + " is not open for reading and writing";
     return nullptr;
   }
-  return WithTelnetAsSet(TakeDescriptors(fd, fd, why), IsTcpSocket(fd), why);
+  return WithTelnetAsSet(TakeDescriptors(fd, fd, why), IsTcpSocket(fd));
 }

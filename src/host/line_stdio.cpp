@@ -11,5 +11,5 @@ std::unique_ptr<CallerLine> OpenStdioLine(const std::string& rest, std::string& 
     return nullptr;
   }
   return WithTelnetAsSet(TakeDescriptors(STDIN_FILENO, STDOUT_FILENO, why),
-                         IsTcpSocket(STDIN_FILENO), why);
+                         IsTcpSocket(STDIN_FILENO));
 }

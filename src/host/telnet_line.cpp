@@ -58,19 +58,21 @@ bool IsTcpSocket(int fd) {
   return (domain == AF_INET || domain == AF_INET6) && type == SOCK_STREAM;
 }
 
+bool TelnetSetting(std::optional<bool>& forced, std::string& why) {
+  const char* value = std::getenv("DOOR_TELNET");
+  std::string setting = value ? value : "";
+  forced.reset();
+  if (setting == "on" || setting == "off") forced = setting == "on";
+  if (!value || forced) return true;
+  why = "DOOR_TELNET=" + setting + ": use on or off";
+  return false;
+}
+
 std::unique_ptr<CallerLine> WithTelnetAsSet(std::unique_ptr<CallerLine> line,
-                                            bool telnetByDefault, std::string& why) {
-  if (!line) return line;
-  const char* setting = std::getenv("DOOR_TELNET");
-  bool telnet = telnetByDefault;
-  if (setting) {
-    std::string value = setting;
-    if (value != "on" && value != "off") {
-      why = "DOOR_TELNET=" + value + ": use on or off";
-      return nullptr;
-    }
-    telnet = value == "on";
-  }
-  if (!telnet) return line;
+                                            bool telnetByDefault) {
+  std::optional<bool> forced;
+  std::string why;
+  TelnetSetting(forced, why);
+  if (!line || !forced.value_or(telnetByDefault)) return line;
   return std::make_unique<TelnetLine>(std::move(line));
 }

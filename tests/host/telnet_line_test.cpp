@@ -84,13 +84,16 @@ TEST(TelnetLineTest, CommandsAloneAreAnsweredAndReadAsNothing) {
   EXPECT_TRUE(line->CarrierPresent());
 }
 
-TEST(TelnetLineTest, AnUnknownSettingIsRefusedWithTheReason) {
+TEST(TelnetLineTest, AnUnknownSettingIsRefusedWithTheReasonOnAnyLine) {
   Ends ends(true);
-  ScopedLineSetting setting(1, "fd:" + std::to_string(ends.fd[0]));
-  ScopedEnvironment telnet("DOOR_TELNET", "yes");
-  std::string why;
-  EXPECT_EQ(OpenCallerLine(1, why), nullptr);
-  EXPECT_NE(why.find("DOOR_TELNET=yes: use on or off"), std::string::npos) << why;
+  for (std::string line : {"fd:" + std::to_string(ends.fd[0]), std::string("stdio"),
+                           std::string("tcp:127.0.0.1:1")}) {
+    ScopedLineSetting setting(1, line);
+    ScopedEnvironment telnet("DOOR_TELNET", "yes");
+    std::string why;
+    EXPECT_EQ(OpenCallerLine(1, why), nullptr) << line;
+    EXPECT_EQ(why, "DOOR_TELNET=yes: use on or off") << line;
+  }
 }
 
 TEST(TelnetLineTest, OnlyTcpStreamSocketsCountAsTcp) {
