@@ -4,8 +4,6 @@
 // serial line made of a socat pty pair. What the caller sees is read from
 // the pane.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "support/loopback.h"
 #include "support/readme_blocks.h"
 
 namespace fs = std::filesystem;
@@ -24,15 +23,9 @@ namespace {
 
 // A TCP port nobody listens on just now.
 int FreePort() {
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  close(probe);
-  return ntohs(address.sin_port);
+  int port = 0;
+  close(LoopbackListener(port));
+  return port;
 }
 
 // Whether something listens on TCP `port`, from the kernel's table (a
@@ -180,14 +173,7 @@ class CallerPanesTest : public ::testing::Test {
     return false;
   }
 
-  int ExitCode() const {
-    for (int tries = 0; tries < 200; ++tries) {
-      std::string code = folder.Read("exit.code");
-      if (!code.empty()) return std::stoi(code);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
+  int ExitCode() const { return PaneExitCode(folder); }
 
   GameFolder folder;
   TmuxSession bbs{folder.Name()};

@@ -6,6 +6,7 @@
 
 #include "host/telnet_line.h"
 #include "line_test_support.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -18,14 +19,13 @@ struct Ends {
       EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fd), 0);
       return;
     }
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    int listener = LoopbackListener(port);
+    EXPECT_GE(listener, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(listen(listener, 1), 0);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    address.sin_port = htons(static_cast<uint16_t>(port));
     fd[1] = socket(AF_INET, SOCK_STREAM, 0);
     EXPECT_EQ(connect(fd[1], reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     fd[0] = accept(listener, nullptr, nullptr);
