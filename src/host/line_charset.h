@@ -20,7 +20,6 @@ class CharacterSetLine : public CallerLine {
 
   // CP437 (the bytes as they are) until set otherwise.
   void UseUtf8(bool on) { utf8_ = on; }
-  bool Utf8() const { return utf8_; }
 
   size_t Read(unsigned char* buffer, size_t size) override;
   bool Write(const char* data, size_t size) override;
