@@ -14,6 +14,9 @@ const std::string kErasure = "\x1b[1;1H  \x1b[1;1H";
 
 class TerminalDetectTest : public DoorTest {
  protected:
+  static TerminalEmulator Terminal(TerminalRules rules, bool utf8) {
+    return TerminalEmulator(rules, 24, 80, utf8 ? TerminalCharset::kUtf8 : TerminalCharset::kCp437);
+  }
   void OpenLine() {
     int status = 0;
     SerialPort::Open(1, status, 0, 0, 0, 3, 0);
@@ -98,26 +101,28 @@ TEST_F(TerminalDetectTest, CharacterSetFollowsTheSettingOrTheProbe) {
       {"utf8", false, false, "\xe2\x95\x94"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.setting ? c.setting : "unset") + (c.utf8Terminal ? ", UTF-8" : ""));
-    ScopedEnvironment setting("DOOR_CHARSET", c.setting);
-    host.line->sent.clear();
-    host.line->utf8Terminal = c.utf8Terminal;
-    host.line->terminal = ScreenModel();
-    host.clock.Set(2026, 12, 21, 10, 0, 0);
-    OpenLine();
-    DetectTerminal();
-    EXPECT_EQ(door.ansiDetected, -1);
-    const std::string& sent = host.line->sent;
-    EXPECT_EQ(sent, c.probed ? "\x1b[6n" + kProbe + kErasure : "\x1b[6n");
-    if (c.probed) {
-      // The probe left nothing on the caller's screen and the cursor where it was.
-      EXPECT_EQ(host.line->terminal.At(1, 1).character, ' ');
-      EXPECT_EQ(host.line->terminal.At(1, 2).character, ' ');
-      EXPECT_EQ(host.line->terminal.CursorColumn(), 1);
+    for (TerminalRules rules : kBothRules) {
+      SCOPED_TRACE(std::string(c.setting ? c.setting : "unset") +
+                   (c.utf8Terminal ? ", UTF-8, " : ", ") + RulesName(rules));
+      ScopedEnvironment setting("DOOR_CHARSET", c.setting);
+      host.line->sent.clear();
+      host.line->terminal = Terminal(rules, c.utf8Terminal);
+      host.clock.Set(2026, 12, 21, 10, 0, 0);
+      OpenLine();
+      DetectTerminal();
+      EXPECT_EQ(door.ansiDetected, -1);
+      const std::string& sent = host.line->sent;
+      EXPECT_EQ(sent, c.probed ? "\x1b[6n" + kProbe + kErasure : "\x1b[6n");
+      if (c.probed) {
+        // The probe left nothing on the caller's screen and the cursor where it was.
+        EXPECT_EQ(host.line->terminal.At(1, 1).character, ' ');
+        EXPECT_EQ(host.line->terminal.At(1, 2).character, ' ');
+        EXPECT_EQ(host.line->terminal.CursorColumn(), 1);
+      }
+      EXPECT_NEAR(host.clock.Elapsed(), 2000, 50);  // the answer came at once
+      EXPECT_EQ(CornerSent(), c.corner);
+      SerialPort::Close();
     }
-    EXPECT_NEAR(host.clock.Elapsed(), 2000, 50);  // the answer came at once
-    EXPECT_EQ(CornerSent(), c.corner);
-    SerialPort::Close();
   }
 }
 
@@ -136,7 +141,7 @@ TEST_F(TerminalDetectTest, ProbeWithoutAnAnswerWithinASecondMeansSingleByte) {
 TEST_F(TerminalDetectTest, ProbeIsAskedWhereTheNextTextGoes) {
   output.cursorRow = 5;
   output.cursorColumn = 10;
-  host.line->utf8Terminal = true;
+  host.line->terminal = Terminal(TerminalRules::kVt100, true);
   OpenLine();
   DetectTerminal();
   EXPECT_NE(host.line->sent.find("\x1b[5;10H\xc3\xa9\x1b[6n"), std::string::npos);

@@ -51,22 +51,6 @@ bool AwaitListening(int port) {
   return false;
 }
 
-// `count` characters of a pane row from column `from` (1-based); the pane
-// gives UTF-8, one character a column, and drops blanks at a row's end.
-std::string Columns(const std::string& row, int from, int count) {
-  std::string text;
-  int column = 1;
-  for (size_t at = 0; at < row.size(); ++column) {
-    unsigned char lead = static_cast<unsigned char>(row[at]);
-    size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-    if (column >= from && column < from + count) text += row.substr(at, length);
-    at += length;
-  }
-  for (; column < from + count; ++column)
-    if (column >= from) text += ' ';
-  return text;
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
   return text;
@@ -160,7 +144,7 @@ class CallerPanesTest : public ::testing::Test {
   std::string ShownAt(int row, int column, const std::string& text) const {
     int length = 0;
     for (char c : text) length += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return Columns(Row(row), column, length);
+    return PaneText(Row(row), column, length);
   }
   // Waits until it is `text`.
   bool Shows(int row, int column, const std::string& text) const {
@@ -223,7 +207,7 @@ TEST_P(CallerClientTest, WholeGameLandsOnTheArtOfTheCallersScreen) {
     EXPECT_EQ(ShownAt(5 + k, kGuessColumn, guess), guess);
     EXPECT_EQ(ShownAt(5 + k, kAnswerColumn, "HIGHER "), "HIGHER ");
   }
-  EXPECT_EQ(Columns(Row(22), 1, 80), std::string(80, ' '));  // no stray echo
+  EXPECT_EQ(PaneText(Row(22), 1, 80), std::string(80, ' '));  // no stray echo
   caller.Press("Enter");
   ASSERT_TRUE(Shows(12, 36, "1st try    100   200   300   400"));
   ASSERT_TRUE(Shows(16, 43, "Tries left   2"));
@@ -245,7 +229,8 @@ TEST_P(CallerClientTest, WholeGameLandsOnTheArtOfTheCallersScreen) {
 
   for (int waited = 0; waited < 5000 && folder.Read("game/player.dat").empty(); waited += 50)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_NE(folder.Read("game/player.dat").find("\"" + launch.callerName + "\""), std::string::npos);
+  std::string played = folder.Read("game/player.dat");
+  EXPECT_NE(played.find("\"" + launch.callerName + "\""), std::string::npos) << played;
   if (launch.writesExitCode) {
     EXPECT_EQ(ExitCode(), 0);
   }

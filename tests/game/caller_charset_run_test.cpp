@@ -18,10 +18,10 @@ class CallerCharsetRunTest : public GameRunTest {
     std::string sent;
     std::vector<std::string> rows;
   };
-  Seen PlayToTheMenuAndQuit() {
+  Seen PlayToTheMenuAndQuit(TerminalCharset charset = TerminalCharset::kCp437) {
     InstallGame();
     host.clock.Set(2026, 12, 23, 10, 0, 0);
-    host.line->terminal = ScreenModel();
+    host.line->terminal = TerminalEmulator(TerminalRules::kAnsiSys, 24, 80, charset);
     Types({"\r", "g", "t", "100100100100", "\r", "q"});
     EXPECT_EQ(Run(), 0);
     Seen seen{host.line->sent, {}};
@@ -61,10 +61,18 @@ TEST_F(CallerCharsetRunTest, EachTerminalGetsTheSameRunInItsCharacterSet) {
   EXPECT_EQ(WithoutProbe(singleByte.sent), forced.sent);
   EXPECT_EQ(singleByte.rows, forced.rows);
 
-  host.line->utf8Terminal = true;
-  Seen utf8 = PlayToTheMenuAndQuit();
+  Seen utf8 = PlayToTheMenuAndQuit(TerminalCharset::kUtf8);
   EXPECT_EQ(WithoutProbe(utf8.sent), AsUtf8(forced.sent));
   EXPECT_EQ(utf8.rows, forced.rows);  // the sysop's screen stays CP437
+
+  // So the UTF-8 terminal shows what the CP437 one shows, by either rules.
+  for (TerminalRules rules : kBothRules) {
+    SCOPED_TRACE(RulesName(rules));
+    TerminalEmulator cp437(rules), unicode(rules, 24, 80, TerminalCharset::kUtf8);
+    cp437.Feed(forced.sent);
+    unicode.Feed(utf8.sent);
+    for (int row = 1; row <= 24; ++row) EXPECT_EQ(unicode.Row(row), cp437.Row(row)) << row;
+  }
 }
 
 }  // namespace

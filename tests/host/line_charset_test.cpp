@@ -63,8 +63,8 @@ TEST(CharacterSetLineTest, Utf8GoesOutAsOneWriteOfTheUnicodeForms) {
   ASSERT_TRUE(stack.line->Write(kFrame.data(), kFrame.size()));
   ASSERT_TRUE(stack.line->Write("plain\x1b[0m", 9));
   EXPECT_EQ(stack.inner->writes,
-            (std::vector<std::string>{"\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xe2\x96\x88\xe2\x96\x92 A",
-                                      "plain\x1b[0m"}));
+            (std::vector<std::string>{
+                "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xe2\x96\x88\xe2\x96\x92 A", "plain\x1b[0m"}));
 }
 
 TEST(CharacterSetLineTest, Utf8ComesInAsCp437) {
@@ -95,9 +95,12 @@ TEST(CharacterSetLineTest, SettingIsCp437Utf8OrAutomatic) {
     bool valid;
     CallerCharacterSet set;
   } cases[] = {
-      {nullptr, true, CallerCharacterSet::kAutomatic}, {"auto", true, CallerCharacterSet::kAutomatic},
-      {"cp437", true, CallerCharacterSet::kCp437},     {"utf8", true, CallerCharacterSet::kUtf8},
-      {"UTF-8", false, {}},                            {"", false, {}},
+      {nullptr, true, CallerCharacterSet::kAutomatic},
+      {"auto", true, CallerCharacterSet::kAutomatic},
+      {"cp437", true, CallerCharacterSet::kCp437},
+      {"utf8", true, CallerCharacterSet::kUtf8},
+      {"UTF-8", false, {}},
+      {"", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "unset");

@@ -3,8 +3,6 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "host/cp437.h"
-
 namespace {
 
 class FakeLine : public CallerLine {
@@ -26,40 +24,22 @@ class FakeLine : public CallerLine {
     state_->sent += text;
     ++state_->writes;
     const std::string query = "\x1b[6n";
+    TerminalEmulator& terminal = state_->terminal;
     size_t shown = 0;
-    for (size_t at; (at = text.find(query, shown)) != std::string::npos; shown = at + query.size()) {
-      Show(text.substr(shown, at - shown));
-      if (state_->answersAnsi) {
-        const ScreenModel& terminal = state_->terminal;
+    for (size_t at; (at = text.find(query, shown)) != std::string::npos;
+         shown = at + query.size()) {
+      terminal.Feed(std::string_view(text).substr(shown, at - shown));
+      if (state_->answersAnsi)
         state_->incoming += "\x1b[" + std::to_string(terminal.CursorRow()) + ";" +
                             std::to_string(terminal.CursorColumn()) + "R";
-      }
     }
-    Show(text.substr(shown));
+    terminal.Feed(std::string_view(text).substr(shown));
     return true;
   }
   bool CarrierPresent() override { return state_->carrier; }
   int WaitDescriptor() const override { return -1; }
 
  private:
-  void Show(const std::string& text) {
-    if (!state_->utf8Terminal) {
-      state_->terminal.WriteConsole(text);
-      return;
-    }
-    std::string cells;
-    for (size_t at = 0; at < text.size();) {
-      if (static_cast<unsigned char>(text[at]) < 0x80) {
-        cells += text[at++];
-        continue;
-      }
-      Utf8AsCp437 character = ReadUtf8AsCp437(std::string_view(text).substr(at));
-      cells += character.code >= 0 ? static_cast<char>(character.code) : '?';
-      at += character.length > 0 ? character.length : text.size() - at;
-    }
-    state_->terminal.WriteConsole(cells);
-  }
-
   std::shared_ptr<FakeLineState> state_;
 };
 

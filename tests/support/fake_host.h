@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/screen_model.h"
+#include "support/terminal_emulator.h"
 
 class FakeClock : public Clock {
  public:
@@ -34,12 +34,10 @@ struct FakeLineState {
   std::string incoming;     // bytes the caller has sent, not yet read
   std::string sent;         // everything the door wrote
   bool carrier = true;
-  // The caller's terminal: it shows what the door sent, a byte a column
-  // as an ANSI-BBS terminal does, or a UTF-8 character a column, and
-  // answers ESC[6n with where its cursor is then.
+  // The caller's terminal, an ANSI-BBS one unless a test sets another: it
+  // shows what the door sent and answers ESC[6n with where its cursor is.
   bool answersAnsi = true;
-  bool utf8Terminal = false;
-  ScreenModel terminal;
+  TerminalEmulator terminal{TerminalRules::kAnsiSys};
   bool openFails = false;
   int opens = 0;
   int closes = 0;
