@@ -93,7 +93,7 @@ void DetectTerminal() {
   }
   bool answered = AnsiAnswered();
   if (answered) door.ansiDetected = -1;
-  std::string why;
+  std::string why;  // a setting that means nothing stopped the line's opening
   CallerCharacterSet set = CallerCharacterSet::kAutomatic;
   CallerCharacterSetting(set, why);
   if (set == CallerCharacterSet::kAutomatic)
