@@ -5,7 +5,9 @@
 #include <map>
 #include <string_view>
 
+#include "host/line_charset.h"
 #include "host/line_kinds.h"
+#include "host/telnet_line.h"
 
 namespace {
 
@@ -48,6 +50,10 @@ std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
     why = "there is no COM port " + std::to_string(port);
     return nullptr;
   }
+  // The caller's settings beside DOOR_COM<n>, checked whatever the line.
+  CallerCharacterSet characterSet;
+  std::optional<bool> telnet;
+  if (!CallerCharacterSetting(characterSet, why) || !TelnetSetting(telnet, why)) return nullptr;
   std::unique_ptr<CallerLine> line = OpenSetting(CallerLineSetting(port), why);
   if (!line) why = CallerLineOrigin(port) + ": " + why;
   return line;
