@@ -1,0 +1,47 @@
+// What a published node and a watcher say to each other. Each message is
+// one packet of a sequenced-packet socket; its first byte says what it is.
+//
+//   watcher to node: kAskStatus, or kAskWatch then kKey messages
+//   node to watcher: kStatus, or kScreen and kNotice messages until
+//                    kEnded or kRefused; then the node hangs up
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/node_status.h"
+#include "host/screen_model.h"
+
+enum class WatchMessage : char {
+  kAskStatus = 'L',
+  kAskWatch = 'W',
+  kKey = 'K',       // one PC key: a character, or "\0" and a scan code
+  kStatus = 'I',
+  kScreen = 'S',
+  kNotice = 'N',    // a word for the watcher, the node goes on
+  kRefused = 'R',   // why the node will not be watched
+  kEnded = 'E',     // why the node's run ended
+};
+
+// The node's screen as a watcher receives it.
+struct ScreenSnapshot {
+  uint16_t cells[ScreenModel::kCells] = {};  // row by row, character in the low byte
+  int cursorRow = 1, cursorColumn = 1;
+  bool cursorVisible = true;
+  uint32_t bells = 0;  // bells rung so far
+};
+
+// The kind of `message`; kStatus and the others only when it has a payload
+// of that kind, so check what the decoders say.
+bool MessageIs(std::string_view message, WatchMessage kind);
+// A message of `kind` carrying `text` (a key, a notice, a reason).
+std::string TextMessage(WatchMessage kind, std::string_view text);
+std::string_view MessageText(std::string_view message);
+
+std::string StatusMessage(const NodeStatus& status);
+// False when `message` is not a whole status message.
+bool ReadStatusMessage(std::string_view message, NodeStatus& status);
+
+std::string ScreenMessage(const ScreenModel& screen);
+bool ReadScreenMessage(std::string_view message, ScreenSnapshot& snapshot);
