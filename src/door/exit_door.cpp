@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/local_screen.h"
 #include "door/start_up.h"
@@ -55,6 +56,7 @@ void ExitDoor(const std::string& mode) {
     PrintLocal(CRLF + "Returning you to DOS" + CRLF);
     throw ProgramEnd{0};
   }
+  if (doorCore.endReason.empty()) doorCore.endReason = "the game ended";
   if (UpperCase(mode) == "Y") SayFarewell();
   WriteBack();
   if (door.localMode == 0) SerialPort::Close();

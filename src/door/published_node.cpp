@@ -1,0 +1,17 @@
+#include "door/published_node.h"
+
+#include "door/door_state.h"
+#include "door/input_state.h"
+#include "dropfile/door_context.h"
+#include "host/host.h"
+
+void PublishNode() { CurrentHost().PublishNode(door.nodeNumber, DescribeNode); }
+
+NodeStatus DescribeNode() {
+  NodeStatus status;
+  status.caller = door.userName;
+  status.minutesLeft = door.minutesLeft;
+  status.activity = input.chatActive == 1 ? "chat" : doorCore.playing == 1 ? "play" : "menu";
+  status.endReason = doorCore.endReason;
+  return status;
+}
