@@ -3,8 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 
+#include "host/clock.h"
 #include "host/node_socket.h"
 #include "host/watch_protocol.h"
 
@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kAnswerMilliseconds = 1000;
 constexpr size_t kCallerWidth = 25;
-
-long long NowMilliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 struct Asked {
   ListedNode listed;
@@ -37,12 +32,12 @@ void TakeAnswer(Asked& asked) {
 // Waits for all answers at once, so that one busy node costs the list one
 // second, not one second each.
 void CollectAnswers(std::vector<Asked>& asked) {
-  long long deadline = NowMilliseconds() + kAnswerMilliseconds;
+  long long deadline = SteadyMilliseconds() + kAnswerMilliseconds;
   for (;;) {
     std::vector<pollfd> waiting;
     for (const Asked& node : asked)
       if (node.socket >= 0) waiting.push_back({node.socket, POLLIN, 0});
-    long long left = deadline - NowMilliseconds();
+    long long left = deadline - SteadyMilliseconds();
     if (waiting.empty() || left <= 0 || poll(waiting.data(), waiting.size(), static_cast<int>(left)) <= 0) break;
     for (Asked& node : asked)
       if (node.socket >= 0) TakeAnswer(node);

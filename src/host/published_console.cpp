@@ -3,32 +3,24 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-
 #include "host/watch_protocol.h"
 
 namespace {
 
-constexpr long long kClientPatienceMilliseconds = 2000;
 constexpr size_t kMaxKeys = 16;
 const std::string kShellKey{"\0\x3f", 2};
-
-long long NowMilliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// A character, or NUL and a scan code.
-bool IsPcKey(std::string_view key) { return key.size() == 1 || (key.size() == 2 && key[0] == '\0'); }
 
 }  // namespace
 
 PublishedConsole::PublishedConsole(std::unique_ptr<SysopConsole> local, const NodeListener& listener,
-                                   std::function<NodeStatus()> status)
-    : local_(std::move(local)), listener_(listener), status_(std::move(status)) {}
+                                   std::function<NodeStatus()> status, std::function<long long()> now)
+    : local_(std::move(local)), listener_(listener), status_(std::move(status)), now_(std::move(now)) {}
 
 PublishedConsole::~PublishedConsole() {
   if (watcher_ >= 0) {
+    std::string unread;
+    while (ReceiveMessage(watcher_, unread) == Receipt::kMessage) {
+    }
     std::string why = status_().endReason;
     SendMessage(watcher_, TextMessage(WatchMessage::kEnded, why.empty() ? "the door stopped" : why));
     close(watcher_);
@@ -37,13 +29,18 @@ PublishedConsole::~PublishedConsole() {
   StopListening(listener_);
 }
 
+// A screen the watcher has no room for now is sent at a later Show; one
+// that has taken nothing for a while is let go, never waited for.
 void PublishedConsole::Show(const ScreenModel& screen) {
   local_->Show(screen);
   if (watcher_ < 0 || (watcherShown_ && screen.Generation() == shownGeneration_)) return;
-  // A watcher that has stopped reading is let go, never waited for.
-  if (!SendMessage(watcher_, ScreenMessage(screen))) return DropWatcher();
-  watcherShown_ = true;
-  shownGeneration_ = screen.Generation();
+  if (SendMessage(watcher_, ScreenMessage(screen))) {
+    watcherShown_ = true;
+    shownGeneration_ = screen.Generation();
+    watcherTook_ = now_();
+  } else if (now_() - watcherTook_ >= kPatienceMilliseconds) {
+    DropWatcher();
+  }
 }
 
 bool PublishedConsole::ReadKey(std::string& key) {
@@ -66,72 +63,74 @@ void PublishedConsole::Serve(const pollfd* ready, int count) {
   bool newClients = false;
   for (int i = 0; i < count; ++i) {
     if (ready[i].revents == 0) continue;
-    if (ready[i].fd == listener_.socket) {
+    if (ready[i].fd == listener_.socket)
       newClients = true;
-    } else if (ready[i].fd == watcher_) {
+    else if (ready[i].fd == watcher_)
       TakeWatcherKeys();
-    } else {
-      std::erase_if(clients_, [&](const Client& client) {
-        return client.socket == ready[i].fd && Answer(client.socket);
-      });
-    }
+    else
+      std::erase_if(clients_,
+                    [&](const Client& client) { return client.socket == ready[i].fd && Answer(client); });
   }
-  long long now = NowMilliseconds();
+  long long now = now_();
   std::erase_if(clients_, [now](const Client& client) {
-    if (now - client.since < kClientPatienceMilliseconds) return false;
+    if (now - client.since < kPatienceMilliseconds) return false;
     close(client.socket);
     return true;
   });
   // Last, so that a descriptor closed above and handed out again is not
   // mistaken for the one the wait reported on.
-  if (newClients) Accept(now);
+  if (newClients) Accept();
 }
 
-void PublishedConsole::Accept(long long now) {
+void PublishedConsole::Accept() {
   for (;;) {
     int client = accept4(listener_.socket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (client < 0) return;
-    if (!PeerMayWatch(client)) {
-      SendMessage(client, TextMessage(WatchMessage::kRefused, NodeName() + " belongs to another user"));
+    Client accepted{client, now_(), PeerMayWatch(client)};
+    if (clients_.size() >= kMaxClients)
       close(client);
-    } else if (clients_.size() >= kMaxClients) {
-      close(client);
-    } else if (!Answer(client)) {
-      clients_.push_back({client, now});
-    }
+    else if (!Answer(accepted))
+      clients_.push_back(accepted);
   }
 }
 
-bool PublishedConsole::Answer(int socket) {
+bool PublishedConsole::Answer(const Client& client) {
   std::string request;
-  Receipt receipt = ReceiveMessage(socket, request);
+  Receipt receipt = ReceiveMessage(client.socket, request);
   if (receipt == Receipt::kNothing) return false;
-  if (receipt == Receipt::kMessage && MessageIs(request, WatchMessage::kAskWatch) && watcher_ < 0) {
-    watcher_ = socket;
+  bool asked = receipt == Receipt::kMessage;
+  bool watch = asked && MessageIs(request, WatchMessage::kAskWatch);
+  if (asked && !client.trusted) {
+    SendMessage(client.socket, TextMessage(WatchMessage::kRefused, NodeName() + " belongs to another user"));
+  } else if (watch && watcher_ < 0) {
+    watcher_ = client.socket;
     watcherShown_ = false;
+    watcherTook_ = now_();
     return true;
+  } else if (watch) {
+    SendMessage(client.socket, TextMessage(WatchMessage::kRefused, NodeName() + " is being watched"));
+  } else if (asked && MessageIs(request, WatchMessage::kAskStatus)) {
+    SendMessage(client.socket, StatusMessage(Status()));
   }
-  if (receipt == Receipt::kMessage && MessageIs(request, WatchMessage::kAskWatch))
-    SendMessage(socket, TextMessage(WatchMessage::kRefused, NodeName() + " is being watched"));
-  else if (receipt == Receipt::kMessage && MessageIs(request, WatchMessage::kAskStatus))
-    SendMessage(socket, StatusMessage(Status()));
-  close(socket);
+  close(client.socket);
   return true;
 }
 
+// Reads while fewer than kMaxKeys wait, so that a long paste stays in the
+// socket instead of piling up here.
 void PublishedConsole::TakeWatcherKeys() {
   std::string message;
   while (watcher_ >= 0 && keys_.size() < kMaxKeys) {
     Receipt receipt = ReceiveMessage(watcher_, message);
     if (receipt == Receipt::kNothing) return;
     if (receipt == Receipt::kClosed) return DropWatcher();
-    std::string_view key = MessageText(message);
-    if (!MessageIs(message, WatchMessage::kKey) || !IsPcKey(key)) continue;
-    if (key == kShellKey)
-      SendMessage(watcher_, TextMessage(WatchMessage::kNotice,
-                                        "F5 (shell) is not available in a watch: it would run on the node's side"));
-    else
-      keys_.emplace_back(key);
+    for (std::string& key : ReadKeysMessage(message)) {
+      if (key != kShellKey)
+        keys_.push_back(std::move(key));
+      else
+        SendMessage(watcher_, TextMessage(WatchMessage::kNotice,
+                                          "F5 (shell) is not available in a watch: it would run on the node's side"));
+    }
   }
 }
 

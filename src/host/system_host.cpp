@@ -41,9 +41,8 @@ class SystemHost : public Host {
     int timeout = milliseconds > 0 ? milliseconds : 0;
     int partialKey = console_->PartialKeyTimeout();
     if (partialKey >= 0 && partialKey < timeout) timeout = partialKey;
-    // EINTR: a signal ends the wait early
-    if (poll(waiting, count, timeout) > 0 && published_)
-      published_->Serve(waiting + nodeFirst, count - nodeFirst);
+    poll(waiting, count, timeout);  // EINTR: a signal ends the wait early
+    if (published_) published_->Serve(waiting + nodeFirst, count - nodeFirst);
   }
 
   bool RunShell(std::string& why) override { return RunSysopShell(*console_, why); }
@@ -52,7 +51,8 @@ class SystemHost : public Host {
     NodeListener listener;
     std::string why;
     if (published_ || !ListenAsNode(node, listener, why)) return;
-    auto published = std::make_unique<PublishedConsole>(std::move(console_), listener, std::move(status));
+    auto published = std::make_unique<PublishedConsole>(std::move(console_), listener, std::move(status),
+                                                        SteadyMilliseconds);
     published_ = published.get();
     console_ = std::move(published);
   }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "host/clock.h"
 #include "host/cp437.h"
 #include "host/node_list.h"
 #include "host/screen_model.h"
@@ -23,11 +23,6 @@ constexpr size_t kLongestNodeNumber = 5;
 constexpr size_t kListRows = 18;  // rows 3 to 20
 constexpr uint8_t kText = 0x07, kHeading = 0x0f, kSaid = 0x0e;
 constexpr char kEscape[] = "\x1b";
-
-long long NowMilliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool ReadNodeNumber(const std::string& text, int& node) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), node);
@@ -51,13 +46,13 @@ int PrintNodes(bool one, int node) {
   std::string why;
   std::vector<ListedNode> nodes = ListRunningNodes(why);
   if (one) std::erase_if(nodes, [node](const ListedNode& listed) { return listed.status.node != node; });
-  if (!why.empty()) std::fprintf(stderr, "ppick --watch: %s\n", why.c_str());
-  if (one && nodes.empty()) {
-    std::fprintf(stderr, "ppick --watch: node %d is not running\n", node);
+  if (why.empty() && one && nodes.empty()) why = "node " + std::to_string(node) + " is not running";
+  if (!why.empty()) {
+    std::fprintf(stderr, "ppick --watch: %s\n", why.c_str());
     return 1;
   }
   for (const std::string& line : NodeTable(nodes)) std::printf("%s\n", Utf8(line).c_str());
-  return why.empty() ? 0 : 1;
+  return 0;
 }
 
 // The list on the terminal; the sysop types a node number to watch it.
@@ -69,14 +64,14 @@ class NodeListScreen {
     if (one) said_ = Sentence(WatchNode(node, terminal_, view_));
     for (;;) {
       if (HangupSignalled() || terminal_.WaitDescriptor() < 0) return;
-      long long now = NowMilliseconds();
+      long long now = SteadyMilliseconds();
       if (now >= nextRefresh_) Refresh(now);
       Draw();
       terminal_.Show(view_);
       std::string key;
       while (terminal_.ReadKey(key))
         if (!Act(key)) return;
-      WaitForTerminalOr(terminal_, -1, static_cast<int>(std::max(0LL, nextRefresh_ - NowMilliseconds())));
+      WaitForTerminalOr(terminal_, -1, static_cast<int>(std::max(0LL, nextRefresh_ - SteadyMilliseconds())));
     }
   }
 

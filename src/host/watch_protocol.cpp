@@ -110,3 +110,16 @@ bool ReadScreenMessage(std::string_view message, ScreenSnapshot& snapshot) {
     snapshot.cells[i] = static_cast<uint16_t>(ByteAt(message, 8 + 2 * i) | ByteAt(message, 9 + 2 * i) << 8);
   return true;
 }
+
+std::vector<std::string> ReadKeysMessage(std::string_view message) {
+  std::vector<std::string> keys;
+  if (!MessageIs(message, WatchMessage::kKeys)) return keys;
+  std::string_view rest = MessageText(message);
+  while (!rest.empty()) {
+    size_t length = rest[0] == '\0' ? 2 : 1;
+    if (rest.size() < length) break;
+    keys.emplace_back(rest.substr(0, length));
+    rest.remove_prefix(length);
+  }
+  return keys;
+}

@@ -1,14 +1,19 @@
 // What a published node and a watcher say to each other. Each message is
 // one packet of a sequenced-packet socket; its first byte says what it is.
 //
-//   watcher to node: kAskStatus, or kAskWatch then kKey messages
+//   watcher to node: kAskStatus, or kAskWatch then kKeys messages
 //   node to watcher: kStatus, or kScreen and kNotice messages until
 //                    kEnded or kRefused; then the node hangs up
+//
+// A socket holds only a few messages unread, so keys typed together go
+// in one message, and the node sends its whole screen each time rather
+// than changes: one it cannot send now is not lost, the next will do.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/node_status.h"
 #include "host/screen_model.h"
@@ -16,7 +21,7 @@
 enum class WatchMessage : char {
   kAskStatus = 'L',
   kAskWatch = 'W',
-  kKey = 'K',       // one PC key: a character, or "\0" and a scan code
+  kKeys = 'K',      // PC keys: each a character, or "\0" and a scan code
   kStatus = 'I',
   kScreen = 'S',
   kNotice = 'N',    // a word for the watcher, the node goes on
@@ -45,3 +50,7 @@ bool ReadStatusMessage(std::string_view message, NodeStatus& status);
 
 std::string ScreenMessage(const ScreenModel& screen);
 bool ReadScreenMessage(std::string_view message, ScreenSnapshot& snapshot);
+
+// The PC keys of a kKeys message, one string each; a scan code cut off at
+// the end is dropped.
+std::vector<std::string> ReadKeysMessage(std::string_view message);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 
+#include "host/clock.h"
 #include "host/node_socket.h"
 #include "host/signals.h"
 #include "host/sysop_console.h"
@@ -16,12 +16,8 @@ const char kDetachKey[] = "\x1d";
 namespace {
 
 constexpr long long kNoticeMilliseconds = 5000;
+constexpr size_t kMostKeysHeld = 512;  // bytes of keys the node has not taken yet
 constexpr uint8_t kStatusColours = 0x70;  // black on light grey, as the status line
-
-long long NowMilliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // The node's screen as last received, with a notice over the bottom row
 // for a few seconds or until the next key.
@@ -37,13 +33,13 @@ class NodeView {
 
   void Notice(std::string_view text) {
     notice_ = text;
-    noticeUntil_ = NowMilliseconds() + kNoticeMilliseconds;
+    noticeUntil_ = SteadyMilliseconds() + kNoticeMilliseconds;
   }
   void EndNotice() { notice_.clear(); }
   // Milliseconds until the notice goes; -1 when there is none.
   int NoticeLeft() const {
     if (notice_.empty()) return -1;
-    return static_cast<int>(std::max(0LL, noticeUntil_ - NowMilliseconds()));
+    return static_cast<int>(std::max(0LL, noticeUntil_ - SteadyMilliseconds()));
   }
 
   void Draw() {
@@ -92,6 +88,7 @@ std::string Watch(int node, int socket, SysopConsole& terminal, ScreenModel& vie
   std::string name = "node " + std::to_string(node);
   NodeView shown(view);
   shown.Notice("Watching node " + std::to_string(node) + ".  Ctrl-] leaves it running.  HOME shows the keys.");
+  std::string unsent;  // keys the node had no room for yet
   for (;;) {
     std::string ended = TakeMessages(socket, shown, name);
     if (!ended.empty()) return ended;
@@ -99,12 +96,13 @@ std::string Watch(int node, int socket, SysopConsole& terminal, ScreenModel& vie
     while (terminal.ReadKey(key)) {
       if (key == kDetachKey) return "left " + name + " running";
       shown.EndNotice();
-      SendMessage(socket, TextMessage(WatchMessage::kKey, key));  // a node too busy to take it loses it
+      if (unsent.size() < kMostKeysHeld) unsent += key;
     }
+    if (!unsent.empty() && SendMessage(socket, TextMessage(WatchMessage::kKeys, unsent))) unsent.clear();
     if (HangupSignalled() || terminal.WaitDescriptor() < 0) return "";
     shown.Draw();
     terminal.Show(view);
-    WaitForTerminalOr(terminal, socket, shown.NoticeLeft());
+    WaitForTerminalOr(terminal, socket, shown.NoticeLeft(), !unsent.empty());
   }
 }
 
@@ -122,10 +120,10 @@ std::string WatchNode(int node, SysopConsole& terminal, ScreenModel& view) {
   return said;
 }
 
-void WaitForTerminalOr(const SysopConsole& terminal, int socket, int milliseconds) {
+void WaitForTerminalOr(const SysopConsole& terminal, int socket, int milliseconds, bool sending) {
   pollfd waiting[2];
   int count = 0;
-  if (socket >= 0) waiting[count++] = {socket, POLLIN, 0};
+  if (socket >= 0) waiting[count++] = {socket, static_cast<short>(sending ? POLLIN | POLLOUT : POLLIN), 0};
   if (terminal.WaitDescriptor() >= 0) waiting[count++] = {terminal.WaitDescriptor(), POLLIN, 0};
   int partialKey = terminal.PartialKeyTimeout();
   if (partialKey >= 0 && (milliseconds < 0 || partialKey < milliseconds)) milliseconds = partialKey;

@@ -3,6 +3,7 @@
 #include "host/published_console.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,44 +31,57 @@ mode_t ModeOf(const std::string& path) {
   return lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
 }
 
+// The node is driven as the system host drives it: the screen shown, then
+// the wait on the node's descriptors, then the node serves what came.
 class PublishedNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous = fs::current_path();
     folder = NewTempDirectory("ppick-publish");
     fs::current_path(folder);
-    host = MakeSystemHost(MakeHeadlessConsole());
     status.caller = "Ann Smith";
     status.minutesLeft = 42;
     status.activity = "menu";
   }
   void TearDown() override {
     for (int socket : sockets) close(socket);
-    host.reset();
+    node.reset();
     fs::current_path(previous);
     fs::remove_all(folder);
   }
 
-  void Publish(int node = 1) {
-    host->PublishNode(node, [this] { return status; });
+  void Publish(int number = 1) {
+    NodeListener listener;
+    std::string why;
+    ASSERT_TRUE(ListenAsNode(number, listener, why)) << why;
+    node = std::make_unique<PublishedConsole>(MakeHeadlessConsole(), listener, [this] { return status; },
+                                              [this] { return now; });
+  }
+
+  void Wait(int milliseconds = 10) {
+    node->Show(screen);
+    pollfd waiting[PublishedConsole::kMaxWaitDescriptors];
+    int count = node->WaitDescriptors(waiting);
+    poll(waiting, count, milliseconds);
+    node->Serve(waiting, count);
   }
 
   // A client of the node, as `ppick --watch` connects.
-  int Connect(int node = 1) {
+  int Connect(int number = 1) {
     std::string why;
     bool running = false;
-    int socket = ConnectToNode(node, why, running);
+    int socket = ConnectToNode(number, why, running);
     EXPECT_GE(socket, 0) << why;
     if (socket >= 0) sockets.push_back(socket);
     return socket;
   }
   void Ask(int socket, WatchMessage kind) { ASSERT_TRUE(SendMessage(socket, TextMessage(kind, ""))); }
 
-  // The door waits (and so serves its clients) until `socket` has a message.
+  // The node waits (and so serves its clients) until `socket` has a message.
   std::string Next(int socket) {
     std::string message;
     for (int waits = 0; waits < 100; ++waits) {
-      host->WaitForInput(nullptr, 10);
+      Wait();
       Receipt receipt = ReceiveMessage(socket, message);
       if (receipt == Receipt::kMessage) return message;
       if (receipt == Receipt::kClosed) return "(closed)";
@@ -75,8 +89,8 @@ class PublishedNodeTest : public ::testing::Test {
     return "(nothing)";
   }
 
-  NodeStatus AskStatus(int node = 1) {
-    int socket = Connect(node);
+  NodeStatus AskStatus(int number = 1) {
+    int socket = Connect(number);
     Ask(socket, WatchMessage::kAskStatus);
     NodeStatus answer;
     EXPECT_TRUE(ReadStatusMessage(Next(socket), answer));
@@ -89,22 +103,37 @@ class PublishedNodeTest : public ::testing::Test {
     return socket;
   }
 
+  void SendKeys(int watcher, const std::string& keys) {
+    ASSERT_TRUE(SendMessage(watcher, TextMessage(WatchMessage::kKeys, keys)));
+  }
+
   std::string previous;
   std::string folder;
-  std::unique_ptr<Host> host;
+  std::unique_ptr<PublishedConsole> node;
+  ScreenModel screen;
+  long long now = 0;  // the node's steady clock
   NodeStatus status;
   std::vector<int> sockets;
 };
 
+// The system host publishes the node in its input wait and lets go of
+// the socket with the host.
 TEST_F(PublishedNodeTest, OwnerOnlyWhileRunningAndGoneAfter) {
-  Publish(3);
+  std::unique_ptr<Host> host = MakeSystemHost(MakeHeadlessConsole());
+  host->PublishNode(3, [this] { return status; });
   EXPECT_EQ(ModeOf("nodes") & 0777, 0700u);
   EXPECT_TRUE(S_ISSOCK(ModeOf("nodes/3.sock")));
   EXPECT_EQ(ModeOf("nodes/3.sock") & 077, 0u);
   std::string why;
   EXPECT_EQ(PublishedNodes(why), std::vector<int>{3});
 
-  NodeStatus answer = AskStatus(3);
+  int client = Connect(3);
+  Ask(client, WatchMessage::kAskStatus);
+  host->WaitForInput(nullptr, 1000);
+  std::string message;
+  ASSERT_EQ(ReceiveMessage(client, message), Receipt::kMessage);
+  NodeStatus answer;
+  ASSERT_TRUE(ReadStatusMessage(message, answer));
   EXPECT_EQ(answer.node, 3);
   EXPECT_EQ(answer.caller, "Ann Smith");
   EXPECT_EQ(answer.minutesLeft, 42);
@@ -121,14 +150,16 @@ TEST_F(PublishedNodeTest, FolderIsMadePrivateOrRefused) {
   Publish();
   EXPECT_EQ(ModeOf("nodes") & 0777, 0700u);
   EXPECT_EQ(AskStatus().node, 1);
-  host.reset();
+  node.reset();
 
   // A link could lead the socket anywhere.
   fs::remove("nodes");
   fs::create_directory("elsewhere");
   fs::create_directory_symlink("elsewhere", "nodes");
-  host = MakeSystemHost(MakeHeadlessConsole());
-  Publish();
+  NodeListener listener;
+  std::string why;
+  EXPECT_FALSE(ListenAsNode(1, listener, why));
+  EXPECT_NE(why.find("nodes: "), std::string::npos) << why;
   EXPECT_TRUE(fs::is_empty("elsewhere"));
 }
 
@@ -151,9 +182,10 @@ TEST_F(PublishedNodeTest, StaleSocketIsReplacedLiveOneIsNot) {
   ASSERT_EQ(listen(live, 1), 0);
   struct stat before {}, after {};
   lstat("nodes/2.sock", &before);
-  auto other = MakeSystemHost(MakeHeadlessConsole());
-  other->PublishNode(2, [this] { return status; });
-  other.reset();  // it never had the socket, so it leaves it alone
+  NodeListener listener;
+  std::string why;
+  EXPECT_FALSE(ListenAsNode(2, listener, why));
+  EXPECT_EQ(why, "node 2 is running already");
   ASSERT_EQ(lstat("nodes/2.sock", &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   close(live);
@@ -162,29 +194,29 @@ TEST_F(PublishedNodeTest, StaleSocketIsReplacedLiveOneIsNot) {
 TEST_F(PublishedNodeTest, WatcherGetsTheScreenAndSendsKeys) {
   Publish();
   int watcher = Watch();
-  host->screen.WriteConsole("\x1b[5;10H\x1b[1;32mHello");
+  screen.WriteConsole("\x1b[5;10H\x1b[1;32mHello");
   ScreenSnapshot snapshot;
   ASSERT_TRUE(ReadScreenMessage(Next(watcher), snapshot));
   EXPECT_EQ(snapshot.cells[4 * 80 + 9], 0x0a00 | 'H');
   EXPECT_EQ(snapshot.cursorColumn, 15);
 
   // Nothing new to show: nothing is sent.
-  host->WaitForInput(nullptr, 10);
+  Wait();
   std::string message;
   EXPECT_EQ(ReceiveMessage(watcher, message), Receipt::kNothing);
 
-  for (const std::string& key : {kUp, kF5, std::string("x")})
-    ASSERT_TRUE(SendMessage(watcher, TextMessage(WatchMessage::kKey, key)));
-  ASSERT_TRUE(SendMessage(watcher, TextMessage(WatchMessage::kKey, "too long")));  // not a key
+  SendKeys(watcher, kUp + kF5 + "x");
+  SendKeys(watcher, std::string("\0", 1));  // a scan code cut off
   std::string notice = Next(watcher);
   EXPECT_TRUE(MessageIs(notice, WatchMessage::kNotice));
   EXPECT_NE(notice.find("F5 (shell) is not available in a watch"), std::string::npos);
+  Wait();
   std::string key;
-  ASSERT_TRUE(host->Console().ReadKey(key));
+  ASSERT_TRUE(node->ReadKey(key));
   EXPECT_EQ(key, kUp);
-  ASSERT_TRUE(host->Console().ReadKey(key));
+  ASSERT_TRUE(node->ReadKey(key));
   EXPECT_EQ(key, "x");
-  EXPECT_FALSE(host->Console().ReadKey(key));
+  EXPECT_FALSE(node->ReadKey(key));
 }
 
 TEST_F(PublishedNodeTest, OneWatcherAtATime) {
@@ -200,26 +232,46 @@ TEST_F(PublishedNodeTest, OneWatcherAtATime) {
   // Once the first has gone, the next may watch.
   close(first);
   sockets.erase(sockets.begin());
-  host->WaitForInput(nullptr, 10);
+  Wait();
   EXPECT_FALSE(AskStatus().watched);
   EXPECT_TRUE(MessageIs(Next(Watch()), WatchMessage::kScreen));
 }
 
+// A screen the watcher has no room for waits for the next show; a watcher
+// that takes nothing for the patience time is dropped.
 TEST_F(PublishedNodeTest, WatcherThatStopsReadingIsDroppedNotWaitedFor) {
   Publish();
   int watcher = Watch();
-  auto start = std::chrono::steady_clock::now();
-  for (int change = 0; change < 2000; ++change) {
-    host->screen.PutCell(1, 1, 'a' + change % 26, 0x07);
-    host->WaitForInput(nullptr, 0);
+  Wait();
+  int sent = 0;
+  for (int change = 0; change < 100; ++change) {
+    screen.PutCell(1, 1, 'a' + change % 26, 0x07);
+    Wait(0);
+    now += 10;
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_FALSE(AskStatus().watched);
+  EXPECT_TRUE(AskStatus().watched);
   std::string message;
-  int screens = 0;
-  while (ReceiveMessage(watcher, message) == Receipt::kMessage) ++screens;
-  EXPECT_GT(screens, 0);
-  EXPECT_LT(screens, 2000);
+  ScreenSnapshot snapshot;
+  while (ReceiveMessage(watcher, message) == Receipt::kMessage) ++sent;
+  EXPECT_GT(sent, 0);
+  EXPECT_LT(sent, 100);
+
+  // Read again, it gets the latest screen.
+  Wait(0);
+  ASSERT_EQ(ReceiveMessage(watcher, message), Receipt::kMessage);
+  ASSERT_TRUE(ReadScreenMessage(message, snapshot));
+  EXPECT_EQ(snapshot.cells[0] & 0xff, 'a' + 99 % 26);
+
+  for (int change = 0; change < 100; ++change) {
+    screen.PutCell(1, 2, 'a' + change % 26, 0x07);
+    Wait(0);
+  }
+  now += PublishedConsole::kPatienceMilliseconds;
+  screen.PutCell(1, 3, 'z', 0x07);
+  Wait(0);
+  EXPECT_FALSE(AskStatus().watched);
+  while (ReceiveMessage(watcher, message) == Receipt::kMessage) {
+  }
   EXPECT_EQ(ReceiveMessage(watcher, message), Receipt::kClosed);
 }
 
@@ -229,8 +281,8 @@ TEST_F(PublishedNodeTest, WatcherIsToldWhyTheRunEnded) {
   EXPECT_TRUE(MessageIs(Next(watcher), WatchMessage::kScreen));
   status.endReason = "the caller hung up";
   // A key the node never got to read must not cost the watcher the reason.
-  ASSERT_TRUE(SendMessage(watcher, TextMessage(WatchMessage::kKey, "x")));
-  host.reset();
+  SendKeys(watcher, "x");
+  node.reset();
   std::string message;
   ASSERT_EQ(AwaitMessage(watcher, message, 1000), Receipt::kMessage);
   EXPECT_EQ(message, TextMessage(WatchMessage::kEnded, "the caller hung up"));
@@ -240,8 +292,13 @@ TEST_F(PublishedNodeTest, WatcherIsToldWhyTheRunEnded) {
 TEST_F(PublishedNodeTest, ClientThatSaysNothingIsLetGo) {
   Publish();
   int silent = Connect();
-  for (int waits = 0; waits < 3; ++waits) host->WaitForInput(nullptr, 1000);
+  Wait();
+  now += PublishedConsole::kPatienceMilliseconds - 1;
+  Wait();
   std::string message;
+  EXPECT_EQ(ReceiveMessage(silent, message), Receipt::kNothing);
+  now += 1;
+  Wait();
   EXPECT_EQ(ReceiveMessage(silent, message), Receipt::kClosed);
 }
 
@@ -272,8 +329,7 @@ TEST_F(PublishedNodeTest, AnotherUsersClientIsRefused) {
     _exit(message == TextMessage(WatchMessage::kRefused, "node 1 belongs to another user") ? 0 : 7);
   }
   int exitStatus = 0;
-  for (int waits = 0; waits < 500 && waitpid(child, &exitStatus, WNOHANG) == 0; ++waits)
-    host->WaitForInput(nullptr, 10);
+  for (int waits = 0; waits < 500 && waitpid(child, &exitStatus, WNOHANG) == 0; ++waits) Wait();
   ASSERT_TRUE(WIFEXITED(exitStatus));
   EXPECT_EQ(WEXITSTATUS(exitStatus), 0);
   EXPECT_FALSE(AskStatus().watched);

@@ -103,7 +103,21 @@ TEST(WatchProtocolTest, TextMessagesNameTheirKind) {
   EXPECT_FALSE(MessageIs(notice, WatchMessage::kEnded));
   EXPECT_FALSE(MessageIs("", WatchMessage::kNotice));
   EXPECT_EQ(MessageText(notice), "F5 is refused");
-  EXPECT_EQ(MessageText(TextMessage(WatchMessage::kKey, std::string("\0\x48", 2))), std::string("\0\x48", 2));
+}
+
+TEST(WatchProtocolTest, KeysMessageSplitsIntoPcKeys) {
+  const std::string up{"\0\x48", 2}, f5{"\0\x3f", 2};
+  struct Case {
+    std::string keys;
+    std::vector<std::string> read;
+  } cases[] = {
+      {"ab", {"a", "b"}},
+      {up + "x" + f5 + "\x1b", {up, "x", f5, "\x1b"}},
+      {std::string("x\0", 2), {"x"}},  // a scan code cut off is dropped
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadKeysMessage(TextMessage(WatchMessage::kKeys, c.keys)), c.read);
+  EXPECT_TRUE(ReadKeysMessage(TextMessage(WatchMessage::kNotice, "ab")).empty());
 }
 
 }  // namespace

@@ -1,0 +1,332 @@
+// `ppick --watch` in an 80 x 25 tmux pane, watching a headless node whose
+// caller is on a socket pair: the pane against the caller's screen, the
+// sysop's keys from the pane, and the ways a watch ends.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
+#include "host/cp437.h"
+#include "host/screen_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// A row of the caller's screen as the pane shows text: UTF-8, no trailing blanks.
+std::string RowAsShown(const ScreenModel& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenModel::kColumns; ++column)
+    AppendCp437AsUtf8(text, screen.At(row, column).character);
+  return Trimmed(text);
+}
+
+bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000) {
+  for (int waited = 0; waited < milliseconds; waited += 20) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+// A watcher: `ppick --watch NODE` alone in a pane, so that the pane's
+// process is the watcher.
+class WatcherPane : public TmuxSession {
+ public:
+  WatcherPane(const std::string& folder, const std::string& gameFolder)
+      : TmuxSession(folder), gameFolder_(gameFolder) {
+    fs::create_directories(folder);
+  }
+  void Watch(const std::string& arguments = "1") {
+    Start("cd '" + gameFolder_ + "' && exec '" PPICK_BINARY "' --watch " + arguments);
+  }
+  std::vector<std::string> Rows() const { return Lines(Pane()); }
+  std::string Row(int row) const {
+    std::vector<std::string> rows = Rows();
+    return row <= static_cast<int>(rows.size()) ? Trimmed(rows[row - 1]) : "";
+  }
+  // 1-based, as the screen model counts.
+  std::pair<int, int> Cursor() const {
+    std::string at = Tmux({"display-message", "-p", "-t", "door", "#{cursor_y} #{cursor_x}"});
+    return {std::stoi(at) + 1, std::stoi(at.substr(at.find(' '))) + 1};
+  }
+  pid_t Process() const { return std::stoi(Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"})); }
+
+  // Empty when rows 1 to 23 and the cursor show what `caller` shows.
+  std::string Difference(const ScreenModel& caller) const {
+    std::vector<std::string> rows = Rows();
+    for (int row = 1; row <= 23; ++row) {
+      std::string shown = row <= static_cast<int>(rows.size()) ? Trimmed(rows[row - 1]) : "";
+      if (shown != RowAsShown(caller, row))
+        return "row " + std::to_string(row) + "\npane:   " + shown + "\ncaller: " + RowAsShown(caller, row);
+    }
+    auto [row, column] = Cursor();
+    if (row != caller.CursorRow() || column != caller.CursorColumn())
+      return "pane cursor at " + std::to_string(row) + "," + std::to_string(column) + ", caller's at " +
+             std::to_string(caller.CursorRow()) + "," + std::to_string(caller.CursorColumn());
+    return "";
+  }
+
+ private:
+  std::string gameFolder_;
+};
+
+class WatchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+    folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    folder.Write("numbers.dat", "500,500,500,500\r\n");
+  }
+
+  // The door runs headless for a caller on a socket pair; once its socket
+  // is there, the watcher attaches.
+  void StartDoorAndWatcher() {
+    door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
+    ASSERT_TRUE(Eventually([&] { return fs::exists(folder.Path() / "nodes/1.sock"); })) << door->Received();
+    watcher.Watch();
+    ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
+  }
+
+  void CallerAtTheMenu() {
+    ASSERT_TRUE(door->WaitFor("to Continue")) << door->Received();
+    door->Send("\r");
+    ASSERT_TRUE(door->WaitFor("I'll try another day!"));
+    ASSERT_TRUE(door->WaitQuiet());
+  }
+
+  // What the caller's terminal shows now.
+  ScreenModel CallerScreen() const {
+    ScreenModel screen;
+    screen.WriteConsole(door->Received());
+    return screen;
+  }
+
+  // Once the caller's line is quiet, the pane comes to show the same.
+  std::string PaneAgainstCaller(const WatcherPane& pane) {
+    if (!door->WaitQuiet()) return "the door kept sending";
+    ScreenModel caller = CallerScreen();
+    Eventually([&] { return pane.Difference(caller).empty(); });
+    return pane.Difference(caller);
+  }
+
+  // `ppick --watch` with its output read, as a script would run it.
+  std::string ListedNodes() {
+    return CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && '" PPICK_BINARY "' --watch"});
+  }
+
+  GameFolder folder;
+  std::unique_ptr<DoorProcess> door;
+  WatcherPane watcher{folder.Name() + "/first", folder.Name()};
+};
+
+TEST_F(WatchRunTest, PaneShowsTheCallersScreenThroughAWholeGame) {
+  StartDoorAndWatcher();
+  ASSERT_TRUE(door->WaitFor("to Continue"));
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "opening screen";
+  door->Send("\r");
+  ASSERT_TRUE(door->WaitFor("I'll try another day!"));
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "explanation";
+  door->Send("g");
+  ASSERT_TRUE(door->WaitFor("Tries left"));
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "play screen";
+  for (const char* keys : {"t100100100100", "t600600600600", "t500500500499"}) {
+    door->Send(keys);
+    ASSERT_TRUE(door->WaitFor("to Continue")) << keys;
+    EXPECT_EQ(PaneAgainstCaller(watcher), "") << keys;
+    door->Send("\r");
+  }
+  ASSERT_TRUE(door->WaitFor("Try Again For:"));
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "the ending";
+  // The status line below the caller's rows, as the local console has it.
+  EXPECT_NE(watcher.Row(24).find("Ann Smith"), std::string::npos) << watcher.Pane();
+  EXPECT_NE(watcher.Row(24).find("Prize Picker v3.1"), std::string::npos);
+
+  door->Send("\r");
+  EXPECT_EQ(door->Finish(), 0);
+  EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the game ended.")) << watcher.Pane();
+  EXPECT_TRUE(watcher.PaneShows("No node is running."));
+}
+
+TEST_F(WatchRunTest, UpThreeTimesGivesTheCallerFifteenMinutes) {
+  RunWindow window;
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  for (int press = 0; press < 3; ++press) watcher.Press("Up");
+  ASSERT_TRUE(watcher.PaneShows("HOME=Help")) << watcher.Pane();
+  // 75 minutes left, or fewer when the door started a minute or two ago.
+  EXPECT_TRUE(Eventually([&] {
+    int left = std::stoi(watcher.Row(25).substr(70, 3));
+    return left >= 73 && left <= 75;
+  })) << watcher.Pane();
+
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+  window.Close();
+  EXPECT_EQ(window.Mismatch([](const RunMinutes& at) {
+              std::vector<std::string> lines = Lines(DoorSysWrittenBack(at));
+              lines = Changed(lines, {{19, std::to_string(at.MinutesLeft(60) + 15)}});
+              return Files{{"node1/DOOR.SYS", JoinCrLf(lines)}};
+            }, folder), "");
+}
+
+TEST_F(WatchRunTest, ChatFromThePaneThenTheCallerIsBackAtTheMenu) {
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  ScreenModel menu = CallerScreen();
+
+  watcher.Press("F10");
+  ASSERT_TRUE(door->WaitFor("Sysop CHAT active at ")) << door->SinceLastWait();
+  door->Send("hello from the caller\r");
+  ASSERT_TRUE(watcher.PaneShows("hello from the caller")) << watcher.Pane();
+  watcher.Type("and hello from the sysop");
+  watcher.Press("Enter");
+  ASSERT_TRUE(watcher.PaneShows("and hello from the sysop")) << watcher.Pane();
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "both lines on both screens";
+  EXPECT_NE(RowAsShown(CallerScreen(), 4).find("and hello from the sysop"), std::string::npos);
+
+  watcher.Press("Escape");
+  ASSERT_TRUE(door->WaitFor("Sysop CHAT ended at "));
+  ASSERT_TRUE(door->WaitFor("Press ("));
+  door->Send("\r");
+  ASSERT_TRUE(door->WaitQuiet());
+  ScreenModel after = CallerScreen();
+  for (int row = 1; row <= 23; ++row) EXPECT_EQ(RowAsShown(after, row), RowAsShown(menu, row)) << row;
+  EXPECT_EQ(PaneAgainstCaller(watcher), "");
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+TEST_F(WatchRunTest, ShellIsRefusedInAWatch) {
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  watcher.Press("F5");
+  EXPECT_TRUE(watcher.PaneShows("F5 (shell) is not available in a watch")) << watcher.Pane();
+  EXPECT_TRUE(door->WaitQuiet());
+  EXPECT_EQ(door->Received().find("Sysop has exited to DOS"), std::string::npos);
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+TEST_F(WatchRunTest, SecondWatcherIsRefusedAndDetachingFreesTheNode) {
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  WatcherPane second(folder.Name() + "/second", folder.Name());
+  second.Watch();
+  EXPECT_TRUE(second.PaneShows("Node 1 is being watched.")) << second.Pane();
+  EXPECT_TRUE(second.PaneShows("menu, watched")) << second.Pane();
+
+  watcher.Press("C-]");
+  EXPECT_TRUE(watcher.PaneShows("Left node 1 running.")) << watcher.Pane();
+  second.Type("1");
+  second.Press("Enter");
+  EXPECT_TRUE(second.PaneShows("Watching node 1.")) << second.Pane();
+
+  // The caller never noticed and plays on.
+  door->Send("g");
+  ASSERT_TRUE(door->WaitFor("Tries left"));
+  EXPECT_EQ(PaneAgainstCaller(second), "");
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+TEST_F(WatchRunTest, CallerHangingUpEndsTheWatchWithItsReason) {
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  door->HangUp();
+  EXPECT_EQ(door->Finish(), 0);
+  EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the caller hung up.")) << watcher.Pane();
+  EXPECT_FALSE(fs::exists(folder.Path() / "nodes/1.sock"));
+}
+
+TEST_F(WatchRunTest, KilledWatcherLeavesTheGameUnharmed) {
+  RunWindow window;
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  ASSERT_EQ(kill(watcher.Process(), SIGKILL), 0);
+  EXPECT_TRUE(Eventually([&] { return ListedNodes().find("menu, watched") == std::string::npos; }));
+
+  door->Send("g");
+  ASSERT_TRUE(door->WaitFor("Tries left"));
+  for (const char* keys : {"t100100100100", "t600600600600", "t500500500499"}) {
+    door->Send(keys);
+    ASSERT_TRUE(door->WaitFor("to Continue")) << keys;
+    door->Send("\r");
+  }
+  ASSERT_TRUE(door->WaitFor("Try Again For:"));
+  ASSERT_TRUE(door->WaitFor("to Continue"));
+  door->Send("\r");
+  EXPECT_EQ(door->Finish(), 0);
+  window.Close();
+  EXPECT_EQ(window.Mismatch([](const RunMinutes& at) {
+              return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
+            }, folder), "");
+  EXPECT_NE(folder.Read("player.dat").find("Ann Smith"), std::string::npos);
+}
+
+struct Ran {
+  int exitCode;
+  std::string output, errors;
+};
+
+// `ppick --watch ARGUMENTS` in the game folder as user `uid`.
+Ran WatchAs(uid_t uid, const std::string& folder, const std::vector<std::string>& arguments) {
+  std::string out = folder + "/as-other.out", err = folder + "/as-other.err";
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(uid) != 0 || setuid(uid) != 0) _exit(100);
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr) || chdir(folder.c_str()) != 0)
+      _exit(101);
+    std::vector<char*> argv{const_cast<char*>(PPICK_BINARY), const_cast<char*>("--watch")};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(PPICK_BINARY, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  auto read = [](const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+}
+
+TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the watcher as another user";
+  door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
+  CallerAtTheMenu();
+  // The game folder is open to all, as a BBS's often is; the node's is not.
+  chmod(folder.Name().c_str(), 0777);
+  EXPECT_EQ(fs::status(folder.Path() / "nodes").permissions(), fs::perms::owner_all);
+
+  Ran watch = WatchAs(kNobody, folder.Name(), {"1"});
+  EXPECT_EQ(watch.exitCode, 1);
+  EXPECT_EQ(watch.output, "");
+  EXPECT_NE(watch.errors.find("nodes: Permission denied"), std::string::npos) << watch.errors;
+  Ran list = WatchAs(kNobody, folder.Name(), {});
+  EXPECT_EQ(list.exitCode, 1);
+  EXPECT_EQ(list.output.find("Ann Smith"), std::string::npos);
+
+  EXPECT_NE(ListedNodes().find("Ann Smith"), std::string::npos);
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+}  // namespace
