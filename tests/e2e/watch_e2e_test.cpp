@@ -14,8 +14,10 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "game/door_sys_text.h"
 #include "host/cp437.h"
 #include "host/screen_model.h"
+#include "support/readme_blocks.h"
 
 namespace fs = std::filesystem;
 
@@ -326,6 +328,51 @@ TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
 
   EXPECT_NE(ListedNodes().find("Ann Smith"), std::string::npos);
   door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+// The README's commands as written, in a game folder where node 1 is
+// watched at the menu and node 2 plays.
+TEST_F(WatchRunTest, ReadmeCommandsShowWhatTheReadmeSays) {
+  fs::copy_file(PPICK_BINARY, folder.Path() / "ppick");
+  std::vector<std::string> bob = Lines(DoorSysFor("Bob Jones", 10));
+  folder.Write("node2.cfg", JoinCrLf({"node2/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+  folder.Write("node2/DOOR.SYS", JoinCrLf(Changed(bob, {{4, "2"}, {18, "720"}, {19, "12"}})));
+
+  door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
+  CallerAtTheMenu();
+  DoorProcess second(folder.Name(), {"node2.cfg"});
+  ASSERT_TRUE(second.WaitFor("to Continue"));
+  second.Send("\r");
+  ASSERT_TRUE(second.WaitFor("I'll try another day!"));
+  second.Send("g");
+  ASSERT_TRUE(second.WaitFor("Tries left"));
+
+  std::string watchNode = NamedReadmeBlock("watch-node").text;
+  ASSERT_EQ(watchNode, "./ppick --watch 1\n");
+  watcher.Start("cd '" + folder.Name() + "' && " + watchNode);
+  ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
+
+  std::string list = NamedReadmeBlock("watch-list").text;
+  ASSERT_EQ(list, "./ppick --watch\n");
+  std::vector<std::string> shown = Lines(CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && " + list}));
+  std::vector<std::string> documented = Lines(NamedReadmeBlock("watch-list-output").text);
+  ASSERT_EQ(shown.size(), documented.size()) << CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && " + list});
+  // The minutes left as documented, or a minute or two fewer when the
+  // clock's minute turned during the run.
+  constexpr size_t kLeft = 33, kLeftWidth = 4;
+  EXPECT_EQ(shown[0], documented[0]);
+  for (size_t line = 1; line < shown.size(); ++line) {
+    EXPECT_EQ(shown[line].substr(0, kLeft), documented[line].substr(0, kLeft));
+    EXPECT_EQ(shown[line].substr(kLeft + kLeftWidth), documented[line].substr(kLeft + kLeftWidth));
+    int left = std::stoi(shown[line].substr(kLeft, kLeftWidth));
+    int expected = std::stoi(documented[line].substr(kLeft, kLeftWidth));
+    EXPECT_TRUE(left <= expected && left >= expected - 2) << shown[line];
+  }
+
+  second.Send("q");
+  door->Send("q");
+  EXPECT_EQ(second.Finish(), 0);
   EXPECT_EQ(door->Finish(), 0);
 }
 
