@@ -62,7 +62,7 @@ std::vector<ListedNode> ListRunningNodes(std::string& why) {
   for (int node : PublishedNodes(why)) {
     Asked entry;
     entry.listed.status.node = node;
-    entry.listed.trouble = "busy, no answer";
+    entry.listed.trouble = "busy, no answer";  // until it answers; a failed connection says why
     bool running = false;
     entry.socket = ConnectToNode(node, entry.listed.trouble, running);
     if (!running) continue;

@@ -63,10 +63,10 @@ bool PrepareFolder(std::string& why) {
   }
   struct stat status {};
   bool ours = fstat(folder, &status) == 0 && status.st_uid == geteuid();
-  bool private_ = ours && ((status.st_mode & 077) == 0 || fchmod(folder, 0700) == 0);
+  bool ownerOnly = ours && ((status.st_mode & 077) == 0 || fchmod(folder, 0700) == 0);
   close(folder);
-  if (!private_) why = std::string(kNodeFolder) + ": not a folder of the door's own user";
-  return private_;
+  if (!ownerOnly) why = std::string(kNodeFolder) + ": not a folder of the door's own user";
+  return ownerOnly;
 }
 
 // A socket nobody answers on is what a crashed run leaves; a busy one
@@ -165,7 +165,7 @@ int ConnectToNode(int node, std::string& why, bool& running) {
     else if (errno == EAGAIN)
       why = name + " is busy";
     else
-      why = NodeSocketPath(node) + ": " + SystemWords(errno);
+      why = name + " cannot be reached: " + SystemWords(errno);
     return -1;
   }
   // As root, any node is the sysop's to watch; otherwise only one's own.

@@ -71,12 +71,14 @@ void PublishedConsole::Serve(const pollfd* ready, int count) {
       std::erase_if(clients_,
                     [&](const Client& client) { return client.socket == ready[i].fd && Answer(client); });
   }
-  long long now = now_();
-  std::erase_if(clients_, [now](const Client& client) {
-    if (now - client.since < kPatienceMilliseconds) return false;
-    close(client.socket);
-    return true;
-  });
+  if (!clients_.empty()) {
+    long long now = now_();
+    std::erase_if(clients_, [now](const Client& client) {
+      if (now - client.since < kPatienceMilliseconds) return false;
+      close(client.socket);
+      return true;
+    });
+  }
   // Last, so that a descriptor closed above and handed out again is not
   // mistaken for the one the wait reported on.
   if (newClients) Accept();

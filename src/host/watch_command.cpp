@@ -102,7 +102,8 @@ class NodeListScreen {
   }
 
   void Draw() {
-    for (int row = 1; row <= ScreenModel::kRows; ++row) PutText(view_, row, 1, std::string(80, ' '), kText);
+    for (int row = 1; row <= ScreenModel::kRows; ++row)
+      PutText(view_, row, 1, std::string(ScreenModel::kColumns, ' '), kText);
     char cwd[4096];
     std::string folder = getcwd(cwd, sizeof cwd) ? cwd : ".";
     PutText(view_, 1, 1, "Prize Picker nodes in " + folder, kHeading);
