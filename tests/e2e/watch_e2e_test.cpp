@@ -1,6 +1,7 @@
 // `ppick --watch` in an 80 x 25 tmux pane, watching a headless node whose
-// caller is on a socket pair: the pane against the caller's screen, the
-// sysop's keys from the pane, and the ways a watch ends.
+// caller is on a socket pair: the pane against the caller's screen (by
+// ANSI.SYS and by VT100 rules), the sysop's keys from the pane, and the
+// ways a watch ends.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,9 +16,8 @@
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "game/door_sys_text.h"
-#include "host/cp437.h"
-#include "host/screen_model.h"
 #include "support/readme_blocks.h"
+#include "support/terminal_emulator.h"
 
 namespace fs = std::filesystem;
 
@@ -30,13 +30,7 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-// A row of the caller's screen as the pane shows text: UTF-8, no trailing blanks.
-std::string RowAsShown(const ScreenModel& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenModel::kColumns; ++column)
-    AppendCp437AsUtf8(text, screen.At(row, column).character);
-  return Trimmed(text);
-}
+constexpr int kCallerRows = 23;
 
 bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000) {
   for (int waited = 0; waited < milliseconds; waited += 20) {
@@ -57,30 +51,42 @@ class WatcherPane : public TmuxSession {
   void Watch(const std::string& arguments = "1") {
     Start("cd '" + gameFolder_ + "' && exec '" PPICK_BINARY "' --watch " + arguments);
   }
-  std::vector<std::string> Rows() const { return Lines(Pane()); }
   std::string Row(int row) const {
-    std::vector<std::string> rows = Rows();
+    std::vector<std::string> rows = Lines(Pane());
     return row <= static_cast<int>(rows.size()) ? Trimmed(rows[row - 1]) : "";
-  }
-  // 1-based, as the screen model counts.
-  std::pair<int, int> Cursor() const {
-    std::string at = Tmux({"display-message", "-p", "-t", "door", "#{cursor_y} #{cursor_x}"});
-    return {std::stoi(at) + 1, std::stoi(at.substr(at.find(' '))) + 1};
   }
   pid_t Process() const { return std::stoi(Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"})); }
 
-  // Empty when rows 1 to 23 and the cursor show what `caller` shows.
-  std::string Difference(const ScreenModel& caller) const {
-    std::vector<std::string> rows = Rows();
-    for (int row = 1; row <= 23; ++row) {
-      std::string shown = row <= static_cast<int>(rows.size()) ? Trimmed(rows[row - 1]) : "";
-      if (shown != RowAsShown(caller, row))
-        return "row " + std::to_string(row) + "\npane:   " + shown + "\ncaller: " + RowAsShown(caller, row);
-    }
-    auto [row, column] = Cursor();
-    if (row != caller.CursorRow() || column != caller.CursorColumn())
-      return "pane cursor at " + std::to_string(row) + "," + std::to_string(column) + ", caller's at " +
-             std::to_string(caller.CursorRow()) + "," + std::to_string(caller.CursorColumn());
+  // The pane cell by cell as tmux holds it: its rows with their colours,
+  // played on a UTF-8 test terminal, and tmux's cursor.
+  TerminalEmulator Cells() const {
+    TerminalEmulator pane(TerminalRules::kVt100, 25, 80, TerminalCharset::kUtf8);
+    int row = 1;
+    for (const std::string& line : Lines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "door"})))
+      pane.Feed("\x1b[" + std::to_string(row++) + ";1H" + line);
+    std::string at = Tmux({"display-message", "-p", "-t", "door", "#{cursor_y} #{cursor_x}"});
+    pane.Feed("\x1b[" + std::to_string(std::stoi(at) + 1) + ";" + std::to_string(std::stoi(at.substr(at.find(' '))) + 1) + "H");
+    return pane;
+  }
+
+  // Empty when rows 1 to 23 and the cursor show what the caller's terminal
+  // of `rules` shows after `sent`: every character, and the colours of all
+  // but blanks (a NUL the door wrote shows as a blank on the sysop's side,
+  // as nothing on the caller's).
+  std::string Difference(const std::string& sent, TerminalRules rules) const {
+    TerminalEmulator caller = TerminalEmulator::Rendered(rules, sent);
+    TerminalEmulator pane = Cells();
+    for (int row = 1; row <= kCallerRows; ++row)
+      for (int column = 1; column <= 80; ++column) {
+        const TerminalEmulator::Cell &shown = pane.At(row, column), &wanted = caller.At(row, column);
+        if (shown.character != wanted.character || (shown.character != ' ' && shown.attribute != wanted.attribute))
+          return std::string(RulesName(rules)) + ": row " + std::to_string(row) + ", column " +
+                 std::to_string(column) + "\npane:   " + pane.Row(row) + "\ncaller: " + caller.Row(row);
+      }
+    if (pane.CursorRow() != caller.CursorRow() || pane.CursorColumn() != caller.CursorColumn())
+      return std::string(RulesName(rules)) + ": pane cursor at " + std::to_string(pane.CursorRow()) + "," +
+             std::to_string(pane.CursorColumn()) + ", caller's at " + std::to_string(caller.CursorRow()) + "," +
+             std::to_string(caller.CursorColumn());
     return "";
   }
 
@@ -114,18 +120,20 @@ class WatchRunTest : public ::testing::Test {
   }
 
   // What the caller's terminal shows now.
-  ScreenModel CallerScreen() const {
-    ScreenModel screen;
-    screen.WriteConsole(door->Received());
-    return screen;
+  TerminalEmulator CallerScreen(TerminalRules rules = TerminalRules::kAnsiSys) const {
+    return TerminalEmulator::Rendered(rules, door->Received());
   }
 
-  // Once the caller's line is quiet, the pane comes to show the same.
+  // Once the caller's line is quiet, the pane comes to show what the
+  // caller's terminal shows, whichever rules it follows.
   std::string PaneAgainstCaller(const WatcherPane& pane) {
     if (!door->WaitQuiet()) return "the door kept sending";
-    ScreenModel caller = CallerScreen();
-    Eventually([&] { return pane.Difference(caller).empty(); });
-    return pane.Difference(caller);
+    std::string differences;
+    for (TerminalRules rules : kBothRules) {
+      Eventually([&] { return pane.Difference(door->Received(), rules).empty(); });
+      differences += pane.Difference(door->Received(), rules);
+    }
+    return differences;
   }
 
   // `ppick --watch` with its output read, as a script would run it.
@@ -191,7 +199,7 @@ TEST_F(WatchRunTest, UpThreeTimesGivesTheCallerFifteenMinutes) {
 TEST_F(WatchRunTest, ChatFromThePaneThenTheCallerIsBackAtTheMenu) {
   StartDoorAndWatcher();
   CallerAtTheMenu();
-  ScreenModel menu = CallerScreen();
+  TerminalEmulator menu = CallerScreen();
 
   watcher.Press("F10");
   ASSERT_TRUE(door->WaitFor("Sysop CHAT active at ")) << door->SinceLastWait();
@@ -201,15 +209,15 @@ TEST_F(WatchRunTest, ChatFromThePaneThenTheCallerIsBackAtTheMenu) {
   watcher.Press("Enter");
   ASSERT_TRUE(watcher.PaneShows("and hello from the sysop")) << watcher.Pane();
   EXPECT_EQ(PaneAgainstCaller(watcher), "") << "both lines on both screens";
-  EXPECT_NE(RowAsShown(CallerScreen(), 4).find("and hello from the sysop"), std::string::npos);
+  EXPECT_NE(CallerScreen().Row(4).find("and hello from the sysop"), std::string::npos);
 
   watcher.Press("Escape");
   ASSERT_TRUE(door->WaitFor("Sysop CHAT ended at "));
   ASSERT_TRUE(door->WaitFor("Press ("));
   door->Send("\r");
   ASSERT_TRUE(door->WaitQuiet());
-  ScreenModel after = CallerScreen();
-  for (int row = 1; row <= 23; ++row) EXPECT_EQ(RowAsShown(after, row), RowAsShown(menu, row)) << row;
+  TerminalEmulator after = CallerScreen();
+  for (int row = 1; row <= kCallerRows; ++row) EXPECT_EQ(after.Row(row), menu.Row(row)) << row;
   EXPECT_EQ(PaneAgainstCaller(watcher), "");
   door->Send("q");
   EXPECT_EQ(door->Finish(), 0);
