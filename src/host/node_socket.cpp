@@ -13,10 +13,9 @@
 #include <charconv>
 #include <cstring>
 
-const char kNodeFolder[] = "nodes";
-
 namespace {
 
+constexpr char kNodeFolder[] = "nodes";
 constexpr char kSocketEnding[] = ".sock";
 constexpr int kBacklog = 8;
 

@@ -10,9 +10,7 @@
 #include <string_view>
 #include <vector>
 
-extern const char kNodeFolder[];
-
-std::string NodeSocketPath(int node);
+std::string NodeSocketPath(int node);  // "nodes/7.sock"
 // The nodes with a socket in the folder, lowest first; a crashed run's
 // socket may be among them. `why` says why the folder could not be read.
 std::vector<int> PublishedNodes(std::string& why);

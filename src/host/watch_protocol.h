@@ -37,10 +37,10 @@ struct ScreenSnapshot {
   uint32_t bells = 0;  // bells rung so far
 };
 
-// The kind of `message`; kStatus and the others only when it has a payload
-// of that kind, so check what the decoders say.
+// True when `message` is of `kind`, by its first byte alone: the readers
+// below check the rest.
 bool MessageIs(std::string_view message, WatchMessage kind);
-// A message of `kind` carrying `text` (a key, a notice, a reason).
+// A message of `kind` carrying `text` (keys, a notice, a reason).
 std::string TextMessage(WatchMessage kind, std::string_view text);
 std::string_view MessageText(std::string_view message);
 
