@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-
 #include "host/clock.h"
 #include "host/node_socket.h"
 #include "host/watch_protocol.h"

@@ -1,7 +1,6 @@
 #include "host/watch_protocol.h"
 
 #include <charconv>
-#include <vector>
 
 namespace {
 
@@ -80,8 +79,8 @@ bool ReadStatusMessage(std::string_view message, NodeStatus& status) {
 // Cursor row, column and visibility, the bell count (four bytes, low byte
 // first), then every cell as character and attribute.
 std::string ScreenMessage(const ScreenModel& screen) {
-  std::vector<uint16_t> cells(ScreenModel::kCells);
-  screen.ReadAll(cells.data());
+  uint16_t cells[ScreenModel::kCells];
+  screen.ReadAll(cells);
   std::string message;
   message.reserve(kScreenMessageSize);
   message += static_cast<char>(WatchMessage::kScreen);
