@@ -37,7 +37,9 @@ void CollectAnswers(std::vector<Asked>& asked) {
     for (const Asked& node : asked)
       if (node.socket >= 0) waiting.push_back({node.socket, POLLIN, 0});
     long long left = deadline - SteadyMilliseconds();
-    if (waiting.empty() || left <= 0 || poll(waiting.data(), waiting.size(), static_cast<int>(left)) <= 0) break;
+    if (waiting.empty() || left <= 0 ||
+        poll(waiting.data(), waiting.size(), static_cast<int>(left)) <= 0)
+      break;
     for (Asked& node : asked)
       if (node.socket >= 0) TakeAnswer(node);
   }
@@ -65,7 +67,8 @@ std::vector<ListedNode> ListRunningNodes(std::string& why) {
     bool running = false;
     entry.socket = ConnectToNode(node, entry.listed.trouble, running);
     if (!running) continue;
-    if (entry.socket >= 0 && !SendMessage(entry.socket, TextMessage(WatchMessage::kAskStatus, ""))) {
+    if (entry.socket >= 0 &&
+        !SendMessage(entry.socket, TextMessage(WatchMessage::kAskStatus, ""))) {
       close(entry.socket);
       entry.socket = -1;
     }
@@ -87,8 +90,8 @@ std::vector<std::string> NodeTable(const std::vector<ListedNode>& nodes) {
       lines.push_back(line + "(" + node.trouble + ")");
       continue;
     }
-    line += Padded(status.caller, kCallerWidth) + "  " + RightAligned(std::to_string(status.minutesLeft), 4) +
-            "  " + status.activity;
+    line += Padded(status.caller, kCallerWidth) + "  " +
+            RightAligned(std::to_string(status.minutesLeft), 4) + "  " + status.activity;
     if (status.watched) line += ", watched";
     lines.push_back(line);
   }

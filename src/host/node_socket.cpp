@@ -32,7 +32,8 @@ int ConnectSocket(const std::string& path) {
   int connected = NewSocket();
   if (connected < 0) return -1;
   sockaddr_un address = AddressOf(path);
-  if (connect(connected, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return connected;
+  if (connect(connected, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+    return connected;
   int error = errno;
   close(connected);
   errno = error;
@@ -42,7 +43,8 @@ int ConnectSocket(const std::string& path) {
 uid_t PeerUser(int socket) {
   ucred credentials{};
   socklen_t length = sizeof credentials;
-  if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return static_cast<uid_t>(-1);
+  if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+    return static_cast<uid_t>(-1);
   return credentials.uid;
 }
 
@@ -148,7 +150,8 @@ void StopListening(NodeListener& listener) {
   if (listener.socket < 0) return;
   std::string path = NodeSocketPath(listener.node);
   struct stat status {};
-  if (lstat(path.c_str(), &status) == 0 && status.st_dev == listener.device && status.st_ino == listener.inode)
+  if (lstat(path.c_str(), &status) == 0 && status.st_dev == listener.device &&
+      status.st_ino == listener.inode)
     unlink(path.c_str());
   close(listener.socket);
   listener.socket = -1;
@@ -192,7 +195,8 @@ Receipt ReceiveMessage(int socket, std::string& message) {
   if (count < 0) return errno == EAGAIN || errno == EINTR ? Receipt::kNothing : Receipt::kClosed;
   if (count == 0) return Receipt::kClosed;
   // A message too long for any of ours is kept as nothing at all.
-  message.assign(buffer, count <= static_cast<ssize_t>(sizeof buffer) ? static_cast<size_t>(count) : 0);
+  message.assign(buffer,
+                 count <= static_cast<ssize_t>(sizeof buffer) ? static_cast<size_t>(count) : 0);
   return Receipt::kMessage;
 }
 

@@ -6,9 +6,9 @@
 
 struct NodeStatus {
   int node = 0;
-  std::string caller;     // the caller's name as the drop file gives it (CP437)
+  std::string caller;  // the caller's name as the drop file gives it (CP437)
   int minutesLeft = 0;
-  std::string activity;   // "menu", "play" or "chat"
+  std::string activity;  // "menu", "play" or "chat"
   bool watched = false;
   std::string endReason;  // why the run ended; empty while it runs
 };

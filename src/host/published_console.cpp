@@ -12,9 +12,13 @@ const std::string kShellKey{"\0\x3f", 2};
 
 }  // namespace
 
-PublishedConsole::PublishedConsole(std::unique_ptr<SysopConsole> local, const NodeListener& listener,
-                                   std::function<NodeStatus()> status, std::function<long long()> now)
-    : local_(std::move(local)), listener_(listener), status_(std::move(status)), now_(std::move(now)) {}
+PublishedConsole::PublishedConsole(std::unique_ptr<SysopConsole> local,
+                                   const NodeListener& listener, std::function<NodeStatus()> status,
+                                   std::function<long long()> now)
+    : local_(std::move(local)),
+      listener_(listener),
+      status_(std::move(status)),
+      now_(std::move(now)) {}
 
 PublishedConsole::~PublishedConsole() {
   if (watcher_ >= 0) {
@@ -22,7 +26,8 @@ PublishedConsole::~PublishedConsole() {
     while (ReceiveMessage(watcher_, unread) == Receipt::kMessage) {
     }
     std::string why = status_().endReason;
-    SendMessage(watcher_, TextMessage(WatchMessage::kEnded, why.empty() ? "the door stopped" : why));
+    SendMessage(watcher_,
+                TextMessage(WatchMessage::kEnded, why.empty() ? "the door stopped" : why));
     close(watcher_);
   }
   for (const Client& client : clients_) close(client.socket);
@@ -68,8 +73,9 @@ void PublishedConsole::Serve(const pollfd* ready, int count) {
     else if (ready[i].fd == watcher_)
       TakeWatcherKeys();
     else
-      std::erase_if(clients_,
-                    [&](const Client& client) { return client.socket == ready[i].fd && Answer(client); });
+      std::erase_if(clients_, [&](const Client& client) {
+        return client.socket == ready[i].fd && Answer(client);
+      });
   }
   if (!clients_.empty()) {
     long long now = now_();
@@ -103,14 +109,16 @@ bool PublishedConsole::Answer(const Client& client) {
   bool asked = receipt == Receipt::kMessage;
   bool watch = asked && MessageIs(request, WatchMessage::kAskWatch);
   if (asked && !client.trusted) {
-    SendMessage(client.socket, TextMessage(WatchMessage::kRefused, NodeName() + " belongs to another user"));
+    SendMessage(client.socket,
+                TextMessage(WatchMessage::kRefused, NodeName() + " belongs to another user"));
   } else if (watch && watcher_ < 0) {
     watcher_ = client.socket;
     watcherShown_ = false;
     watcherTook_ = now_();
     return true;
   } else if (watch) {
-    SendMessage(client.socket, TextMessage(WatchMessage::kRefused, NodeName() + " is being watched"));
+    SendMessage(client.socket,
+                TextMessage(WatchMessage::kRefused, NodeName() + " is being watched"));
   } else if (asked && MessageIs(request, WatchMessage::kAskStatus)) {
     SendMessage(client.socket, StatusMessage(Status()));
   }
@@ -130,8 +138,10 @@ void PublishedConsole::TakeWatcherKeys() {
       if (key != kShellKey)
         keys_.push_back(std::move(key));
       else
-        SendMessage(watcher_, TextMessage(WatchMessage::kNotice,
-                                          "F5 (shell) is not available in a watch: it would run on the node's side"));
+        SendMessage(
+            watcher_,
+            TextMessage(WatchMessage::kNotice,
+                        "F5 (shell) is not available in a watch: it would run on the node's side"));
     }
   }
 }

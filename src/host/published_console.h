@@ -75,6 +75,6 @@ class PublishedConsole : public SysopConsole {
   int watcher_ = -1;
   bool watcherShown_ = false;  // the watcher has the screen of shownGeneration_
   uint64_t shownGeneration_ = 0;
-  long long watcherTook_ = 0;  // when the watcher last took a screen (or came)
+  long long watcherTook_ = 0;     // when the watcher last took a screen (or came)
   std::deque<std::string> keys_;  // from the watcher, not read yet
 };

@@ -51,8 +51,8 @@ class SystemHost : public Host {
     NodeListener listener;
     std::string why;
     if (published_ || !ListenAsNode(node, listener, why)) return;
-    auto published = std::make_unique<PublishedConsole>(std::move(console_), listener, std::move(status),
-                                                        SteadyMilliseconds);
+    auto published = std::make_unique<PublishedConsole>(std::move(console_), listener,
+                                                        std::move(status), SteadyMilliseconds);
     published_ = published.get();
     console_ = std::move(published);
   }

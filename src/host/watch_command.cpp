@@ -45,7 +45,8 @@ std::string Utf8(const std::string& cp437) {
 int PrintNodes(bool one, int node) {
   std::string why;
   std::vector<ListedNode> nodes = ListRunningNodes(why);
-  if (one) std::erase_if(nodes, [node](const ListedNode& listed) { return listed.status.node != node; });
+  if (one)
+    std::erase_if(nodes, [node](const ListedNode& listed) { return listed.status.node != node; });
   if (why.empty() && one && nodes.empty()) why = "node " + std::to_string(node) + " is not running";
   if (!why.empty()) {
     std::fprintf(stderr, "ppick --watch: %s\n", why.c_str());
@@ -71,7 +72,8 @@ class NodeListScreen {
       std::string key;
       while (terminal_.ReadKey(key))
         if (!Act(key)) return;
-      WaitForTerminalOr(terminal_, -1, static_cast<int>(std::max(0LL, nextRefresh_ - SteadyMilliseconds())));
+      WaitForTerminalOr(terminal_, -1,
+                        static_cast<int>(std::max(0LL, nextRefresh_ - SteadyMilliseconds())));
     }
   }
 
@@ -85,7 +87,8 @@ class NodeListScreen {
   // False when the sysop quits.
   bool Act(const std::string& key) {
     if (key == "q" || key == "Q" || key == kEscape) return false;
-    if (key.size() == 1 && std::isdigit(static_cast<unsigned char>(key[0])) && typed_.size() < kLongestNodeNumber)
+    if (key.size() == 1 && std::isdigit(static_cast<unsigned char>(key[0])) &&
+        typed_.size() < kLongestNodeNumber)
       typed_ += key;
     else if (key == "\b" && !typed_.empty())
       typed_.pop_back();
@@ -112,7 +115,8 @@ class NodeListScreen {
       PutText(view_, 3 + static_cast<int>(i), 1, table[i], i == 0 ? kHeading : kText);
     PutText(view_, 21, 1, folderTrouble_, kSaid);
     PutText(view_, 22, 1, said_, kSaid);
-    PutText(view_, 25, 1, "Type a node number and ENTER to watch it; ENTER alone refreshes; Q quits.", kText);
+    PutText(view_, 25, 1,
+            "Type a node number and ENTER to watch it; ENTER alone refreshes; Q quits.", kText);
     std::string prompt = "Node to watch: " + typed_;
     PutText(view_, 24, 1, prompt, kHeading);
     view_.SetCursor(24, static_cast<int>(prompt.size()) + 1);

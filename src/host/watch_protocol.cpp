@@ -18,7 +18,8 @@ bool TakeField(std::string_view& rest, std::string_view& field) {
   size_t length = 0;
   if (colon == std::string_view::npos || colon == 0 || colon > 5) return false;
   auto [end, error] = std::from_chars(rest.data(), rest.data() + colon, length);
-  if (error != std::errc{} || end != rest.data() + colon || rest.size() - colon - 1 < length) return false;
+  if (error != std::errc{} || end != rest.data() + colon || rest.size() - colon - 1 < length)
+    return false;
   field = rest.substr(colon + 1, length);
   rest.remove_prefix(colon + 1 + length);
   return true;
@@ -47,7 +48,9 @@ std::string TextMessage(WatchMessage kind, std::string_view text) {
   return message;
 }
 
-std::string_view MessageText(std::string_view message) { return message.substr(message.empty() ? 0 : 1); }
+std::string_view MessageText(std::string_view message) {
+  return message.substr(message.empty() ? 0 : 1);
+}
 
 std::string StatusMessage(const NodeStatus& status) {
   std::string message(1, static_cast<char>(WatchMessage::kStatus));
@@ -65,8 +68,9 @@ bool ReadStatusMessage(std::string_view message, NodeStatus& status) {
   std::string_view rest = message.substr(1), activity, caller, endReason;
   int watched = 0;
   NodeStatus read;
-  if (!TakeNumber(rest, read.node) || !TakeNumber(rest, read.minutesLeft) || !TakeNumber(rest, watched) ||
-      !TakeField(rest, activity) || !TakeField(rest, caller) || !TakeField(rest, endReason) || !rest.empty())
+  if (!TakeNumber(rest, read.node) || !TakeNumber(rest, read.minutesLeft) ||
+      !TakeNumber(rest, watched) || !TakeField(rest, activity) || !TakeField(rest, caller) ||
+      !TakeField(rest, endReason) || !rest.empty())
     return false;
   read.watched = watched != 0;
   read.activity = activity;
@@ -97,16 +101,19 @@ std::string ScreenMessage(const ScreenModel& screen) {
 }
 
 bool ReadScreenMessage(std::string_view message, ScreenSnapshot& snapshot) {
-  if (!MessageIs(message, WatchMessage::kScreen) || message.size() != kScreenMessageSize) return false;
+  if (!MessageIs(message, WatchMessage::kScreen) || message.size() != kScreenMessageSize)
+    return false;
   int row = ByteAt(message, 1), column = ByteAt(message, 2);
-  if (row < 1 || row > ScreenModel::kRows || column < 1 || column > ScreenModel::kColumns) return false;
+  if (row < 1 || row > ScreenModel::kRows || column < 1 || column > ScreenModel::kColumns)
+    return false;
   snapshot.cursorRow = row;
   snapshot.cursorColumn = column;
   snapshot.cursorVisible = ByteAt(message, 3) != 0;
   snapshot.bells = 0;
   for (int i = 3; i >= 0; --i) snapshot.bells = snapshot.bells << 8 | ByteAt(message, 4 + i);
   for (int i = 0; i < ScreenModel::kCells; ++i)
-    snapshot.cells[i] = static_cast<uint16_t>(ByteAt(message, 8 + 2 * i) | ByteAt(message, 9 + 2 * i) << 8);
+    snapshot.cells[i] =
+        static_cast<uint16_t>(ByteAt(message, 8 + 2 * i) | ByteAt(message, 9 + 2 * i) << 8);
   return true;
 }
 

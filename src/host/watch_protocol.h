@@ -21,12 +21,12 @@
 enum class WatchMessage : char {
   kAskStatus = 'L',
   kAskWatch = 'W',
-  kKeys = 'K',      // PC keys: each a character, or "\0" and a scan code
+  kKeys = 'K',  // PC keys: each a character, or "\0" and a scan code
   kStatus = 'I',
   kScreen = 'S',
-  kNotice = 'N',    // a word for the watcher, the node goes on
-  kRefused = 'R',   // why the node will not be watched
-  kEnded = 'E',     // why the node's run ended
+  kNotice = 'N',   // a word for the watcher, the node goes on
+  kRefused = 'R',  // why the node will not be watched
+  kEnded = 'E',    // why the node's run ended
 };
 
 // The node's screen as a watcher receives it.

@@ -16,7 +16,7 @@ const char kDetachKey[] = "\x1d";
 namespace {
 
 constexpr long long kNoticeMilliseconds = 5000;
-constexpr size_t kMostKeysHeld = 512;  // bytes of keys the node has not taken yet
+constexpr size_t kMostKeysHeld = 512;     // bytes of keys the node has not taken yet
 constexpr uint8_t kStatusColours = 0x70;  // black on light grey, as the status line
 
 // The node's screen as last received, with a notice over the bottom row
@@ -46,7 +46,8 @@ class NodeView {
     if (NoticeLeft() == 0) EndNotice();
     for (int i = 0; i < ScreenModel::kCells; ++i) {
       uint16_t cell = received_ ? snapshot_.cells[i] : 0x0720;
-      view_.PutCell(i / ScreenModel::kColumns + 1, i % ScreenModel::kColumns + 1, cell & 0xff, cell >> 8);
+      view_.PutCell(i / ScreenModel::kColumns + 1, i % ScreenModel::kColumns + 1, cell & 0xff,
+                    cell >> 8);
     }
     if (!notice_.empty()) {
       std::string row = " " + notice_;
@@ -87,7 +88,8 @@ std::string TakeMessages(int socket, NodeView& shown, const std::string& name) {
 std::string Watch(int node, int socket, SysopConsole& terminal, ScreenModel& view) {
   std::string name = "node " + std::to_string(node);
   NodeView shown(view);
-  shown.Notice("Watching node " + std::to_string(node) + ".  Ctrl-] leaves it running.  HOME shows the keys.");
+  shown.Notice("Watching node " + std::to_string(node) +
+               ".  Ctrl-] leaves it running.  HOME shows the keys.");
   std::string unsent;  // keys the node had no room for yet
   for (;;) {
     std::string ended = TakeMessages(socket, shown, name);
@@ -98,7 +100,8 @@ std::string Watch(int node, int socket, SysopConsole& terminal, ScreenModel& vie
       shown.EndNotice();
       if (unsent.size() < kMostKeysHeld) unsent += key;
     }
-    if (!unsent.empty() && SendMessage(socket, TextMessage(WatchMessage::kKeys, unsent))) unsent.clear();
+    if (!unsent.empty() && SendMessage(socket, TextMessage(WatchMessage::kKeys, unsent)))
+      unsent.clear();
     if (HangupSignalled() || terminal.WaitDescriptor() < 0) return "";
     shown.Draw();
     terminal.Show(view);
@@ -123,7 +126,8 @@ std::string WatchNode(int node, SysopConsole& terminal, ScreenModel& view) {
 void WaitForTerminalOr(const SysopConsole& terminal, int socket, int milliseconds, bool sending) {
   pollfd waiting[2];
   int count = 0;
-  if (socket >= 0) waiting[count++] = {socket, static_cast<short>(sending ? POLLIN | POLLOUT : POLLIN), 0};
+  if (socket >= 0)
+    waiting[count++] = {socket, static_cast<short>(sending ? POLLIN | POLLOUT : POLLIN), 0};
   if (terminal.WaitDescriptor() >= 0) waiting[count++] = {terminal.WaitDescriptor(), POLLIN, 0};
   int partialKey = terminal.PartialKeyTimeout();
   if (partialKey >= 0 && (milliseconds < 0 || partialKey < milliseconds)) milliseconds = partialKey;

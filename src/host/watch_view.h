@@ -19,7 +19,8 @@ std::string WatchNode(int node, SysopConsole& terminal, ScreenModel& view);
 // Waits until the terminal has keys, `socket` (when not -1) has something
 // (or, when `sending`, room for more) or `milliseconds` (-1: no limit)
 // have passed.
-void WaitForTerminalOr(const SysopConsole& terminal, int socket, int milliseconds, bool sending = false);
+void WaitForTerminalOr(const SysopConsole& terminal, int socket, int milliseconds,
+                       bool sending = false);
 
 // `text` in `attribute` from (row, column), CP437, cut at column 80.
 void PutText(ScreenModel& view, int row, int column, const std::string& text, uint8_t attribute);

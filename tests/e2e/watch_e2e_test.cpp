@@ -55,7 +55,9 @@ class WatcherPane : public TmuxSession {
     std::vector<std::string> rows = Lines(Pane());
     return row <= static_cast<int>(rows.size()) ? Trimmed(rows[row - 1]) : "";
   }
-  pid_t Process() const { return std::stoi(Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"})); }
+  pid_t Process() const {
+    return std::stoi(Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"}));
+  }
 
   // The pane cell by cell as tmux holds it: its rows with their colours,
   // played on a UTF-8 test terminal, and tmux's cursor.
@@ -65,7 +67,8 @@ class WatcherPane : public TmuxSession {
     for (const std::string& line : Lines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "door"})))
       pane.Feed("\x1b[" + std::to_string(row++) + ";1H" + line);
     std::string at = Tmux({"display-message", "-p", "-t", "door", "#{cursor_y} #{cursor_x}"});
-    pane.Feed("\x1b[" + std::to_string(std::stoi(at) + 1) + ";" + std::to_string(std::stoi(at.substr(at.find(' '))) + 1) + "H");
+    pane.Feed("\x1b[" + std::to_string(std::stoi(at) + 1) + ";" +
+              std::to_string(std::stoi(at.substr(at.find(' '))) + 1) + "H");
     return pane;
   }
 
@@ -78,14 +81,18 @@ class WatcherPane : public TmuxSession {
     TerminalEmulator pane = Cells();
     for (int row = 1; row <= kCallerRows; ++row)
       for (int column = 1; column <= 80; ++column) {
-        const TerminalEmulator::Cell &shown = pane.At(row, column), &wanted = caller.At(row, column);
-        if (shown.character != wanted.character || (shown.character != ' ' && shown.attribute != wanted.attribute))
+        const TerminalEmulator::Cell &shown = pane.At(row, column),
+                                     &wanted = caller.At(row, column);
+        if (shown.character != wanted.character ||
+            (shown.character != ' ' && shown.attribute != wanted.attribute))
           return std::string(RulesName(rules)) + ": row " + std::to_string(row) + ", column " +
-                 std::to_string(column) + "\npane:   " + pane.Row(row) + "\ncaller: " + caller.Row(row);
+                 std::to_string(column) + "\npane:   " + pane.Row(row) +
+                 "\ncaller: " + caller.Row(row);
       }
     if (pane.CursorRow() != caller.CursorRow() || pane.CursorColumn() != caller.CursorColumn())
-      return std::string(RulesName(rules)) + ": pane cursor at " + std::to_string(pane.CursorRow()) + "," +
-             std::to_string(pane.CursorColumn()) + ", caller's at " + std::to_string(caller.CursorRow()) + "," +
+      return std::string(RulesName(rules)) + ": pane cursor at " +
+             std::to_string(pane.CursorRow()) + "," + std::to_string(pane.CursorColumn()) +
+             ", caller's at " + std::to_string(caller.CursorRow()) + "," +
              std::to_string(caller.CursorColumn());
     return "";
   }
@@ -107,7 +114,8 @@ class WatchRunTest : public ::testing::Test {
   // is there, the watcher attaches.
   void StartDoorAndWatcher() {
     door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
-    ASSERT_TRUE(Eventually([&] { return fs::exists(folder.Path() / "nodes/1.sock"); })) << door->Received();
+    ASSERT_TRUE(Eventually([&] { return fs::exists(folder.Path() / "nodes/1.sock"); }))
+        << door->Received();
     watcher.Watch();
     ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
   }
@@ -189,11 +197,14 @@ TEST_F(WatchRunTest, UpThreeTimesGivesTheCallerFifteenMinutes) {
   door->Send("q");
   EXPECT_EQ(door->Finish(), 0);
   window.Close();
-  EXPECT_EQ(window.Mismatch([](const RunMinutes& at) {
-              std::vector<std::string> lines = Lines(DoorSysWrittenBack(at));
-              lines = Changed(lines, {{19, std::to_string(at.MinutesLeft(60) + 15)}});
-              return Files{{"node1/DOOR.SYS", JoinCrLf(lines)}};
-            }, folder), "");
+  EXPECT_EQ(window.Mismatch(
+                [](const RunMinutes& at) {
+                  std::vector<std::string> lines = Lines(DoorSysWrittenBack(at));
+                  lines = Changed(lines, {{19, std::to_string(at.MinutesLeft(60) + 15)}});
+                  return Files{{"node1/DOOR.SYS", JoinCrLf(lines)}};
+                },
+                folder),
+            "");
 }
 
 TEST_F(WatchRunTest, ChatFromThePaneThenTheCallerIsBackAtTheMenu) {
@@ -284,9 +295,12 @@ TEST_F(WatchRunTest, KilledWatcherLeavesTheGameUnharmed) {
   door->Send("\r");
   EXPECT_EQ(door->Finish(), 0);
   window.Close();
-  EXPECT_EQ(window.Mismatch([](const RunMinutes& at) {
-              return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
-            }, folder), "");
+  EXPECT_EQ(window.Mismatch(
+                [](const RunMinutes& at) {
+                  return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
+                },
+                folder),
+            "");
   EXPECT_NE(folder.Read("player.dat").find("Ann Smith"), std::string::npos);
 }
 
@@ -301,10 +315,12 @@ Ran WatchAs(uid_t uid, const std::string& folder, const std::vector<std::string>
   pid_t child = fork();
   if (child == 0) {
     if (setgid(uid) != 0 || setuid(uid) != 0) _exit(100);
-    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr) || chdir(folder.c_str()) != 0)
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr) ||
+        chdir(folder.c_str()) != 0)
       _exit(101);
     std::vector<char*> argv{const_cast<char*>(PPICK_BINARY), const_cast<char*>("--watch")};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(PPICK_BINARY, argv.data());
     _exit(127);
@@ -363,9 +379,11 @@ TEST_F(WatchRunTest, ReadmeCommandsShowWhatTheReadmeSays) {
 
   std::string list = NamedReadmeBlock("watch-list").text;
   ASSERT_EQ(list, "./ppick --watch\n");
-  std::vector<std::string> shown = Lines(CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && " + list}));
+  std::vector<std::string> shown =
+      Lines(CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && " + list}));
   std::vector<std::string> documented = Lines(NamedReadmeBlock("watch-list-output").text);
-  ASSERT_EQ(shown.size(), documented.size()) << CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && " + list});
+  ASSERT_EQ(shown.size(), documented.size())
+      << CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && " + list});
   // The minutes left as documented, or a minute or two fewer when the
   // clock's minute turned during the run.
   constexpr size_t kLeft = 33, kLeftWidth = 4;

@@ -47,12 +47,31 @@ TEST_F(WatchedRunTest, EveryEndHasItsReason) {
     std::string dropFile;
     int exitCode;
   } cases[] = {
-      {"the game ended", [&] { Types({"\r", "q"}); }, doorSys, 0},
-      {"the caller hung up", [&] { Types({"\r"}); host.CallerHangsUp(); }, doorSys, 0},
-      {"the sysop sent the caller back", [&] { Types({"\r"}); host.SysopPresses(Key::F8); }, doorSys, 0},
+      {"the game ended",
+       [&] {
+         Types({"\r", "q"});
+       },
+       doorSys, 0},
+      {"the caller hung up",
+       [&] {
+         Types({"\r"});
+         host.CallerHangsUp();
+       },
+       doorSys, 0},
+      {"the sysop sent the caller back",
+       [&] {
+         Types({"\r"});
+         host.SysopPresses(Key::F8);
+       },
+       doorSys, 0},
       {"keyboard time-out", [] {}, doorSys, 0},
       {"the caller's time ran out", [] {}, oneMinuteLeft, 0},
-      {"an error: File not found", [&] { std::filesystem::remove(kPrizeFile); Types({"\r"}); }, doorSys, 1},
+      {"an error: File not found",
+       [&] {
+         std::filesystem::remove(kPrizeFile);
+         Types({"\r"});
+       },
+       doorSys, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

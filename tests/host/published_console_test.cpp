@@ -54,8 +54,8 @@ class PublishedNodeTest : public ::testing::Test {
     NodeListener listener;
     std::string why;
     ASSERT_TRUE(ListenAsNode(number, listener, why)) << why;
-    node = std::make_unique<PublishedConsole>(MakeHeadlessConsole(), listener, [this] { return status; },
-                                              [this] { return now; });
+    node = std::make_unique<PublishedConsole>(
+        MakeHeadlessConsole(), listener, [this] { return status; }, [this] { return now; });
   }
 
   void Wait(int milliseconds = 10) {
@@ -75,7 +75,9 @@ class PublishedNodeTest : public ::testing::Test {
     if (socket >= 0) sockets.push_back(socket);
     return socket;
   }
-  void Ask(int socket, WatchMessage kind) { ASSERT_TRUE(SendMessage(socket, TextMessage(kind, ""))); }
+  void Ask(int socket, WatchMessage kind) {
+    ASSERT_TRUE(SendMessage(socket, TextMessage(kind, "")));
+  }
 
   // The node waits (and so serves its clients) until `socket` has a message.
   std::string Next(int socket) {
@@ -180,7 +182,8 @@ TEST_F(PublishedNodeTest, StaleSocketIsReplacedLiveOneIsNot) {
 
   int live = bindAt("nodes/2.sock");
   ASSERT_EQ(listen(live, 1), 0);
-  struct stat before {}, after {};
+  struct stat before {
+  }, after{};
   lstat("nodes/2.sock", &before);
   NodeListener listener;
   std::string why;

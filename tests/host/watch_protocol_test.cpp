@@ -47,12 +47,12 @@ TEST(WatchProtocolTest, BrokenStatusIsRefusedAndChangesNothing) {
   const std::string broken[] = {
       "",
       "I",
-      whole.substr(0, whole.size() - 1),      // cut short
-      whole + "x",                            // something after the last field
-      "I1:12:601:04:menu99:Ann Smith0:",      // a length that runs past the end
-      "I1:x2:601:04:menu9:Ann Smith0:",       // a node number that is not one
-      "I999999:",                             // a length too long to be real
-      "S" + whole.substr(1),                  // another kind of message
+      whole.substr(0, whole.size() - 1),  // cut short
+      whole + "x",                        // something after the last field
+      "I1:12:601:04:menu99:Ann Smith0:",  // a length that runs past the end
+      "I1:x2:601:04:menu9:Ann Smith0:",   // a node number that is not one
+      "I999999:",                         // a length too long to be real
+      "S" + whole.substr(1),              // another kind of message
   };
   for (const std::string& message : broken) {
     SCOPED_TRACE(message);
@@ -74,7 +74,8 @@ TEST(WatchProtocolTest, ScreenCarriesCellsColoursCursorAndBells) {
   ASSERT_TRUE(ReadScreenMessage(ScreenMessage(screen), snapshot));
   uint16_t cells[ScreenModel::kCells];
   screen.ReadAll(cells);
-  for (int i = 0; i < ScreenModel::kCells; ++i) ASSERT_EQ(snapshot.cells[i], cells[i]) << "cell " << i;
+  for (int i = 0; i < ScreenModel::kCells; ++i)
+    ASSERT_EQ(snapshot.cells[i], cells[i]) << "cell " << i;
   EXPECT_EQ(snapshot.cells[0], 0x1e00 | 'Y');
   EXPECT_EQ(snapshot.cells[ScreenModel::kCells - 1], 0x8fdb);
   EXPECT_EQ(snapshot.cursorRow, 24);
@@ -89,8 +90,9 @@ TEST(WatchProtocolTest, BrokenScreenIsRefused) {
   std::string rowOff = whole, columnOff = whole;
   rowOff[1] = 26;
   columnOff[2] = 0;
-  for (const std::string& message : {whole.substr(0, whole.size() - 1), whole + "x", rowOff, columnOff,
-                                     TextMessage(WatchMessage::kNotice, whole.substr(1))}) {
+  for (const std::string& message :
+       {whole.substr(0, whole.size() - 1), whole + "x", rowOff, columnOff,
+        TextMessage(WatchMessage::kNotice, whole.substr(1))}) {
     ScreenSnapshot snapshot;
     EXPECT_FALSE(ReadScreenMessage(message, snapshot));
   }
@@ -116,7 +118,8 @@ TEST(WatchProtocolTest, KeysMessageSplitsIntoPcKeys) {
       {std::string("x\0", 2), {"x"}},  // a scan code cut off is dropped
       {"", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadKeysMessage(TextMessage(WatchMessage::kKeys, c.keys)), c.read);
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadKeysMessage(TextMessage(WatchMessage::kKeys, c.keys)), c.read);
   EXPECT_TRUE(ReadKeysMessage(TextMessage(WatchMessage::kNotice, "ab")).empty());
 }
 
