@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -24,13 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t kNobody = 65534;
+constexpr int kCallerRows = 23;
 
 std::string Trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
-
-constexpr int kCallerRows = 23;
 
 bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000) {
   for (int waited = 0; waited < milliseconds; waited += 20) {
@@ -128,8 +128,8 @@ class WatchRunTest : public ::testing::Test {
   }
 
   // What the caller's terminal shows now.
-  TerminalEmulator CallerScreen(TerminalRules rules = TerminalRules::kAnsiSys) const {
-    return TerminalEmulator::Rendered(rules, door->Received());
+  TerminalEmulator CallerScreen() const {
+    return TerminalEmulator::Rendered(TerminalRules::kAnsiSys, door->Received());
   }
 
   // Once the caller's line is quiet, the pane comes to show what the
