@@ -3,7 +3,9 @@
 #include "game/door_sys_text.h"
 #include "support/temp_directory.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -99,6 +101,31 @@ void CallerEnd::Send(const std::string& keys) {
     if (count <= 0) return;
     sent += static_cast<size_t>(count);
   }
+}
+
+CallerPort::CallerPort() {
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      listen(listener_, 1) == 0 &&
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port_ = ntohs(address.sin_port);
+}
+
+CallerPort::~CallerPort() {
+  if (listener_ >= 0) close(listener_);
+}
+
+std::string CallerPort::Setting() const { return "tcp:127.0.0.1:" + std::to_string(port_); }
+
+std::unique_ptr<CallerEnd> CallerPort::Accept(int timeoutMilliseconds) {
+  pollfd waiting{listener_, POLLIN, 0};
+  if (poll(&waiting, 1, timeoutMilliseconds) != 1) return nullptr;
+  int caller = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  return caller < 0 ? nullptr : std::make_unique<CallerEnd>(caller, true);
 }
 
 DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,

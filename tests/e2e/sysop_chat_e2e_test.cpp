@@ -1,11 +1,6 @@
 // The sysop chats with a caller: the door runs in an 80 x 25 tmux pane as
 // the sysop's console, the caller on a loopback TCP line.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -50,21 +45,10 @@ class SysopChatRunTest : public ::testing::Test {
 
   // Starts the door in the pane; the caller's line connects back to the test.
   void StartDoorInPane() {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    std::string command = "DOOR_COM1=tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
-                          " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code";
-    tmux.Start(command);
-    pollfd waiting{listener, POLLIN, 0};
-    ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "the door did not connect";
-    caller = std::make_unique<CallerEnd>(accept(listener, nullptr, nullptr), true);
-    close(listener);
+    CallerPort port;
+    tmux.Start("DOOR_COM1=" + port.Setting() + " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code");
+    caller = port.Accept();
+    ASSERT_TRUE(caller) << "the door did not connect";
   }
 
   // Passes the opening screen and keeps the caller's screen at the menu.

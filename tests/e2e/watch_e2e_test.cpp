@@ -33,23 +33,26 @@ std::string Trimmed(std::string text) {
 }
 
 bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000) {
-  for (int waited = 0; waited < milliseconds; waited += 20) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return condition();
 }
 
-// A watcher: `ppick --watch NODE` alone in a pane, so that the pane's
-// process is the watcher.
-class WatcherPane : public TmuxSession {
+// A pane of its own tmux server, running a watcher or the door itself in
+// the game folder; a watcher runs alone there, so that the pane's process
+// is the watcher.
+class GamePane : public TmuxSession {
  public:
-  WatcherPane(const std::string& folder, const std::string& gameFolder)
+  GamePane(const std::string& folder, const std::string& gameFolder)
       : TmuxSession(folder), gameFolder_(gameFolder) {
     fs::create_directories(folder);
   }
+  void Run(const std::string& command) { Start("cd '" + gameFolder_ + "' && " + command); }
   void Watch(const std::string& arguments = "1") {
-    Start("cd '" + gameFolder_ + "' && exec '" PPICK_BINARY "' --watch " + arguments);
+    Run("exec '" PPICK_BINARY "' --watch " + arguments);
   }
   std::string Row(int row) const {
     std::vector<std::string> rows = Lines(Pane());
@@ -70,6 +73,20 @@ class WatcherPane : public TmuxSession {
     pane.Feed("\x1b[" + std::to_string(std::stoi(at) + 1) + ";" +
               std::to_string(std::stoi(at.substr(at.find(' '))) + 1) + "H");
     return pane;
+  }
+
+  // Empty when both panes hold the same cells, colours and cursor.
+  std::string Difference(const GamePane& other) const {
+    TerminalEmulator mine = Cells(), theirs = other.Cells();
+    for (int row = 1; row <= mine.Rows(); ++row)
+      for (int column = 1; column <= 80; ++column)
+        if (mine.At(row, column).character != theirs.At(row, column).character ||
+            mine.At(row, column).attribute != theirs.At(row, column).attribute)
+          return "row " + std::to_string(row) + ", column " + std::to_string(column) +
+                 "\nthis:  " + mine.Row(row) + "\nother: " + theirs.Row(row);
+    if (mine.CursorRow() != theirs.CursorRow() || mine.CursorColumn() != theirs.CursorColumn())
+      return "the cursors differ";
+    return "";
   }
 
   // Empty when rows 1 to 23 and the cursor show what the caller's terminal
@@ -134,7 +151,7 @@ class WatchRunTest : public ::testing::Test {
 
   // Once the caller's line is quiet, the pane comes to show what the
   // caller's terminal shows, whichever rules it follows.
-  std::string PaneAgainstCaller(const WatcherPane& pane) {
+  std::string PaneAgainstCaller(const GamePane& pane) {
     if (!door->WaitQuiet()) return "the door kept sending";
     std::string differences;
     for (TerminalRules rules : kBothRules) {
@@ -151,7 +168,7 @@ class WatchRunTest : public ::testing::Test {
 
   GameFolder folder;
   std::unique_ptr<DoorProcess> door;
-  WatcherPane watcher{folder.Name() + "/first", folder.Name()};
+  GamePane watcher{folder.Name() + "/first", folder.Name()};
 };
 
 TEST_F(WatchRunTest, PaneShowsTheCallersScreenThroughAWholeGame) {
@@ -180,6 +197,32 @@ TEST_F(WatchRunTest, PaneShowsTheCallersScreenThroughAWholeGame) {
   EXPECT_EQ(door->Finish(), 0);
   EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the game ended.")) << watcher.Pane();
   EXPECT_TRUE(watcher.PaneShows("No node is running."));
+}
+
+// The door on a terminal of its own, its caller on a TCP line: the
+// watcher's pane is the local console's, status line and legend included.
+TEST_F(WatchRunTest, PaneShowsWhatTheLocalConsoleShows) {
+  CallerPort port;
+  GamePane console(folder.Name() + "/console", folder.Name());
+  console.Run("DOOR_COM1=" + port.Setting() + " exec '" PPICK_BINARY "' ppick.cfg");
+  std::unique_ptr<CallerEnd> caller = port.Accept();
+  ASSERT_TRUE(caller) << "the door did not connect";
+  ASSERT_TRUE(caller->WaitFor("to Continue"));
+  caller->Send("\r");
+  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+  ASSERT_TRUE(caller->WaitQuiet());
+  watcher.Watch();
+  ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
+
+  for (const char* legend : {"F10=Chat", "HOME=Help"}) {
+    watcher.Press("Home");
+    ASSERT_TRUE(console.PaneShows(legend)) << console.Pane();
+    // Well within the five seconds of the watcher's notice, which the key ended.
+    EXPECT_TRUE(Eventually([&] { return watcher.Difference(console).empty(); }, 3000))
+        << watcher.Difference(console);
+  }
+  caller->Send("q");
+  EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the game ended.")) << watcher.Pane();
 }
 
 TEST_F(WatchRunTest, UpThreeTimesGivesTheCallerFifteenMinutes) {
@@ -248,7 +291,7 @@ TEST_F(WatchRunTest, ShellIsRefusedInAWatch) {
 TEST_F(WatchRunTest, SecondWatcherIsRefusedAndDetachingFreesTheNode) {
   StartDoorAndWatcher();
   CallerAtTheMenu();
-  WatcherPane second(folder.Name() + "/second", folder.Name());
+  GamePane second(folder.Name() + "/second", folder.Name());
   second.Watch();
   EXPECT_TRUE(second.PaneShows("Node 1 is being watched.")) << second.Pane();
   EXPECT_TRUE(second.PaneShows("menu, watched")) << second.Pane();
