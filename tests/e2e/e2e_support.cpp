@@ -1,11 +1,10 @@
 #include "e2e/e2e_support.h"
 
 #include "game/door_sys_text.h"
+#include "support/loopback.h"
 #include "support/temp_directory.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -103,17 +102,7 @@ void CallerEnd::Send(const std::string& keys) {
   }
 }
 
-CallerPort::CallerPort() {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      listen(listener_, 1) == 0 &&
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port_ = ntohs(address.sin_port);
-}
+CallerPort::CallerPort() { listener_ = LoopbackListener(port_); }
 
 CallerPort::~CallerPort() {
   if (listener_ >= 0) close(listener_);
@@ -225,6 +214,15 @@ std::map<std::string, std::string> GameFolder::Files() const {
     if (name != "door.log") files[name] = Read(name);
   }
   return files;
+}
+
+int PaneExitCode(const GameFolder& folder) {
+  for (int tries = 0; tries < 200; ++tries) {
+    std::string code = folder.Read("exit.code");
+    if (!code.empty()) return std::stoi(code);
+    usleep(50000);
+  }
+  return -1;
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {

@@ -2,10 +2,8 @@
 // the sysop's console, the caller on a loopback TCP line.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <regex>
-#include <thread>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
@@ -74,15 +72,7 @@ class SysopChatRunTest : public ::testing::Test {
   std::string Pane() { return tmux.Pane(); }
   bool PaneShows(const std::string& text) { return tmux.PaneShows(text); }
 
-  // Waits for the door's exit code, written by the pane's shell.
-  int ExitCode() {
-    for (int tries = 0; tries < 200; ++tries) {
-      std::string code = folder.Read("exit.code");
-      if (!code.empty()) return std::stoi(code);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
+  int ExitCode() { return PaneExitCode(folder); }
 
   GameFolder folder;
   TmuxSession tmux{folder.Name()};
