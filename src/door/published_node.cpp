@@ -5,8 +5,10 @@
 #include "dropfile/door_context.h"
 #include "host/host.h"
 
-void PublishNode() { CurrentHost().PublishNode(door.nodeNumber, DescribeNode); }
+namespace {
 
+// The caller, the minutes left, what the caller is doing and, once the
+// run has ended, why.
 NodeStatus DescribeNode() {
   NodeStatus status;
   status.caller = door.userName;
@@ -15,3 +17,7 @@ NodeStatus DescribeNode() {
   status.endReason = doorCore.endReason;
   return status;
 }
+
+}  // namespace
+
+void PublishNode() { CurrentHost().PublishNode(door.nodeNumber, DescribeNode); }

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +17,11 @@ namespace {
 constexpr char kNodeFolder[] = "nodes";
 constexpr char kSocketEnding[] = ".sock";
 constexpr int kBacklog = 8;
+
+// "nodes/7.sock"
+std::string NodeSocketPath(int node) {
+  return std::string(kNodeFolder) + "/" + std::to_string(node) + kSocketEnding;
+}
 
 sockaddr_un AddressOf(const std::string& path) {
   sockaddr_un address{};
@@ -98,9 +102,6 @@ bool RemoveStaleSocket(int node, const std::string& path, std::string& why) {
 
 }  // namespace
 
-std::string NodeSocketPath(int node) {
-  return std::string(kNodeFolder) + "/" + std::to_string(node) + kSocketEnding;
-}
 
 std::vector<int> PublishedNodes(std::string& why) {
   std::vector<int> nodes;
@@ -198,10 +199,4 @@ Receipt ReceiveMessage(int socket, std::string& message) {
   message.assign(buffer,
                  count <= static_cast<ssize_t>(sizeof buffer) ? static_cast<size_t>(count) : 0);
   return Receipt::kMessage;
-}
-
-Receipt AwaitMessage(int socket, std::string& message, int milliseconds) {
-  pollfd waiting{socket, POLLIN, 0};
-  if (poll(&waiting, 1, milliseconds) <= 0) return Receipt::kNothing;
-  return ReceiveMessage(socket, message);
 }

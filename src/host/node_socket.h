@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-std::string NodeSocketPath(int node);  // "nodes/7.sock"
 // The nodes with a socket in the folder, lowest first; a crashed run's
 // socket may be among them. `why` says why the folder could not be read.
 std::vector<int> PublishedNodes(std::string& why);
@@ -41,5 +40,3 @@ bool SendMessage(int socket, std::string_view message);
 enum class Receipt { kMessage, kNothing, kClosed };
 // Takes the next message without waiting.
 Receipt ReceiveMessage(int socket, std::string& message);
-// Waits up to `milliseconds` for the next message.
-Receipt AwaitMessage(int socket, std::string& message, int milliseconds);

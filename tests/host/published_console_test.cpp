@@ -26,6 +26,12 @@ namespace {
 constexpr uid_t kNobody = 65534;
 const std::string kUp{"\0\x48", 2}, kF5{"\0\x3f", 2};
 
+Receipt AwaitMessage(int socket, std::string& message, int milliseconds) {
+  pollfd waiting{socket, POLLIN, 0};
+  if (poll(&waiting, 1, milliseconds) <= 0) return Receipt::kNothing;
+  return ReceiveMessage(socket, message);
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
