@@ -18,7 +18,12 @@ int CharAvailable();
 int ReadChar();
 int CarrierMissing();
 void FlushInput();
+// Gives the line back as the door found it.
 void Close();
+// Closed until the next Open of the same port, which takes the line back
+// as it is: its modes stay as the door set them, nothing is negotiated
+// again, and what it had received is still there to read.
+void Suspend();
 bool IsOpen();
 
 // The carrier-lost event: SendString and CharAvailable raise it when the
