@@ -1,3 +1,4 @@
+#include "support/door_signals.h"
 #include "term/serial_port.h"
 
 #include <fcntl.h>
@@ -148,7 +149,7 @@ TEST_F(SerialPortTest, EventSwitchedOffIsNotRaised) {
 }
 
 TEST_F(SerialPortTest, HangupSignalCountsAsMissingCarrierWhileOpen) {
-  InstallSignalHandlers();
+  DoorSignals signals;
   std::raise(SIGHUP);
   EXPECT_EQ(SerialPort::CarrierMissing(), 0);
   OpenDirect();
