@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 
 #include "host/errors.h"
 #include "host/files.h"
 #include "support/door_test.h"
+#include "support/file_size_limit.h"
 
 using FilesTest = DoorTest;
 
@@ -108,27 +107,6 @@ TEST_F(FilesTest, ReadableMeansARegularFileThatOpens) {
 }
 
 namespace {
-
-// While it lives, no file may grow past `bytes`: a write beyond fails as
-// on a full disk (a short write, then EFBIG), with SIGXFSZ ignored.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_;
-};
 
 int ErrorCodeOf(const std::function<void()>& operation, std::string* reason = nullptr) {
   try {
