@@ -93,6 +93,7 @@ TEST_F(WinFlowTest, NumbersWonElsewhereDuringTheTryAreNoWin) {
     for (int row = 5; row <= 8; ++row) EXPECT_EQ(ScreenText(row, 55, 13), "YOU GOT IT!!!");
     EXPECT_TRUE(ScreenShows(11, "Too late...another caller has just won these numbers!"));
     EXPECT_TRUE(ScreenShows(12, "Try Again For:"));
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"\r"});
   EXPECT_EQ(Run(), 0);
@@ -119,6 +120,7 @@ TEST_F(WinFlowTest, WinRecordedElsewhereFirstIsNotRecordedAgain) {
     EXPECT_TRUE(ScreenShows(9, "Sorry...another caller won these numbers a moment before you!"));
     EXPECT_TRUE(ScreenShows(10, "The combination has been reset for the next game."));
     EXPECT_FALSE(ScreenShows(10, "Your Sysop has already been notified!"));
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"\r"});
   EXPECT_EQ(Run(), 0);
