@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
 #include "game/count_of.h"
 #include "game/door_sys_text.h"
 
@@ -441,6 +443,58 @@ TEST(FlowControlRunTest, CtrlSThenCtrlQResumesTheOutput) {
   door.Send("\r");
   ASSERT_TRUE(door.WaitFor(" 2"));  // tries left: the typed try counted
   door.Send("q");
+  EXPECT_EQ(door.Finish(), 0);
+}
+
+// The same with a real caller's program: picocom in a tmux pane, on a pty
+// that socat links to the door's line.
+TEST(FlowControlRunTest, PicocomCallersCtrlSHoldsTheOutputAndCtrlQLetsItGo) {
+  for (const char* program : {"socat", "picocom", "tmux"})
+    if (!OnPath(program)) GTEST_SKIP() << program << " is not installed";
+  GameFolder folder;
+  InstallCaller(folder);
+  folder.Write("numbers.dat", "500,500,500,500\r\n");
+  const std::string doorLine = folder.Name() + "/door-line";
+  const std::string callerLine = folder.Name() + "/caller-line";
+  pid_t socat = fork();
+  if (socat == 0) {
+    int nothing = open("/dev/null", O_RDWR);
+    for (int fd : {0, 1, 2}) dup2(nothing, fd);
+    execlp("socat", "socat", ("pty,raw,echo=0,link=" + doorLine).c_str(),
+           ("pty,raw,echo=0,link=" + callerLine).c_str(), nullptr);
+    _exit(127);
+  }
+  struct Ended {
+    pid_t pid;
+    ~Ended() {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  } socatEnded{socat};
+  for (int waited = 0; !(fs::exists(doorLine) && fs::exists(callerLine)); waited += 20) {
+    ASSERT_LT(waited, 3000) << "socat made no ptys";
+    usleep(20 * 1000);
+  }
+  TmuxSession pane(folder.Name());
+  pane.Start("picocom -q -l -b 38400 -f n " + callerLine);
+  usleep(300 * 1000);  // picocom has the line open before the door's first query
+  DoorProcess door(folder.Name(), {"ppick.cfg"}, DoorProcess::Seat::caller,
+                   {"DOOR_COM1=" + doorLine});
+  ASSERT_TRUE(pane.PaneShows("to Continue")) << pane.Pane();
+  pane.Press("Enter");
+  ASSERT_TRUE(pane.PaneShows("try another day"));
+  pane.Type("g");
+  ASSERT_TRUE(pane.PaneShows("Tries left"));
+  pane.Type("t");
+  pane.Press("C-s");
+  pane.Type("100100100100");
+  usleep(500 * 1000);
+  EXPECT_EQ(pane.Pane().find("HIGHER"), std::string::npos) << pane.Pane();
+  pane.Press("C-q");
+  ASSERT_TRUE(pane.PaneShows("to Continue")) << pane.Pane();
+  EXPECT_EQ(CountOf(pane.Pane(), "HIGHER"), 4) << pane.Pane();
+  pane.Press("Enter");
+  pane.Type("q");
   EXPECT_EQ(door.Finish(), 0);
 }
 
