@@ -22,6 +22,7 @@
 #include "e2e/tmux_session.h"
 #include "game/count_of.h"
 #include "game/door_sys_text.h"
+#include "support/terminal_emulator.h"
 
 namespace fs = std::filesystem;
 
@@ -404,8 +405,15 @@ TEST(WinnersAtOnceTest, OneOfTenIsRecordedAndTheOthersAreTold) {
       ++recorded;
       winner = "Caller " + std::to_string(node);
     }
-    if (said.find("another caller won these numbers a moment before you!") != std::string::npos)
+    if (said.find("another caller won these numbers a moment before you!") != std::string::npos) {
       ++tooLate;
+      for (TerminalRules rules : kBothRules)
+        EXPECT_NE(TerminalEmulator::Rendered(rules, door.Received())
+                      .Row(9)
+                      .find("Sorry...another caller won these numbers a moment before you!"),
+                  std::string::npos)
+            << RulesName(rules);
+    }
     door.Send("\r");
     EXPECT_EQ(door.Finish(), 0) << node;
   }
