@@ -40,7 +40,7 @@ namespace {
                      : S_ISFIFO(mode) ? "a FIFO"
                      : S_ISSOCK(mode) ? "a socket"
                      : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                      : "not a plain file";
+                                                      : "something else";
   throw DoorError(kFileNotFound, 0, path + ": not a regular file but " + std::string(kind));
 }
 
