@@ -16,6 +16,8 @@ void Open(int port, int& status, int parity, int dataBits, int speed, int flow,
 void SendString(const std::string& text);
 int CharAvailable();
 int ReadChar();
+// The next received character without taking it, 0 when none waits.
+int PeekChar();
 int CarrierMissing();
 void FlushInput();
 // Gives the line back as the door found it.
@@ -25,6 +27,9 @@ void Close();
 // again, and what it had received is still there to read.
 void Suspend();
 bool IsOpen();
+// The caller's character set: CP437 when the port opens; with UTF-8 the
+// door still sends and reads CP437, and the line carries UTF-8.
+void UseUtf8(bool on);
 
 // The carrier-lost event: SendString and CharAvailable raise it when the
 // carrier is missing and the event is on; the door core takes it at its
