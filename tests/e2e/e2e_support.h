@@ -64,12 +64,10 @@ class DoorProcess : public CallerEnd {
   // After Finish: the most memory the program held after it started, in
   // kilobytes, as far as Finish saw it.
   long PeakMemoryKilobytes() const { return peakMemoryKilobytes_; }
-  // The pty's slave for callerOnPty, to look at its settings.
-  int PtySlave() const { return ptySlave_; }
 
  private:
   int pid_ = -1;
-  int ptySlave_ = -1;  // kept open, so that the master reads nothing amiss before the door opens it
+  int ptySlave_ = -1;  // held open: the master reads no EIO before the door opens it
   long peakMemoryKilobytes_ = 0;
 };
 
