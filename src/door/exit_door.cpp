@@ -1,6 +1,7 @@
 #include "door/exit_door.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "door/door_state.h"
 #include "door/error_report.h"
@@ -51,7 +52,10 @@ void WriteBack() {
 
 }  // namespace
 
+void SetExitStep(void (*step)()) { doorCore.exitStep = step; }
+
 void ExitDoor(const std::string& mode) {
+  if (void (*step)() = std::exchange(doorCore.exitStep, nullptr)) step();
   if (LocalRunRequested()) {
     PrintLocal(CRLF + "Returning you to DOS" + CRLF);
     throw ProgramEnd{0};
