@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/signals.h"
 #include "host/standard_io.h"
+#include "host/watch_command.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ int PrintVersion(const Arguments&);
 const Option kOptions[] = {
     {"--help", "", "show this text", PrintUsage},
     {"--version", "", "show the door's name and version", PrintVersion},
+    {"--watch", " [NODE]", "list the running nodes, or watch one from this terminal",
+     RunWatchCommand},
 };
 
 std::string Padded(std::string text, size_t width) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "door/door_state.h"
 #include "door/local_screen.h"
 #include "dropfile/text_drop_file.h"
 #include "host/clock.h"
@@ -55,6 +56,7 @@ void ShowReason(const std::string& reason) {
 
 void ReportError(int location, int code, const std::string& reason) {
   constexpr uint8_t kBlinkingLightRed = 0x8C;
+  doorCore.endReason = "an error: " + ErrorText(code);
   ShowErrorBanner();
   int column = WriteLocalAt(20, 20, ErrorText(code), kBlinkingLightRed);
   WriteLocalAt(20, column, "  Aborting.......", kWhiteOnBlack);

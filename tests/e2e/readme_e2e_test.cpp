@@ -113,16 +113,15 @@ class ReadmeTest : public ::testing::Test {
                            {"/sbbs/", root + "/sbbs/"}});
   }
 
-  // The game folder of the start script's example: dist/, node1.cfg,
-  // start.sh, and the caller's DOOR.SYS for node 1.
+  // The game folder of the start script's example: the door, dist/,
+  // node1.cfg, start.sh, and the caller's DOOR.SYS for node 1.
   fs::path ExampleGameFolder() {
     fs::path folder = root + "/bbs/doors/ppick";
     fs::create_directories(folder);
     for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
       fs::copy_file(file.path(), folder / file.path().filename());
-    std::string script =
-        Replaced(Moved(Block("start-sh")), {{root + "/usr/local/bin/ppick", PPICK_BINARY}});
-    WriteText(folder / "start.sh", script);
+    fs::create_symlink(PPICK_BINARY, folder / "ppick");
+    WriteText(folder / "start.sh", Moved(Block("start-sh")));
     WriteText(folder / "node1.cfg", Moved(Block("node1-cfg")));
     WriteText(root + "/sbbs/node1/DOOR.SYS", CallersDoorSys());
     return folder;
@@ -162,9 +161,10 @@ TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
   EXPECT_EQ(sections.find(".symtab"), std::string::npos) << "not stripped";
   EXPECT_EQ(sections.find(".debug"), std::string::npos) << "not stripped";
   EXPECT_EQ(CommandOutput({program, "--version"}), "Prize Picker v3.1\n");
+  const std::string gameFolder = root + "/bbs/doors/ppick/";
+  EXPECT_EQ(ReadAll(gameFolder + "ppick"), ReadAll(program));
   for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-    EXPECT_EQ(ReadAll(root + "/bbs/doors/ppick/" + file.path().filename().string()),
-              ReadAll(file.path()))
+    EXPECT_EQ(ReadAll(gameFolder + file.path().filename().string()), ReadAll(file.path()))
         << file.path();
 
   std::string page = root + "/usr/local/share/man/man1/ppick.1";
