@@ -28,7 +28,7 @@ class SystemHost : public Host {
 
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override {
     std::unique_ptr<CallerLine> line = OpenCallerLine(port, why);
-    if (line && lineDescriptor_ < 0) {
+    if (line) {
       lineDescriptor_ = line->WaitDescriptor();
       Notice("COM" + std::to_string(port) + " opened: " + CallerLineOrigin(port));
     }
@@ -83,7 +83,7 @@ class SystemHost : public Host {
   std::unique_ptr<SysopConsole> console_;
   PublishedConsole* published_ = nullptr;  // console_ once the node is published
   std::string heldNotices_;
-  int lineDescriptor_ = -1;  // of the line first opened, which is told once
+  int lineDescriptor_ = -1;  // of the caller's line once it is open
 };
 
 }  // namespace

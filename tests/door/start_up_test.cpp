@@ -222,14 +222,14 @@ TEST_F(StartUpTest, FailuresReportedWithTheirCodesAndReasons) {
   } cases[] = {
       {"no configuration file", nullptr, nullptr, 53, 0, "File not found",
        "File not found (ERROR # 53 in Line 0): PPICK.CFG"},  // as the command line has it
-      {"configuration a folder", "", nullptr, 70, 0, "Permission denied",
-       "Permission denied (ERROR # 70 in Line 0): ppick.cfg"},
+      {"configuration a folder", "", nullptr, 53, 0, "File not found",
+       "File not found (ERROR # 53 in Line 0): ppick.cfg: not a regular file but a folder"},
       {"three lines", "DOOR.SYS\r\nB\r\nS\r\n", nullptr, 62, 0, "Input Past End",
        "Input Past End (ERROR # 62 in Line 0): PPICK.CFG: 3 lines, 4 needed"},
       {"no DOOR.SYS", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", nullptr, 53, 30, "File not found",
        "File not found (ERROR # 53 in Line 30): DOOR.SYS"},
       {"DOOR.SYS a folder", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", "", 53, 30, "File not found",
-       "File not found (ERROR # 53 in Line 30): DOOR.SYS"},
+       "File not found (ERROR # 53 in Line 30): DOOR.SYS: not a regular file but a folder"},
       {"line 1 too short", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", "C1\r\n2400\r\n", 5, 30,
        "Illegal Function Call", "Illegal Function Call (ERROR # 5 in Line 30): DOOR.SYS"},
   };
