@@ -219,12 +219,7 @@ void GameFolder::Write(const std::string& name, const std::string& content) cons
   std::ofstream(path_ / name, std::ios::binary) << content;
 }
 
-std::string GameFolder::Read(const std::string& name) const {
-  std::ifstream file(path_ / name, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+std::string GameFolder::Read(const std::string& name) const { return FileContent(path_ / name); }
 
 bool GameFolder::There(const std::string& name) const { return fs::exists(path_ / name); }
 
@@ -245,6 +240,13 @@ int PaneExitCode(const GameFolder& folder) {
     usleep(50000);
   }
   return -1;
+}
+
+std::string FileContent(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {

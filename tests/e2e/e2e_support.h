@@ -116,6 +116,8 @@ class GameFolder {
 // writes to exit.code in `folder`; -1 when none comes.
 int PaneExitCode(const GameFolder& folder);
 
+// Everything in the file, byte for byte; empty when it cannot be read.
+std::string FileContent(const std::filesystem::path& path);
 std::string JoinCrLf(const std::vector<std::string>& lines);
 // Today (or a day before or after) as MM-DD-YYYY, and the clock's minute
 // of the day.

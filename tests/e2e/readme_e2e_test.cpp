@@ -7,9 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 
 #include "e2e/e2e_support.h"
@@ -28,11 +27,6 @@ std::string Replaced(std::string text,
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
   return text;
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 std::string LowerCase(std::string text) {
@@ -88,7 +82,7 @@ class ScriptRun : public CallerEnd {
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string StandardError() const { return ReadAll(errorPath_); }
+  std::string StandardError() const { return FileContent(errorPath_); }
 
  private:
   pid_t pid_ = -1;
@@ -162,9 +156,9 @@ TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
   EXPECT_EQ(sections.find(".debug"), std::string::npos) << "not stripped";
   EXPECT_EQ(CommandOutput({program, "--version"}), "Prize Picker v3.1\n");
   const std::string gameFolder = root + "/bbs/doors/ppick/";
-  EXPECT_EQ(ReadAll(gameFolder + "ppick"), ReadAll(program));
+  EXPECT_EQ(FileContent(gameFolder + "ppick"), FileContent(program));
   for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-    EXPECT_EQ(ReadAll(gameFolder + file.path().filename().string()), ReadAll(file.path()))
+    EXPECT_EQ(FileContent(gameFolder + file.path().filename().string()), FileContent(file.path()))
         << file.path();
 
   std::string page = root + "/usr/local/share/man/man1/ppick.1";
@@ -187,7 +181,7 @@ TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
 
 TEST_F(ReadmeTest, TheSampleConfigurationIsTheOneTheGameFolderStartsWith) {
   EXPECT_EQ(Replaced(Block("ppick-cfg"), {{"\n", "\r\n"}}),
-            ReadAll(std::string(PPICK_SOURCE_DIR) + "/dist/ppick.cfg"));
+            FileContent(std::string(PPICK_SOURCE_DIR) + "/dist/ppick.cfg"));
 }
 
 // The start script with node1.cfg: the caller sees the names, plays to the
@@ -204,7 +198,7 @@ TEST_F(ReadmeTest, TheStartScriptServesACallerAndSaysWhichLineItOpened) {
   run.Send("Q");
   EXPECT_EQ(run.Finish(), 0) << run.StandardError();
   EXPECT_EQ(run.StandardError(), Block("start-sh-told"));
-  EXPECT_NE(ReadAll(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
+  EXPECT_NE(FileContent(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
   EXPECT_FALSE(fs::exists(folder / "WICKET.ERR"));
 }
 
@@ -218,25 +212,25 @@ TEST_F(ReadmeTest, WithoutAPrizeTheCallerIsSentBackAndTheLogSaysWhy) {
   run.Send("\r");
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_TRUE(run.SinceLastWait().ends_with("\x1b[2J\x1b[H")) << "the screen is cleared, no more";
-  EXPECT_TRUE(std::regex_match(ReadAll(folder / "WICKET.ERR"), QuotedLogLine("no-prize-log")))
-      << ReadAll(folder / "WICKET.ERR");
+  EXPECT_TRUE(std::regex_match(FileContent(folder / "WICKET.ERR"), QuotedLogLine("no-prize-log")))
+      << FileContent(folder / "WICKET.ERR");
   EXPECT_EQ(run.StandardError(), Block("start-sh-told") + Block("no-prize-told"));
-  EXPECT_EQ(ReadAll(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
+  EXPECT_EQ(FileContent(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
 }
 
 TEST_F(ReadmeTest, ASocketThatIsNotOpenIsRefusedWithTheQuotedLines) {
   fs::path folder = ExampleGameFolder();
   ScriptRun run(folder, "sh start.sh 1 9", -1);
   EXPECT_EQ(run.Finish(), 1);
-  EXPECT_TRUE(std::regex_match(ReadAll(folder / "WICKET.ERR"), QuotedLogLine("refused-start-log")))
-      << ReadAll(folder / "WICKET.ERR");
+  EXPECT_TRUE(std::regex_match(FileContent(folder / "WICKET.ERR"), QuotedLogLine("refused-start-log")))
+      << FileContent(folder / "WICKET.ERR");
   EXPECT_EQ(run.StandardError(), Block("refused-start-told"));
   EXPECT_EQ(run.Received(), "");
 }
 
 TEST(ReadmeFactsTest, TheDefaultLineIsQuotedAsTheDoorNamesIt) {
   unsetenv("DOOR_COM1");
-  std::string readme = ReadAll(std::string(PPICK_SOURCE_DIR) + "/README.md");
+  std::string readme = FileContent(std::string(PPICK_SOURCE_DIR) + "/README.md");
   EXPECT_NE(readme.find("`" + CallerLineOrigin(1) + "`"), std::string::npos) << CallerLineOrigin(1);
 }
 

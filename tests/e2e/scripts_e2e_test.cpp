@@ -7,9 +7,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
+#include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "support/readme_blocks.h"
 #include "support/temp_directory.h"
@@ -17,11 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 class ScriptsTest : public ::testing::Test {
  protected:
@@ -59,7 +54,7 @@ class ScriptsTest : public ::testing::Test {
     tmux.Start("PATH='" + (clone / "stand-ins").string() + "':$PATH " + command +
                "; echo SCRIPT-ENDED-$?; sleep 60");
   }
-  std::string Tools() const { return ReadAll(clone / "tools.log"); }
+  std::string Tools() const { return FileContent(clone / "tools.log"); }
 
   fs::path clone;
 };
