@@ -48,8 +48,7 @@ void RequireDos3() {
 }
 
 [[noreturn]] void RefuseUnknownDropFile(const std::string& configurationPath) {
-  const std::string reason =
-      "line 1 of " + configurationPath + " names " + door.dropFilePath;
+  const std::string reason = "line 1 of " + configurationPath + " names " + door.dropFilePath;
   PrintLocal("\a" + CRLF +
              "Configuration error!  You must specify the path to one of the following:" + CRLF +
              "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT," + CRLF +

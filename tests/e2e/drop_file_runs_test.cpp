@@ -11,6 +11,7 @@
 #include "dropfile/pcboard_fixture.h"
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "support/terminal_emulator.h"
 
 namespace {
 
@@ -236,8 +237,13 @@ TEST(CraftedNamesTest, ReachTheCallerWithoutTheirEscapes) {
   const std::string& bytes = door.Received();
   EXPECT_EQ(bytes.find("\x1b]"), std::string::npos);
   EXPECT_EQ(bytes.find('\x07'), std::string::npos);
-  EXPECT_NE(bytes.find("ANN ]0;x SYSOP"), std::string::npos);
-  EXPECT_NE(bytes.find("Test [2J [HBBS"), std::string::npos);
+  // The opening screen as the caller's terminal shows it, by either rules.
+  std::string opening = bytes.substr(0, bytes.find("to Continue"));
+  for (TerminalRules rules : kBothRules) {
+    TerminalEmulator screen = TerminalEmulator::Rendered(rules, opening);
+    EXPECT_EQ(screen.Text(18, 28, 26), "Running on: Test [2J [HBBS") << RulesName(rules);
+    EXPECT_EQ(screen.Text(19, 28, 26), "Your Sysop: ANN ]0;x SYSOP") << RulesName(rules);
+  }
 
   // The same bytes on a real terminal.
   if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
