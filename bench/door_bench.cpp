@@ -1,0 +1,502 @@
+// What a node costs, measured on the built door run as a BBS runs it, over
+// a socket pair (DOOR_COM1=fd:N) and over a pty, beside poll_echo, a
+// program that only waits in a blocking poll() and echoes: start-up to the
+// first prompt, wake-ups and CPU while idle at a prompt, key to echo at a
+// line input, and system calls and writes in a whole losing game (counted
+// by strace). Prints each figure for both programs and their ratio.
+//
+//   door_bench [--door PATH] [--idle SECONDS] [--keys N] [--starts N] [--traces DIR]
+//
+// --traces keeps strace's record of each game in DIR.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/door_sys_text.h"
+#include "support/temp_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+double MillisecondsSince(Steady::time_point start) {
+  return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+enum class LineKind { kSocketPair, kPty };
+const LineKind kLineKinds[] = {LineKind::kSocketPair, LineKind::kPty};
+
+const char* KindName(LineKind kind) { return kind == LineKind::kPty ? "pty" : "socket-pair"; }
+
+// A program started with its caller's line, this side holding the caller's
+// end. It answers the cursor-position query at once, as a terminal does.
+class Caller {
+ public:
+  Caller(LineKind kind, const std::vector<std::string>& command, const fs::path& folder) {
+    std::string setting;
+    int programEnd = -1;
+    if (kind == LineKind::kSocketPair) {
+      int ends[2];
+      if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+      end_ = ends[0];
+      programEnd = ends[1];
+      setting = "fd:" + std::to_string(programEnd);
+    } else {
+      end_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (end_ < 0 || grantpt(end_) != 0 || unlockpt(end_) != 0) return;
+      setting = ptsname(end_);
+      // Held open, so that the master reads no EIO before the program opens it.
+      slave_ = open(setting.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (programEnd >= 0) fcntl(programEnd, F_SETFD, 0);
+      int nothing = open("/dev/null", O_RDWR);
+      int log = open((folder / "program.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (chdir(folder.c_str()) != 0 || nothing < 0 || log < 0) _exit(126);
+      dup2(nothing, 0);
+      dup2(log, 1);
+      dup2(log, 2);
+      setenv("DOOR_COM1", setting.c_str(), 1);
+      std::vector<char*> argv;
+      for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    if (programEnd >= 0) close(programEnd);
+  }
+
+  ~Caller() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (end_ >= 0) close(end_);
+    if (slave_ >= 0) close(slave_);
+  }
+
+  Caller(const Caller&) = delete;
+  Caller& operator=(const Caller&) = delete;
+
+  pid_t Pid() const { return pid_; }
+
+  // Reads until `text` has come after what was already waited for.
+  bool WaitFor(const std::string& text, int timeoutMilliseconds = 20000) {
+    auto start = Steady::now();
+    for (;;) {
+      size_t found = received_.find(text, mark_);
+      if (found != std::string::npos) {
+        mark_ = found + text.size();
+        return true;
+      }
+      int left = timeoutMilliseconds - static_cast<int>(MillisecondsSince(start));
+      if (left <= 0 || !ReadSome(left)) return false;
+    }
+  }
+
+  void Send(const std::string& keys) {
+    if (write(end_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+      std::fprintf(stderr, "door_bench: a key did not go out\n");
+  }
+
+  // Waits for the program to end, reading what it still sends; false when
+  // it did not end in time.
+  bool Finish(int timeoutMilliseconds = 20000) {
+    auto start = Steady::now();
+    while (MillisecondsSince(start) < timeoutMilliseconds) {
+      ReadSome(20);
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool ReadSome(int timeoutMilliseconds) {
+    pollfd waiting{end_, POLLIN, 0};
+    if (poll(&waiting, 1, timeoutMilliseconds) <= 0) return false;
+    char buffer[4096];
+    ssize_t count = read(end_, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    received_.append(buffer, static_cast<size_t>(count));
+    const std::string query = "\x1b[6n";
+    for (size_t at; (at = received_.find(query, answered_)) != std::string::npos;) {
+      answered_ = at + query.size();
+      Send("\x1b[1;1R");
+    }
+    // Only a query cut at the end may still be completed by the next read.
+    answered_ = std::max(answered_, received_.size() - std::min(received_.size(), query.size() - 1));
+    return true;
+  }
+
+  int end_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  std::string received_;
+  size_t mark_ = 0, answered_ = 0;
+};
+
+struct Programs {
+  std::string door, echo;
+  fs::path traces;  // where the games' traces are kept; empty: nowhere
+};
+
+// A game folder as a sysop installs it, with a caller's DOOR.SYS and
+// secret numbers the game below never guesses.
+fs::path GameFolder() {
+  fs::path folder = NewTempDirectory("door-bench");
+  for (const auto& file : fs::directory_iterator(fs::path(PPICK_SOURCE_DIR) / "dist"))
+    fs::copy_file(file.path(), folder / file.path().filename());
+  std::ofstream(folder / "ppick.cfg") << "DOOR.SYS\r\nBench BBS\r\nJane\r\nSysop\r\n100\r\n";
+  std::ofstream(folder / "numbers.dat") << "500,500,500,500\r\n";
+  std::ofstream(folder / "DOOR.SYS") << DoorSysFor("Ann Smith", 10);
+  return folder;
+}
+
+struct Door : Caller {
+  explicit Door(LineKind kind, const Programs& programs, const fs::path& folder,
+                const std::vector<std::string>& prefix = {})
+      : Caller(kind, Command(prefix, programs.door), folder) {}
+
+  static std::vector<std::string> Command(std::vector<std::string> prefix,
+                                          const std::string& door) {
+    prefix.push_back(door);
+    prefix.push_back("PPICK.CFG");
+    return prefix;
+  }
+};
+
+const char kDoorPrompt[] = "to Continue";
+const char kEchoPrompt[] = "ready> ";
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Percentile90(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() * 9 / 10];
+}
+
+// From the start of the process to its first prompt, the median of `starts`.
+double StartUpMilliseconds(LineKind kind, const std::vector<std::string>& command,
+                           const std::string& prompt, const fs::path& folder, int starts) {
+  std::vector<double> times;
+  for (int i = 0; i < starts; ++i) {
+    auto start = Steady::now();
+    Caller program(kind, command, folder);
+    if (!program.WaitFor(prompt)) {
+      std::fprintf(stderr, "door_bench: %s gave no prompt\n", command[0].c_str());
+      return -1;
+    }
+    times.push_back(MillisecondsSince(start));
+  }
+  return Median(times);
+}
+
+// Context switches (each a wake-up from a wait) and nanoseconds on a CPU.
+struct Usage {
+  long long wakeUps = 0;
+  long long cpuNanoseconds = 0;
+};
+
+Usage UsageOf(pid_t pid) {
+  Usage usage;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.find("ctxt_switches:") != std::string::npos)
+      usage.wakeUps += std::stoll(line.substr(line.find(':') + 1));
+  std::ifstream("/proc/" + std::to_string(pid) + "/schedstat") >> usage.cpuNanoseconds;
+  return usage;
+}
+
+// What a whole run made in system calls, as strace wrote them down.
+struct CallCounts {
+  long long calls = 0, writes = 0, loneLineEnds = 0;
+};
+
+CallCounts CountCalls(const fs::path& trace, const Programs& programs, const std::string& name) {
+  if (!programs.traces.empty()) fs::copy_file(trace, programs.traces / name, fs::copy_options::overwrite_existing);
+  CallCounts counts;
+  std::ifstream file(trace);
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    std::string pid, call;
+    words >> pid >> std::ws;
+    std::getline(words, call, '(');
+    if (call.empty() || !std::all_of(call.begin(), call.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        }))
+      continue;
+    ++counts.calls;
+    if (call == "write" || call == "writev" || call == "send" || call == "sendto" ||
+        call == "sendmsg") {
+      ++counts.writes;
+      if (line.find(", \"\\x0d\\x0a\", 2") != std::string::npos) ++counts.loneLineEnds;
+    }
+  }
+  return counts;
+}
+
+std::vector<std::string> Traced(const fs::path& trace) {
+  return {"strace", "-f", "-qq", "-e", "signal=none", "-xx", "-s", "4", "-o", trace.string()};
+}
+
+// The keys of a losing game, each sent once the door shows what it waits
+// for; the prompt after the last is the end of the run.
+struct Step {
+  const char* prompt;
+  const char* keys;
+};
+const Step kLosingGame[] = {
+    {kDoorPrompt, "\r"},
+    {"I'll try another day!", "g"},
+    {"Tries left", "t100100100100"},
+    {kDoorPrompt, "\r"},
+    {"", "t600600600600"},
+    {kDoorPrompt, "\r"},
+    {"", "t500500500499"},
+    {kDoorPrompt, "\r"},
+    {"Try Again For:", ""},
+    {kDoorPrompt, "\r"},
+};
+
+CallCounts DoorGame(LineKind kind, const Programs& programs) {
+  fs::path folder = GameFolder();
+  fs::path trace = folder / "door.trace";
+  CallCounts counts;
+  {
+    Door door(kind, programs, folder, Traced(trace));
+    for (const Step& step : kLosingGame) {
+      if (!door.WaitFor(step.prompt)) {
+        std::fprintf(stderr, "door_bench: the game stopped before \"%s\"\n", step.prompt);
+        return counts;
+      }
+      door.Send(step.keys);
+    }
+    if (!door.Finish()) std::fprintf(stderr, "door_bench: the game did not end\n");
+  }
+  counts = CountCalls(trace, programs, std::string("door-") + KindName(kind) + ".trace");
+  fs::remove_all(folder);
+  return counts;
+}
+
+// The same keys, each echoed by the baseline.
+CallCounts EchoGame(LineKind kind, const Programs& programs) {
+  fs::path folder = NewTempDirectory("door-bench");
+  fs::path trace = folder / "echo.trace";
+  {
+    std::vector<std::string> command = Traced(trace);
+    command.push_back(programs.echo);
+    Caller echo(kind, command, folder);
+    echo.WaitFor(kEchoPrompt);
+    for (const Step& step : kLosingGame) {
+      echo.Send(step.keys);
+      echo.WaitFor(step.keys);
+    }
+  }
+  CallCounts counts = CountCalls(trace, programs, std::string("echo-") + KindName(kind) + ".trace");
+  fs::remove_all(folder);
+  return counts;
+}
+
+// One figure for both programs on both lines.
+struct Row {
+  std::string name;
+  double door[2] = {0, 0}, echo[2] = {0, 0};
+};
+
+void PrintRows(const std::vector<Row>& rows) {
+  std::printf("%-28s %12s %12s %8s %12s %12s %8s\n", "", "door", "poll echo", "ratio", "door",
+              "poll echo", "ratio");
+  std::printf("%-28s %34s %34s\n", "", "--------- socket pair ----------",
+              "-------------- pty -------------");
+  for (const Row& row : rows) {
+    std::printf("%-28s", row.name.c_str());
+    for (int kind = 0; kind < 2; ++kind) {
+      char ratio[16] = "-";
+      if (row.echo[kind] > 0) std::snprintf(ratio, sizeof ratio, "%.2f", row.door[kind] / row.echo[kind]);
+      std::printf(" %12.3f %12.3f %8s", row.door[kind], row.echo[kind], ratio);
+    }
+    std::printf("\n");
+  }
+}
+
+int Run(const Programs& programs, int idleSeconds, int keys, int starts) {
+  std::vector<Row> rows;
+  Row startUp{"start-up to prompt, ms"};
+  std::vector<fs::path> folders;
+  for (int kind = 0; kind < 2; ++kind) {
+    folders.push_back(GameFolder());
+    startUp.door[kind] = StartUpMilliseconds(kLineKinds[kind], Door::Command({}, programs.door),
+                                             kDoorPrompt, folders.back(), starts);
+    startUp.echo[kind] = StartUpMilliseconds(kLineKinds[kind], {programs.echo}, kEchoPrompt,
+                                             folders.back(), starts);
+  }
+  rows.push_back(startUp);
+
+  // Both programs on both lines wait at their prompt through the same window.
+  std::vector<std::unique_ptr<Door>> doors;
+  std::vector<std::unique_ptr<Caller>> echoes;
+  for (int kind = 0; kind < 2; ++kind) {
+    doors.push_back(std::make_unique<Door>(kLineKinds[kind], programs, folders[kind]));
+    echoes.push_back(
+        std::make_unique<Caller>(kLineKinds[kind], std::vector{programs.echo}, folders[kind]));
+    if (!doors.back()->WaitFor(kDoorPrompt) || !echoes.back()->WaitFor(kEchoPrompt)) {
+      std::fprintf(stderr, "door_bench: no prompt to wait at\n");
+      return 1;
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // settled at the prompt
+  Usage before[2][2], after[2][2];
+  for (int kind = 0; kind < 2; ++kind) {
+    before[kind][0] = UsageOf(doors[kind]->Pid());
+    before[kind][1] = UsageOf(echoes[kind]->Pid());
+  }
+  auto idleStart = Steady::now();
+  std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+  double idleSecondsTaken = MillisecondsSince(idleStart) / 1000;
+  for (int kind = 0; kind < 2; ++kind) {
+    after[kind][0] = UsageOf(doors[kind]->Pid());
+    after[kind][1] = UsageOf(echoes[kind]->Pid());
+  }
+  Row wakeUps{"idle wake-ups per second"}, cpu{"idle CPU, % of a core"};
+  for (int kind = 0; kind < 2; ++kind) {
+    double* wakeUpFigures[2] = {&wakeUps.door[kind], &wakeUps.echo[kind]};
+    double* cpuFigures[2] = {&cpu.door[kind], &cpu.echo[kind]};
+    for (int program = 0; program < 2; ++program) {
+      const Usage& from = before[kind][program];
+      const Usage& to = after[kind][program];
+      *wakeUpFigures[program] = (to.wakeUps - from.wakeUps) / idleSecondsTaken;
+      *cpuFigures[program] =
+          100.0 * static_cast<double>(to.cpuNanoseconds - from.cpuNanoseconds) /
+          (idleSecondsTaken * 1e9);
+    }
+  }
+  rows.push_back(wakeUps);
+  rows.push_back(cpu);
+
+  // On to the first number of a try: a line input of three digits.
+  for (auto& door : doors) {
+    door->Send("\r");
+    door->WaitFor("I'll try another day!");
+    door->Send("g");
+    door->WaitFor("Tries left");
+    door->Send("t");
+    if (!door->WaitFor("\x1b[5;32f")) {
+      std::fprintf(stderr, "door_bench: the door did not ask for a number\n");
+      return 1;
+    }
+  }
+  // A digit and a backspace in turn, so that the input never fills; each
+  // program gets its key in turn, all under the same load.
+  std::vector<double> echoTimes[2][2];
+  Usage beforeKeys[2][2];
+  for (int kind = 0; kind < 2; ++kind) {
+    beforeKeys[kind][0] = UsageOf(doors[kind]->Pid());
+    beforeKeys[kind][1] = UsageOf(echoes[kind]->Pid());
+  }
+  for (int i = 0; i < keys; ++i) {
+    bool digit = i % 2 == 0;
+    for (int kind = 0; kind < 2; ++kind) {
+      for (int program = 0; program < 2; ++program) {
+        Caller& caller = program == 0 ? static_cast<Caller&>(*doors[kind]) : *echoes[kind];
+        std::string key = digit ? "5" : "\b";
+        std::string echo = program == 1 ? key : digit ? "5\x1b[0m" : "\b \b";
+        auto sent = Steady::now();
+        caller.Send(key);
+        if (!caller.WaitFor(echo, 5000)) {
+          std::fprintf(stderr, "door_bench: no echo\n");
+          return 1;
+        }
+        echoTimes[kind][program].push_back(MillisecondsSince(sent) * 1000);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    }
+  }
+  Row median{"key to echo median, us"}, p90{"key to echo 90th pct, us"},
+      keyCpu{"CPU per key, us"};
+  for (int kind = 0; kind < 2; ++kind) {
+    keyCpu.door[kind] =
+        (UsageOf(doors[kind]->Pid()).cpuNanoseconds - beforeKeys[kind][0].cpuNanoseconds) / 1e3 / keys;
+    keyCpu.echo[kind] =
+        (UsageOf(echoes[kind]->Pid()).cpuNanoseconds - beforeKeys[kind][1].cpuNanoseconds) / 1e3 / keys;
+    median.door[kind] = Median(echoTimes[kind][0]);
+    median.echo[kind] = Median(echoTimes[kind][1]);
+    p90.door[kind] = Percentile90(echoTimes[kind][0]);
+    p90.echo[kind] = Percentile90(echoTimes[kind][1]);
+  }
+  rows.push_back(median);
+  rows.push_back(p90);
+  rows.push_back(keyCpu);
+  doors.clear();
+  echoes.clear();
+  for (const fs::path& folder : folders) fs::remove_all(folder);
+
+  Row calls{"system calls per game"}, writes{"writes per game"},
+      loneLineEnds{"writes of a lone CR LF"};
+  for (int kind = 0; kind < 2; ++kind) {
+    CallCounts door = DoorGame(kLineKinds[kind], programs);
+    CallCounts echo = EchoGame(kLineKinds[kind], programs);
+    calls.door[kind] = static_cast<double>(door.calls);
+    calls.echo[kind] = static_cast<double>(echo.calls);
+    writes.door[kind] = static_cast<double>(door.writes);
+    writes.echo[kind] = static_cast<double>(echo.writes);
+    loneLineEnds.door[kind] = static_cast<double>(door.loneLineEnds);
+    loneLineEnds.echo[kind] = static_cast<double>(echo.loneLineEnds);
+  }
+  rows.push_back(calls);
+  rows.push_back(writes);
+  rows.push_back(loneLineEnds);
+
+  std::printf("%s beside %s; idle window %.1f s, %d keys\n", programs.door.c_str(),
+              programs.echo.c_str(), idleSecondsTaken, keys);
+  PrintRows(rows);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Programs programs{PPICK_BINARY, POLL_ECHO_BINARY, {}};
+  int idleSeconds = 30, keys = 400, starts = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string option = argv[i];
+    if (option == "--door") programs.door = argv[i + 1];
+    else if (option == "--idle") idleSeconds = std::atoi(argv[i + 1]);
+    else if (option == "--keys") keys = std::atoi(argv[i + 1]);
+    else if (option == "--starts") starts = std::atoi(argv[i + 1]);
+    else if (option == "--traces") programs.traces = argv[i + 1];
+  }
+  if (argc % 2 == 0 || idleSeconds < 1 || keys < 2 || starts < 1) {
+    std::fprintf(stderr,
+                 "usage: door_bench [--door PATH] [--idle SECONDS] [--keys N] [--starts N] "
+                 "[--traces DIR]\n");
+    return 2;
+  }
+  programs.door = fs::absolute(programs.door).string();
+  return Run(programs, idleSeconds, keys, starts);
+}
