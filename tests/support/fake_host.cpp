@@ -100,7 +100,12 @@ bool FakeHost::InputPending(const CallerLine* openLine) const {
   return (openLine != nullptr && !line->incoming.empty()) || !console.keys.empty();
 }
 
-void FakeHost::WaitForInput(CallerLine* openLine, int milliseconds) {
+bool FakeHost::WaitForInput(CallerLine* openLine, int milliseconds) {
+  Wait(openLine, milliseconds);
+  return openLine != nullptr && line->carrier;
+}
+
+void FakeHost::Wait(CallerLine* openLine, int milliseconds) {
   ++waits;
   if (InputPending(openLine)) {
     if (++busyReturns_ > 1000000)

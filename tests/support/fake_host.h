@@ -68,7 +68,8 @@ class FakeHost : public Host {
   Clock& Time() override { return clock; }
   SysopConsole& Console() override { return console; }
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override;
-  void WaitForInput(CallerLine* line, int milliseconds) override;
+  // Sees the caller's carrier as it is when the wait ends.
+  bool WaitForInput(CallerLine* line, int milliseconds) override;
   bool RunShell(std::string& why) override;
   void Notice(const std::string& text) override { notices.push_back(text); }
   int DosMajorVersion() override { return dosMajor; }
@@ -107,6 +108,7 @@ class FakeHost : public Host {
 
  private:
   bool InputPending(const CallerLine* openLine) const;
+  void Wait(CallerLine* openLine, int milliseconds);
   void FireTimed(long long elapsed);
 
   std::deque<std::function<void()>> script_;
