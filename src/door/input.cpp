@@ -145,7 +145,7 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
     // A byte thrown away (a FOSSIL "*", a NUL) may leave more received
     // bytes unread: wait only when none are left.
     if (received == 0 && !haveKey && SerialPort::CharAvailable() == 0) {
-      CurrentHost().WaitForInput(SerialPort::Line(), MillisecondsToNextSecond());
+      SerialPort::WaitForInput(MillisecondsToNextSecond());
       continue;
     }
 

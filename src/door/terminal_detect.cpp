@@ -65,7 +65,7 @@ int ReportedColumn() {
     }
     int waited = (MillisecondOfDay() - start + kMillisecondsPerDay) % kMillisecondsPerDay;
     if (waited >= kReportWaitMs || SerialPort::CarrierMissing()) return 0;
-    CurrentHost().WaitForInput(SerialPort::Line(), kReportWaitMs - waited);
+    SerialPort::WaitForInput(kReportWaitMs - waited);
   }
 }
 

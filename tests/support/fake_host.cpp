@@ -13,6 +13,7 @@ class FakeLine : public CallerLine {
   ~FakeLine() override { ++state_->closes; }
 
   size_t Read(unsigned char* buffer, size_t size) override {
+    ++state_->reads;
     size_t count = std::min(size, state_->incoming.size());
     state_->incoming.copy(reinterpret_cast<char*>(buffer), count);
     state_->incoming.erase(0, count);
@@ -23,6 +24,7 @@ class FakeLine : public CallerLine {
     std::string text(data, size);
     state_->sent += text;
     ++state_->writes;
+    if (text == "\r\n") ++state_->loneLineEnds;
     const std::string query = "\x1b[6n";
     TerminalEmulator& terminal = state_->terminal;
     size_t shown = 0;
@@ -36,8 +38,13 @@ class FakeLine : public CallerLine {
     terminal.Feed(std::string_view(text).substr(shown));
     return true;
   }
-  bool CarrierPresent() override { return state_->carrier; }
+  bool CarrierPresent() override {
+    ++state_->carrierChecks;
+    return state_->carrier;
+  }
   int WaitDescriptor() const override { return -1; }
+  bool InputHeld() const override { return state_->inputHeld; }
+  bool WaitSeesHangUp() const override { return state_->waitSeesHangUp; }
 
  private:
   std::shared_ptr<FakeLineState> state_;

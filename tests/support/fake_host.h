@@ -42,6 +42,11 @@ struct FakeLineState {
   int opens = 0;
   int closes = 0;
   int writes = 0;
+  int loneLineEnds = 0;  // writes of CR LF and nothing else
+  int reads = 0;           // calls of Read
+  int carrierChecks = 0;   // calls of CarrierPresent
+  bool inputHeld = false;  // what InputHeld says
+  bool waitSeesHangUp = true;
 };
 
 class FakeConsole : public SysopConsole {

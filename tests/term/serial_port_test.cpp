@@ -122,8 +122,69 @@ TEST_F(SerialPortTest, FlushInputDiscardsBufferedAndWaitingBytes) {
   SerialPort::FlushInput();
   EXPECT_EQ(SerialPort::ReadChar(), 0);
   EXPECT_EQ(host.line->incoming, "");
-  host.line->incoming = "[";
+  host.line->incoming = "[";  // seen once the door waits
+  SerialPort::WaitForInput(1000);
   EXPECT_EQ(SerialPort::ReadChar(), '[');
+}
+
+// Bytes that come after a read found the line empty are read once the door
+// has waited for them; input the line holds is read at once.
+TEST_F(SerialPortTest, LineFoundEmptyIsReadAgainAfterAWait) {
+  OpenDirect();
+  host.line->incoming = "a";
+  EXPECT_EQ(SerialPort::ReadChar(), 'a');
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
+  int reads = host.line->reads;
+  host.line->incoming = "b";
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+  EXPECT_EQ(host.line->reads, reads);
+  SerialPort::WaitForInput(1000);
+  EXPECT_EQ(SerialPort::ReadChar(), 'b');
+
+  host.line->incoming = "c";
+  host.line->inputHeld = true;
+  EXPECT_EQ(SerialPort::ReadChar(), 'c');
+}
+
+// Between two waits the carrier is looked at once; a wait that saw the
+// line up counts as a look, a pause does not.
+TEST_F(SerialPortTest, CarrierIsLookedAtOncePerBurst) {
+  OpenDirect();
+  const int& checks = host.line->carrierChecks;
+  for (int i = 0; i < 3; ++i) SerialPort::SendString("burst");
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+  EXPECT_EQ(checks, 1);
+  SerialPort::WaitForInput(10);
+  SerialPort::SendString("echo");
+  EXPECT_EQ(SerialPort::CarrierMissing(), 0);
+  EXPECT_EQ(checks, 1);
+  SerialPort::BeforeWaiting();
+  SerialPort::SendString("after a pause");
+  SerialPort::SendString("and more");
+  EXPECT_EQ(checks, 2);
+  // A write that fails is a carrier found missing at once.
+  host.line->carrier = false;
+  SerialPort::SendString("lost");
+  EXPECT_NE(SerialPort::CarrierMissing(), 0);
+  SerialPort::DispatchCarrierEvent();
+  EXPECT_EQ(handlerRuns, 1);
+  EXPECT_EQ(host.line->sent, "burstburstburstechoafter a pauseand more");
+}
+
+// After a wait that saw the caller go, or on a line whose carrier no wait
+// sees (DCD), the carrier is asked for.
+TEST_F(SerialPortTest, WaitIsNoLookWhenItSawAHangUpOrCannotSeeOne) {
+  OpenDirect();
+  host.line->waitSeesHangUp = false;
+  SerialPort::WaitForInput(1000);
+  EXPECT_EQ(SerialPort::CarrierMissing(), 0);
+  EXPECT_EQ(host.line->carrierChecks, 1);
+  host.line->waitSeesHangUp = true;
+  host.CallerHangsUp();
+  SerialPort::WaitForInput(1000);
+  EXPECT_NE(SerialPort::CarrierMissing(), 0);
+  EXPECT_EQ(host.line->carrierChecks, 2);
 }
 
 TEST_F(SerialPortTest, MissingCarrierStopsSendingAndRaisesTheEventOnce) {
