@@ -1,8 +1,10 @@
+#include "door/supervision.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
 #include "game/count_of.h"
 #include "support/door_test.h"
 #include "support/scoped_environment.h"
+#include "term/dos_services.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
 
@@ -33,18 +35,20 @@ class TerminalDetectTest : public DoorTest {
   }
 };
 
-TEST_F(TerminalDetectTest, AnsiTerminalAnswersTheFirstQuery) {
+TEST_F(TerminalDetectTest, AnsiTerminalAnswersTheFirstQueryAndNoTimeIsLost) {
   OpenLine();
   host.line->incoming = "typed early";
   DetectTerminal();
   EXPECT_EQ(door.ansiDetected, -1);
   EXPECT_EQ(Queries(), 1u);
-  EXPECT_EQ(host.line->incoming, "");  // the rest of the answer is thrown away
+  EXPECT_EQ(host.line->incoming, "");
   EXPECT_EQ(SerialPort::CharAvailable(), 0);
-  EXPECT_NEAR(host.clock.Elapsed(), 2000, 50);
+  EXPECT_EQ(host.clock.Elapsed(), 0);  // the answer was in at once
 }
 
-TEST_F(TerminalDetectTest, SilentTerminalCostsFourSecondsAndKeepsTheDropFilesValue) {
+// Each try waits as long as a two-second pause (36 ticks) for an answer
+// that never comes.
+TEST_F(TerminalDetectTest, SilentTerminalCostsTwoPausesAndKeepsTheDropFilesValue) {
   for (int16_t before : {0, -1}) {
     host.clock.Set(2026, 12, 21, 10, 0, 0);
     host.line->sent.clear();
@@ -53,12 +57,30 @@ TEST_F(TerminalDetectTest, SilentTerminalCostsFourSecondsAndKeepsTheDropFilesVal
     OpenLine();
     DetectTerminal();
     EXPECT_EQ(door.ansiDetected, before);
-    EXPECT_EQ(Queries(), 2u);
-    EXPECT_EQ(CountOf(host.line->sent, kProbe), 0u);  // no answer, no probe
-    EXPECT_NEAR(host.clock.Elapsed(), 4000, 100);
+    EXPECT_EQ(host.line->sent, "\x1b[6n\x1b[6n");  // no answer, no probe
+    EXPECT_EQ(host.clock.Elapsed(), 2 * PauseMilliseconds(2));
     EXPECT_EQ(CornerSent(), "\xc9");
     SerialPort::Close();
   }
+}
+
+// The wait ends when the answer is complete, not at its first byte: the
+// rest of it never reaches the next input, what comes after it does.
+TEST_F(TerminalDetectTest, AnswerInPartsEndsTheWaitWhenComplete) {
+  ScopedEnvironment setting("DOOR_CHARSET", "cp437");
+  host.line->answersAnsi = false;
+  OpenLine();
+  host.After(0.3, [this] { host.line->incoming += "\x1b["; });
+  host.After(0.5, [this] { host.line->incoming += "24;80"; });
+  host.After(0.7, [this] { host.line->incoming += "R"; });
+  host.After(1, [this] { host.line->incoming += "g"; });
+  DetectTerminal();
+  EXPECT_EQ(door.ansiDetected, -1);
+  EXPECT_EQ(Queries(), 1u);
+  EXPECT_EQ(host.clock.Elapsed(), 700);
+  SerialPort::WaitForInput(1000);
+  EXPECT_EQ(SerialPort::ReadChar(), 'g');
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
 }
 
 TEST_F(TerminalDetectTest, LateAnswerIsCaughtByTheSecondTry) {
@@ -70,13 +92,43 @@ TEST_F(TerminalDetectTest, LateAnswerIsCaughtByTheSecondTry) {
   EXPECT_EQ(Queries(), 2u);
 }
 
-TEST_F(TerminalDetectTest, CallerTypingABracketCountsAsAnsi) {
+TEST_F(TerminalDetectTest, CallerTypingABracketCountsAsAnsiAtOnce) {
+  ScopedEnvironment setting("DOOR_CHARSET", "cp437");
   host.line->answersAnsi = false;
   OpenLine();
   host.After(1, [this] { host.line->incoming += "x[y"; });
   DetectTerminal();
   EXPECT_EQ(door.ansiDetected, -1);
   EXPECT_EQ(Queries(), 1u);
+  EXPECT_EQ(host.clock.Elapsed(), 1000);
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);  // the rest is thrown away
+}
+
+// A report cut short still makes the terminal an ANSI one, after the
+// whole wait, as any "[" does.
+TEST_F(TerminalDetectTest, BrokenReportCountsAfterTheWholeWait) {
+  ScopedEnvironment setting("DOOR_CHARSET", "cp437");
+  host.line->answersAnsi = false;
+  OpenLine();
+  host.After(0.2, [this] { host.line->incoming += "\x1b[24\r"; });
+  DetectTerminal();
+  EXPECT_EQ(door.ansiDetected, -1);
+  EXPECT_EQ(Queries(), 1u);
+  EXPECT_EQ(host.clock.Elapsed(), PauseMilliseconds(2));
+}
+
+TEST_F(TerminalDetectTest, CallerWhoHangsUpEndsTheWaitAsCarrierLoss) {
+  door.dropFileType = 5;  // nothing to write back
+  door.screenDisplay = -1;
+  host.line->answersAnsi = false;
+  OpenLine();
+  SerialPort::SetCarrierLostHandler(&CarrierLost);
+  SerialPort::EnableCarrierEvent(true);
+  host.After(0.5, [this] { host.line->carrier = false; });
+  EXPECT_EQ(RunUntilEnd([] { DetectTerminal(); }), 0);
+  EXPECT_NE(ScreenRow(10).find("Carrier lost"), std::string::npos);
+  EXPECT_EQ(Queries(), 1u);
+  EXPECT_EQ(host.clock.Elapsed(), 500);
 }
 
 TEST_F(TerminalDetectTest, LocalRunIsAlwaysAnsi) {
@@ -119,7 +171,7 @@ TEST_F(TerminalDetectTest, CharacterSetFollowsTheSettingOrTheProbe) {
         EXPECT_EQ(host.line->terminal.At(1, 2).character, ' ');
         EXPECT_EQ(host.line->terminal.CursorColumn(), 1);
       }
-      EXPECT_NEAR(host.clock.Elapsed(), 2000, 50);  // the answer came at once
+      EXPECT_EQ(host.clock.Elapsed(), 0);  // both answers came at once
       EXPECT_EQ(CornerSent(), c.corner);
       SerialPort::Close();
     }
@@ -134,7 +186,7 @@ TEST_F(TerminalDetectTest, ProbeWithoutAnAnswerWithinASecondMeansSingleByte) {
   DetectTerminal();
   EXPECT_EQ(door.ansiDetected, -1);
   EXPECT_EQ(CountOf(host.line->sent, kProbe), 1u);
-  EXPECT_NEAR(host.clock.Elapsed(), 3000, 100);
+  EXPECT_EQ(host.clock.Elapsed(), 2000);  // the answer at 1 s, then a second for the probe's
   EXPECT_EQ(CornerSent(), "\xc9");
 }
 

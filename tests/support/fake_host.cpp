@@ -1,5 +1,6 @@
 #include "support/fake_host.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -130,7 +131,9 @@ void FakeHost::Wait(CallerLine* openLine, int milliseconds) {
   if (idleSince_ < 0) idleSince_ = clock.Elapsed();
   if (clock.Elapsed() - idleSince_ > maxIdleMilliseconds)
     throw std::runtime_error("fake host: the door waits and nothing is scripted");
-  clock.Advance(milliseconds > 0 ? milliseconds : 1);
+  long long wait = milliseconds > 0 ? milliseconds : 1;
+  for (const Timed& step : timed_) wait = std::min(wait, step.at - clock.Elapsed());
+  clock.Advance(std::max(wait, 1LL));
 }
 
 bool FakeHost::RunShell(std::string& why) {

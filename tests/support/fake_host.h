@@ -86,6 +86,8 @@ class FakeHost : public Host {
   // Script steps, taken one at a time whenever the door waits with no
   // input unread: the caller sends bytes, the sysop presses a key (a PC key
   // string, see the Key constants), the caller hangs up, or any action.
+  // Without one, a wait moves the clock on as long as the door asked, or
+  // until the next timed step (After), which ends it as input would.
   void CallerTypes(const std::string& bytes);
   void SysopPresses(const std::string& key);
   void CallerHangsUp();
