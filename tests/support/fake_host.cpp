@@ -62,7 +62,10 @@ ClockReading FakeClock::Now() {
           parts.tm_min,         parts.tm_sec,     static_cast<int>(now % 1000)};
 }
 
-void FakeClock::Sleep(int milliseconds) { Advance(milliseconds); }
+void FakeClock::Sleep(int milliseconds) {
+  pauses.push_back({elapsed_, milliseconds});
+  Advance(milliseconds);
+}
 
 void FakeClock::Set(int year, int month, int day, int hour, int minute, int second) {
   std::tm parts{};
@@ -115,6 +118,7 @@ bool FakeHost::WaitForInput(CallerLine* openLine, int milliseconds) {
 
 void FakeHost::Wait(CallerLine* openLine, int milliseconds) {
   ++waits;
+  waitedFor.push_back(milliseconds);
   if (InputPending(openLine)) {
     if (++busyReturns_ > 1000000)
       throw std::runtime_error("fake host: the door waits with input unread, over and over");
@@ -132,6 +136,7 @@ void FakeHost::Wait(CallerLine* openLine, int milliseconds) {
   if (clock.Elapsed() - idleSince_ > maxIdleMilliseconds)
     throw std::runtime_error("fake host: the door waits and nothing is scripted");
   long long wait = milliseconds > 0 ? milliseconds : 1;
+  if (wakeEverySecond) wait = std::min<long long>(wait, 1000 - clock.Now().millisecond);
   for (const Timed& step : timed_) wait = std::min(wait, step.at - clock.Elapsed());
   clock.Advance(std::max(wait, 1LL));
 }

@@ -15,6 +15,7 @@
 class FakeClock : public Clock {
  public:
   ClockReading Now() override;
+  // A pause: the clock moves on, and the pause is noted in `pauses`.
   void Sleep(int milliseconds) override;
 
   void Set(int year, int month, int day, int hour, int minute, int second);
@@ -23,6 +24,12 @@ class FakeClock : public Clock {
   long long Elapsed() const { return elapsed_; }  // milliseconds moved since Set
 
   std::function<void(long long)> onAdvance;  // the host's timed steps
+  struct Pause {
+    long long at;  // Elapsed() when it began
+    int milliseconds;
+    bool operator==(const Pause&) const = default;
+  };
+  std::vector<Pause> pauses;
 
  private:
   long long start_ = 0;   // milliseconds since 1970 at Set, local time as UTC
@@ -96,6 +103,10 @@ class FakeHost : public Host {
   void After(double secondsFromNow, std::function<void()> action);
   bool ScriptDone() const { return script_.empty(); }
   int waits = 0;  // calls of WaitForInput
+  std::vector<int> waitedFor;  // the milliseconds each wait was asked for
+  // Ends every wait by the next whole second at the latest, as a door
+  // that passed its input loop once a second did.
+  bool wakeEverySecond = false;
 
   FakeClock clock;
   FakeConsole console;
