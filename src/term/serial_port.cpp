@@ -28,6 +28,7 @@ struct PortState {
   size_t next = 0, end = 0;
   bool drained = false;                    // the last read left nothing on the line
   bool carrierFound = false;               // present when last checked, since the last wait
+  bool waitSeesHangUp = true;              // the line's, asked when it opens
   std::string queued;                      // for the next write
   void (*carrierLostHandler)() = nullptr;
   bool eventEnabled = false;
@@ -81,6 +82,7 @@ void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
       port.line = std::make_unique<CharacterSetLine>(std::move(opened));
     port.number = portNumber;
   }
+  port.waitSeesHangUp = !port.line || port.line->WaitSeesHangUp();
   if (useFossil == 1) {
     status = port.line ? kFossilReady : 0;
     return;
@@ -196,7 +198,7 @@ void BeforeWaiting() {
   ForgetLineState();
 }
 
-bool WaitSeesHangUp() { return !port.line || port.line->WaitSeesHangUp(); }
+bool WaitSeesHangUp() { return !port.line || port.waitSeesHangUp; }
 
 CallerLine* Line() { return port.line.get(); }
 

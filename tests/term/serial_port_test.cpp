@@ -175,12 +175,14 @@ TEST_F(SerialPortTest, CarrierIsLookedAtOncePerBurst) {
 // After a wait that saw the caller go, or on a line whose carrier no wait
 // sees (DCD), the carrier is asked for.
 TEST_F(SerialPortTest, WaitIsNoLookWhenItSawAHangUpOrCannotSeeOne) {
-  OpenDirect();
   host.line->waitSeesHangUp = false;
+  OpenDirect();
   SerialPort::WaitForInput(1000);
   EXPECT_EQ(SerialPort::CarrierMissing(), 0);
   EXPECT_EQ(host.line->carrierChecks, 1);
+  SerialPort::Close();
   host.line->waitSeesHangUp = true;
+  OpenDirect();
   host.CallerHangsUp();
   SerialPort::WaitForInput(1000);
   EXPECT_NE(SerialPort::CarrierMissing(), 0);
