@@ -5,8 +5,10 @@
 // line input, and system calls and writes in a whole losing game (counted
 // by strace). Prints each figure for both programs and their ratio.
 //
-//   door_bench [--door PATH] [--idle SECONDS] [--keys N] [--starts N] [--traces DIR]
+//   door_bench [--door PATH] [--idle SECONDS] [--keys N] [--gap MICROSECONDS]
+//              [--starts N] [--traces DIR]
 //
+// --gap is the pause after each key (a caller types slower still);
 // --traces keeps strace's record of each game in DIR.
 #include <fcntl.h>
 #include <poll.h>
@@ -345,7 +347,7 @@ void PrintRows(const std::vector<Row>& rows) {
   }
 }
 
-int Run(const Programs& programs, int idleSeconds, int keys, int starts) {
+int Run(const Programs& programs, int idleSeconds, int keys, int gapMicroseconds, int starts) {
   std::vector<Row> rows;
   Row startUp{"start-up to prompt, ms"};
   std::vector<fs::path> folders;
@@ -433,7 +435,7 @@ int Run(const Programs& programs, int idleSeconds, int keys, int starts) {
           return 1;
         }
         echoTimes[kind][program].push_back(MillisecondsSince(sent) * 1000);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::microseconds(gapMicroseconds));
       }
     }
   }
@@ -472,8 +474,8 @@ int Run(const Programs& programs, int idleSeconds, int keys, int starts) {
   rows.push_back(writes);
   rows.push_back(loneLineEnds);
 
-  std::printf("%s beside %s; idle window %.1f s, %d keys\n", programs.door.c_str(),
-              programs.echo.c_str(), idleSecondsTaken, keys);
+  std::printf("%s beside %s; idle window %.1f s, %d keys %d us apart\n", programs.door.c_str(),
+              programs.echo.c_str(), idleSecondsTaken, keys, gapMicroseconds);
   PrintRows(rows);
   return 0;
 }
@@ -482,21 +484,22 @@ int Run(const Programs& programs, int idleSeconds, int keys, int starts) {
 
 int main(int argc, char** argv) {
   Programs programs{PPICK_BINARY, POLL_ECHO_BINARY, {}};
-  int idleSeconds = 30, keys = 400, starts = 5;
+  int idleSeconds = 30, keys = 2000, gapMicroseconds = 1000, starts = 5;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string option = argv[i];
     if (option == "--door") programs.door = argv[i + 1];
     else if (option == "--idle") idleSeconds = std::atoi(argv[i + 1]);
     else if (option == "--keys") keys = std::atoi(argv[i + 1]);
+    else if (option == "--gap") gapMicroseconds = std::atoi(argv[i + 1]);
     else if (option == "--starts") starts = std::atoi(argv[i + 1]);
     else if (option == "--traces") programs.traces = argv[i + 1];
   }
-  if (argc % 2 == 0 || idleSeconds < 1 || keys < 2 || starts < 1) {
+  if (argc % 2 == 0 || idleSeconds < 1 || keys < 2 || gapMicroseconds < 0 || starts < 1) {
     std::fprintf(stderr,
-                 "usage: door_bench [--door PATH] [--idle SECONDS] [--keys N] [--starts N] "
-                 "[--traces DIR]\n");
+                 "usage: door_bench [--door PATH] [--idle SECONDS] [--keys N] "
+                 "[--gap MICROSECONDS] [--starts N] [--traces DIR]\n");
     return 2;
   }
   programs.door = fs::absolute(programs.door).string();
-  return Run(programs, idleSeconds, keys, starts);
+  return Run(programs, idleSeconds, keys, gapMicroseconds, starts);
 }
