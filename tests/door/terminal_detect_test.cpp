@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "door/supervision.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
@@ -66,55 +68,42 @@ TEST_F(TerminalDetectTest, SilentTerminalCostsTwoPausesAndKeepsTheDropFilesValue
 
 // The wait ends when the answer is complete, not at its first byte: the
 // rest of it never reaches the next input, what comes after it does.
-TEST_F(TerminalDetectTest, AnswerInPartsEndsTheWaitWhenComplete) {
+TEST_F(TerminalDetectTest, WaitEndsWhenTheAnswerIsIn) {
+  struct Arrival {
+    double at;  // seconds after the first query
+    const char* bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Arrival> arrivals;
+    size_t queries;
+    long long elapsed;
+  } cases[] = {
+      {"answer in parts", {{0.3, "\x1b["}, {0.5, "24;80"}, {0.7, "R"}}, 1, 700},
+      {"a caller's \"[\" at once", {{1, "x[y"}}, 1, 1000},
+      {"a report cut short, after the whole wait", {{0.2, "\x1b[24\r"}}, 1, PauseMilliseconds(2)},
+      {"a late answer in the second try", {{2.5, "\x1b[24;80R"}}, 2, 2500},
+  };
   ScopedEnvironment setting("DOOR_CHARSET", "cp437");
   host.line->answersAnsi = false;
-  OpenLine();
-  host.After(0.3, [this] { host.line->incoming += "\x1b["; });
-  host.After(0.5, [this] { host.line->incoming += "24;80"; });
-  host.After(0.7, [this] { host.line->incoming += "R"; });
-  host.After(1, [this] { host.line->incoming += "g"; });
-  DetectTerminal();
-  EXPECT_EQ(door.ansiDetected, -1);
-  EXPECT_EQ(Queries(), 1u);
-  EXPECT_EQ(host.clock.Elapsed(), 700);
-  SerialPort::WaitForInput(1000);
-  EXPECT_EQ(SerialPort::ReadChar(), 'g');
-  EXPECT_EQ(SerialPort::ReadChar(), 0);
-}
-
-TEST_F(TerminalDetectTest, LateAnswerIsCaughtByTheSecondTry) {
-  host.line->answersAnsi = false;
-  OpenLine();
-  host.After(2.5, [this] { host.line->incoming += "\x1b[24;80R"; });
-  DetectTerminal();
-  EXPECT_EQ(door.ansiDetected, -1);
-  EXPECT_EQ(Queries(), 2u);
-}
-
-TEST_F(TerminalDetectTest, CallerTypingABracketCountsAsAnsiAtOnce) {
-  ScopedEnvironment setting("DOOR_CHARSET", "cp437");
-  host.line->answersAnsi = false;
-  OpenLine();
-  host.After(1, [this] { host.line->incoming += "x[y"; });
-  DetectTerminal();
-  EXPECT_EQ(door.ansiDetected, -1);
-  EXPECT_EQ(Queries(), 1u);
-  EXPECT_EQ(host.clock.Elapsed(), 1000);
-  EXPECT_EQ(SerialPort::CharAvailable(), 0);  // the rest is thrown away
-}
-
-// A report cut short still makes the terminal an ANSI one, after the
-// whole wait, as any "[" does.
-TEST_F(TerminalDetectTest, BrokenReportCountsAfterTheWholeWait) {
-  ScopedEnvironment setting("DOOR_CHARSET", "cp437");
-  host.line->answersAnsi = false;
-  OpenLine();
-  host.After(0.2, [this] { host.line->incoming += "\x1b[24\r"; });
-  DetectTerminal();
-  EXPECT_EQ(door.ansiDetected, -1);
-  EXPECT_EQ(Queries(), 1u);
-  EXPECT_EQ(host.clock.Elapsed(), PauseMilliseconds(2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.clock.Set(2026, 12, 21, 10, 0, 0);
+    host.line->sent.clear();
+    door.ansiDetected = 0;
+    OpenLine();
+    for (const Arrival& arrival : c.arrivals)
+      host.After(arrival.at, [this, bytes = arrival.bytes] { host.line->incoming += bytes; });
+    host.After(3, [this] { host.line->incoming += "g"; });
+    DetectTerminal();
+    EXPECT_EQ(door.ansiDetected, -1);
+    EXPECT_EQ(Queries(), c.queries);
+    EXPECT_EQ(host.clock.Elapsed(), c.elapsed);
+    SerialPort::WaitForInput(5000);
+    EXPECT_EQ(SerialPort::ReadChar(), 'g');
+    EXPECT_EQ(SerialPort::ReadChar(), 0);
+    SerialPort::Close();
+  }
 }
 
 TEST_F(TerminalDetectTest, CallerWhoHangsUpEndsTheWaitAsCarrierLoss) {
