@@ -3,6 +3,8 @@
 // and the sysop keys on every pass.
 #include "door/input.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -159,13 +161,12 @@ const TimedStep kTimedSteps[] = {
 int MillisecondsToNextPass(const Passes& passes) {
   ClockReading now = CurrentHost().Time().Now();
   int32_t second = now.hour * 3600 + now.minute * 60 + now.second;
+  auto anyActs = [&passes](int32_t at) {
+    return std::any_of(std::begin(kTimedSteps), std::end(kTimedSteps),
+                       [&](const TimedStep& step) { return step.actsAt(at, passes); });
+  };
   int ahead = 1;
-  for (; ahead < kSecondsPerDay; ++ahead) {
-    int32_t at = (second + ahead) % kSecondsPerDay;
-    bool acts = false;
-    for (const TimedStep& step : kTimedSteps) acts = acts || step.actsAt(at, passes);
-    if (acts) break;
-  }
+  while (ahead < kSecondsPerDay && !anyActs((second + ahead) % kSecondsPerDay)) ++ahead;
   return ahead * 1000 - now.millisecond;
 }
 

@@ -200,6 +200,4 @@ void BeforeWaiting() {
 
 bool WaitSeesHangUp() { return !port.line || port.waitSeesHangUp; }
 
-CallerLine* Line() { return port.line.get(); }
-
 }  // namespace SerialPort

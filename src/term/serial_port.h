@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "host/caller_line.h"
-
 namespace SerialPort {
 
 // status: with useFossil 1 it receives 0x1954 when the line opened, 0 when
@@ -55,8 +53,5 @@ void WaitForInput(int milliseconds);
 void BeforeWaiting();
 // False when the carrier may go without a wait seeing it (see CallerLine).
 bool WaitSeesHangUp();
-
-// The open line (null when closed).
-CallerLine* Line();
 
 }  // namespace SerialPort

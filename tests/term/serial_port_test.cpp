@@ -55,7 +55,7 @@ TEST_F(SerialPortTest, ClosedPortDoesNothingAndReportsNoCarrierLoss) {
   EXPECT_EQ(handlerRuns, 0);
   EXPECT_EQ(host.line->opens, 0);
   EXPECT_EQ(host.line->incoming, "x");
-  EXPECT_EQ(SerialPort::Line(), nullptr);
+  EXPECT_FALSE(SerialPort::IsOpen());
 }
 
 TEST_F(SerialPortTest, FossilStatusTellsWhetherTheLineOpened) {
@@ -236,7 +236,7 @@ TEST_F(SerialPortTest, OpenWorksAgainAfterClose) {
   EXPECT_EQ(host.line->sent, "onetwo");
   EXPECT_EQ(host.line->opens, 2);
   EXPECT_EQ(host.line->closes, 1);
-  EXPECT_NE(SerialPort::Line(), nullptr);
+  EXPECT_TRUE(SerialPort::IsOpen());
 }
 
 // The port reset's close: the same line comes back on the next Open of the
