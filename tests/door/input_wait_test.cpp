@@ -15,6 +15,7 @@ struct IdleRun {
   const char* name;
   int hour, minute, second;  // of the clock at the input's start
   std::function<void(FakeHost&)> setUp;
+  bool passEverySecond = false;  // as it must, to look at the carrier
 };
 
 // What a run leaves that the clock could change.
@@ -29,13 +30,12 @@ struct Outcome {
   int waits = 0;
 };
 
-void FromMidnight(FakeHost&) { door.doorStartMinute = door.logonMinute = 0; }
-
 const IdleRun kIdleRuns[] = {
     {"idle until the keyboard time-out", 10, 0, 5, [](FakeHost&) {}},
     {"idle across midnight", 23, 58, 30,
      [](FakeHost&) { door.doorStartMinute = door.logonMinute = 23 * 60 + 58; }},
-    {"waiting from midnight on", 0, 0, 0, FromMidnight},
+    {"waiting from midnight on", 0, 0, 0,
+     [](FakeHost&) { door.doorStartMinute = door.logonMinute = 0; }},
     {"time running out at a refresh", 10, 0, 5, [](FakeHost&) { door.entryMinutesLeft = 3; }},
     {"keys now and then from both sides", 10, 0, 5,
      [](FakeHost& run) {
@@ -51,8 +51,8 @@ const IdleRun kIdleRuns[] = {
      [](FakeHost& run) { run.After(70.4, [&run] { run.line->carrier = false; }); }},
     {"the sysop's display off", 10, 0, 5,
      [](FakeHost& run) { run.After(20.2, [&run] { run.console.keys.push_back(Key::F9); }); }},
-    {"a carrier no wait sees", 10, 0, 5,
-     [](FakeHost& run) { run.line->waitSeesHangUp = false; }},
+    {"a carrier no wait sees", 10, 0, 5, [](FakeHost& run) { run.line->waitSeesHangUp = false; },
+     true},
 };
 
 class InputWaitTest : public DoorTest {
@@ -101,7 +101,7 @@ TEST_F(InputWaitTest, EveryRunIsTheSameAsWithAPassEverySecond) {
     EXPECT_EQ(waited.elapsed, everySecond.elapsed);
     EXPECT_EQ(waited.minutesLeft, everySecond.minutesLeft);
     EXPECT_EQ(waited.lastInput, everySecond.lastInput);
-    if (std::string(idle.name) == "a carrier no wait sees")
+    if (idle.passEverySecond)
       EXPECT_EQ(waited.waits, everySecond.waits);
     else
       EXPECT_LT(waited.waits * 5, everySecond.waits);
