@@ -62,6 +62,7 @@ TEST_F(GameFlowTest, CallerLosesAfterThreeTriesWithTheHistoryShown) {
   EXPECT_EQ(PlayRecords(), 1);
   EXPECT_EQ(ReadFile(kNumbersFile), "500,500,500,500\r\n");
   EXPECT_FALSE(FileThere(kWinnerFile));
+  EXPECT_EQ(host.line->loneLineEnds, 0);  // every line end went with a text
 }
 
 TEST_F(GameFlowTest, EntriesWithoutANumberAreAskedAgainAndNumbersConverted) {
