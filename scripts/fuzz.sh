@@ -31,6 +31,7 @@ fi
 dictionary() {
   case $1 in
     caller_line) echo telnet ;;
+    caller_session) echo caller ;;
     console_interpreter | key_decoder) echo ansi ;;
     *) echo files ;;
   esac
