@@ -1,7 +1,9 @@
 #include "door/exit_door.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/local_screen.h"
 #include "door/start_up.h"
@@ -41,7 +43,7 @@ void WriteBack() {
   try {
     if (WriteDropFile()) return;
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
   ShowErrorBanner();
   WriteLocalAt(20, 20, "Error writing System File!!", kWhiteOnBlack);
@@ -50,11 +52,15 @@ void WriteBack() {
 
 }  // namespace
 
+void SetExitStep(void (*step)()) { doorCore.exitStep = step; }
+
 void ExitDoor(const std::string& mode) {
+  if (void (*step)() = std::exchange(doorCore.exitStep, nullptr)) step();
   if (LocalRunRequested()) {
     PrintLocal(CRLF + "Returning you to DOS" + CRLF);
     throw ProgramEnd{0};
   }
+  if (doorCore.endReason.empty()) doorCore.endReason = "the game ended";
   if (UpperCase(mode) == "Y") SayFarewell();
   WriteBack();
   if (door.localMode == 0) SerialPort::Close();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dropfile/door_context.h"
+#include "dropfile/text_drop_file.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/win.h"
@@ -54,7 +55,7 @@ std::vector<std::string> bulletinLines(const std::string& winnerName,
 
 // Every caller of the BBS is shown the bulletin: the winner's name goes in
 // as the BBS gave it, but without control characters.
-void writeBulletin() {
+std::string bulletinText() {
   std::string winnerName = WithoutControlCharacters(door.userName);
-  ReplaceGameFile(kBulletinFile, JoinCrLfLines(bulletinLines(winnerName, game.prizeLines)));
+  return JoinCrLfLines(bulletinLines(winnerName, game.prizeLines));
 }

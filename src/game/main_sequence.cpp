@@ -1,6 +1,6 @@
 // One door run: start-up, the ANSI test, the opening screens, the
 // once-a-day rule or the sysop path, the explanation, the game, and the
-// play record before the exit.
+// exit, which writes the play record.
 #include "game/main_sequence.h"
 
 #include "door/error_report.h"
@@ -30,8 +30,10 @@ void showOpeningScreen() {
   ShowFile("open.ans", 0, 1);
   DisplayText("Running on: ", 15, 0, 0, 0, 18, 28, 0, 0, 0, 0);
   DisplayText("Your Sysop: ", 15, 0, 0, 0, 19, 28, 0, 0, 0, 0);
-  DisplayText(std::string(door.bbsName), 12, 0, 0, 0, 18, 40, 0, 0, 0, 0);
-  DisplayText(std::string(door.sysopName), 12, 0, 0, 0, 19, 40, 0, 0, 0, 0);
+  std::string bbsName, sysopName;
+  OpeningScreenNames(kConfigFile, bbsName, sysopName);
+  DisplayText(bbsName, 12, 0, 0, 0, 18, 40, 0, 0, 0, 0);
+  DisplayText(sysopName, 12, 0, 0, 0, 19, 40, 0, 0, 0, 0);
   ClearToLineEnd(22, 1, 0);
   PressEnter();
 }
@@ -76,6 +78,9 @@ char askGiveItATry() {
     PressEnter();
     ExitDoor("Y");
   }
+  // From here on the run counts for the once-a-day rule, whichever way it
+  // ends: a caller who hangs up gets no fresh tries by calling again.
+  SetExitStep(recordPlay);
 
   showOpeningScreen();
   readSysopLevel();
@@ -102,21 +107,20 @@ char askGiveItATry() {
   }
 
   ClearScreen(0);
-  recordPlay();
-  ExitDoor("Y");
+  ExitDoor("Y");  // the play record first
 }
 
 }  // namespace
 
 void RunPrizePicker() {
   game = GameState{};
-  door.doorName = "Prize Picker";
-  door.doorVersion = " v3.1";
+  door.doorName = kDoorName;
+  door.doorVersion = kDoorVersion;
   door.keyboardTimeout = 240;
   StartDoor();
   try {
     runDoor();
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
 }

@@ -1,5 +1,6 @@
 // The play screen: waiting for T or Q, three tries, the history of the
 // failed ones and the tries left.
+#include "door/door_state.h"
 #include "door/input.h"
 #include "game/guessing.h"
 #include "game/screen_text.h"
@@ -26,13 +27,16 @@ void clearTry() {
 }  // namespace
 
 GameResult playGame() {
+  doorCore.playing = 1;
   readSecretNumbers();
   ShowFile("main.ans", 0, 1);
   for (;;) {
     if (waitForTryOrQuit() == 'Q') return GameResult::quit;
     if (playTry()) {
-      showEnding(true);
-      return GameResult::won;
+      // Another node's winner may have taken these numbers meanwhile.
+      bool current = secretNumbersCurrent();
+      showEnding(current ? Ending::won : Ending::tooLate);
+      return current ? GameResult::won : GameResult::lost;
     }
     --game.triesLeft;
     PressEnter();
@@ -41,7 +45,7 @@ GameResult playGame() {
     else if (game.triesLeft == 1) showTryHistory(14);
     DisplayText(" " + std::to_string(game.triesLeft), 15, 0, 0, 0, 16, 55, 1, 0, 0, 0);
     if (game.triesLeft <= 0) {
-      showEnding(false);
+      showEnding(Ending::lost);
       return GameResult::lost;
     }
   }

@@ -38,21 +38,24 @@ std::string CallerLineSetting(int port) {
   return value ? value : "/dev/ttyS" + std::to_string(port - 1);
 }
 
+std::string CallerLineOrigin(int port) {
+  std::string name = "DOOR_COM" + std::to_string(port);
+  std::string setting = CallerLineSetting(port);
+  return std::getenv(name.c_str()) ? name + "=" + setting
+                                   : setting + " (the default; " + name + " is not set)";
+}
+
 std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
   if (port < 1) {
     why = "there is no COM port " + std::to_string(port);
     return nullptr;
   }
-  std::string name = "DOOR_COM" + std::to_string(port);
-  std::string setting = CallerLineSetting(port);
   // The caller's settings beside DOOR_COM<n>, checked whatever the line.
   CallerCharacterSet characterSet;
   std::optional<bool> telnet;
   if (!CallerCharacterSetting(characterSet, why) || !TelnetSetting(telnet, why)) return nullptr;
-  std::unique_ptr<CallerLine> line = OpenSetting(setting, why);
-  if (!line)
-    why = (std::getenv(name.c_str()) ? name + "=" + setting : setting + " (" + name + " not set)") +
-          ": " + why;
+  std::unique_ptr<CallerLine> line = OpenSetting(CallerLineSetting(port), why);
+  if (!line) why = CallerLineOrigin(port) + ": " + why;
   return line;
 }
 

@@ -33,3 +33,6 @@ void SetOutputStallLimit(int milliseconds);
 
 // What DOOR_COM<port> names: "stdio", "fd:N", "tcp:HOST:PORT" or a path.
 std::string CallerLineSetting(int port);
+// That setting and where it came from, for the sysop:
+// "DOOR_COM1=fd:9", or "/dev/ttyS0 (the default; DOOR_COM1 is not set)".
+std::string CallerLineOrigin(int port);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,22 +47,49 @@ class CallerEnd {
   size_t answeredQueries_ = 0;
 };
 
+// A loopback port on which the test waits for the door to connect its
+// caller's line, as a BBS that has its doors connect back.
+class CallerPort {
+ public:
+  CallerPort();
+  ~CallerPort();
+  CallerPort(const CallerPort&) = delete;
+  CallerPort& operator=(const CallerPort&) = delete;
+
+  std::string Setting() const;  // for DOOR_COM1: "tcp:127.0.0.1:PORT"
+  // The caller's end once the door has connected; null after the time-out.
+  std::unique_ptr<CallerEnd> Accept(int timeoutMilliseconds = 10000);
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+};
+
 class DoorProcess : public CallerEnd {
  public:
-  enum class Seat { caller, sysopTerminal };
+  // caller: a socket pair as DOOR_COM1=fd:N; callerOnPty: the master of a
+  // pty whose slave is DOOR_COM1; sysopTerminal: a pty as standard I/O.
+  enum class Seat { caller, callerOnPty, sysopTerminal };
 
   // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
-  // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it.
+  // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it;
+  // `beforeExec` runs in the child last (limits, another user).
   DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-              Seat seat = Seat::caller, const std::vector<std::string>& environment = {});
+              Seat seat = Seat::caller, const std::vector<std::string>& environment = {},
+              const std::function<void()>& beforeExec = {});
   ~DoorProcess();
 
   // Waits for the program to end; its exit code (-1 on a signal or time-out).
   int Finish(int timeoutMilliseconds = 20000);
   void Signal(int signalNumber);
+  // After Finish: the most memory the program held after it started, in
+  // kilobytes, as far as Finish saw it.
+  long PeakMemoryKilobytes() const { return peakMemoryKilobytes_; }
 
  private:
   int pid_ = -1;
+  int ptySlave_ = -1;  // held open: the master reads no EIO before the door opens it
+  long peakMemoryKilobytes_ = 0;
 };
 
 // A fresh temp folder holding the game files a sysop installs (dist/).
@@ -88,6 +116,8 @@ class GameFolder {
 // writes to exit.code in `folder`; -1 when none comes.
 int PaneExitCode(const GameFolder& folder);
 
+// Everything in the file, byte for byte; empty when it cannot be read.
+std::string FileContent(const std::filesystem::path& path);
 std::string JoinCrLf(const std::vector<std::string>& lines);
 // Today (or a day before or after) as MM-DD-YYYY, and the clock's minute
 // of the day.

@@ -70,7 +70,12 @@ class FakeHost : public Host {
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override;
   void WaitForInput(CallerLine* line, int milliseconds) override;
   bool RunShell(std::string& why) override;
+  void Notice(const std::string& text) override { notices.push_back(text); }
   int DosMajorVersion() override { return dosMajor; }
+  void PublishNode(int node, std::function<NodeStatus()> status) override {
+    publishedNode = node;
+    published = std::move(status);
+  }
 
   // Script steps, taken one at a time whenever the door waits with no
   // input unread: the caller sends bytes, the sysop presses a key (a PC key
@@ -89,10 +94,14 @@ class FakeHost : public Host {
   std::shared_ptr<FakeLineState> line = std::make_shared<FakeLineState>();
   int dosMajor = 6;
   int lastPort = 0;
+  std::vector<std::string> notices;  // what the door told the sysop's log
   // The shell: what it does, and whether it starts.
   std::function<void()> shellAction;
   bool shellStarts = true;
   int shellRuns = 0;
+  // What the door published for watchers.
+  int publishedNode = -1;
+  std::function<NodeStatus()> published;
   // A door that waits this long with nothing scripted is stuck.
   long long maxIdleMilliseconds = 48LL * 3600 * 1000;
 
