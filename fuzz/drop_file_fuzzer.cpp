@@ -11,6 +11,7 @@
 #include "door/exit_door.h"
 #include "door/start_up.h"
 #include "dropfile/door_context.h"
+#include "dropfile/text_drop_file.h"
 #include "fuzz_support.h"
 #include "host/files.h"
 
@@ -41,6 +42,14 @@ bool WriteBackStaysIn(const std::string& scratch) {
   return !error && users.parent_path() == scratch;
 }
 
+// The BBS and sysop names the door shows hold no control byte, whichever
+// file gave them.
+void RequireNamesWithoutControlBytes() {
+  for (const std::string* name : {&door.bbsName, &door.dropBbsName, &door.sysopName,
+                                   &door.sysopFirstName, &door.sysopLastName})
+    Require(*name == WithoutControlCharacters(*name), "BBS and sysop names hold no control byte");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   door.keyboardTimeout = 240;
   RunUntilProgramEnd([&] {
     StartDoor();
+    RequireNamesWithoutControlBytes();
     if (WriteBackStaysIn(scratch)) ExitDoor("Y");
   });
   return 0;

@@ -22,13 +22,13 @@ namespace {
 const std::string* const kFiles[] = {&kConfigFile, &kNumbersFile,    &kPrizeFile,
                                      &kPlayerFile, &kLastWinnerFile, &kWinnerFile};
 
-// Every item of the file, each taken whole from its line.
-void WalkItems(const std::string& fileName) {
+// Every item of the file, each taken whole from its line; a file of n
+// bytes holds at most n + 1 items.
+void WalkItems(const std::string& fileName, size_t fileSize) {
   ItemReader reader = OpenItems(fileName);
-  while (!EndOfItems(reader)) {
-    size_t before = reader.position;
+  for (size_t items = 0; !EndOfItems(reader); ++items) {
+    Require(items <= fileSize, "reading the items comes to an end");
     std::string item = ReadItem(reader);
-    Require(reader.position > before, "reading an item moves on");
     Require(item.find_first_of("\r\n") == std::string::npos, "an item holds no line end");
   }
 }
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t n = 0; n < std::size(kFiles) && n < parts.size(); ++n)
     WriteScratchFile(*kFiles[n], parts[n]);
 
-  for (const std::string* file : kFiles)
-    if (GameFileExists(*file)) RunReader([&] { WalkItems(*file); });
+  for (size_t n = 0; n < std::size(kFiles) && n < parts.size(); ++n)
+    RunReader([&] { WalkItems(*kFiles[n], parts[n].size()); });
   RunReader(readSysopLevel);
   RunReader(readSecretNumbers);
   RunReader(readPrizeLines);
