@@ -14,6 +14,14 @@ struct LineKind {
   std::unique_ptr<CallerLine> (*open)(const std::string& rest, std::string& why);
 };
 
+struct LineDefault {
+  int port = 0;
+  std::string setting;
+  std::string origin;
+};
+
+LineDefault namedDefault;
+
 const LineKind kLineKinds[] = {
     {"stdio", OpenStdioLine},
     {"fd:", OpenDescriptorLine},
@@ -29,11 +37,30 @@ std::unique_ptr<CallerLine> OpenSetting(const std::string& setting, std::string&
   return nullptr;
 }
 
+bool DefaultNamedFor(int port) {
+  return port == namedDefault.port && !namedDefault.setting.empty();
+}
+
+// The setting and where it came from, for the reasons.
+std::string DescribedSetting(int port, const std::string& setting) {
+  std::string name = "DOOR_COM" + std::to_string(port);
+  if (std::getenv(name.c_str())) return name + "=" + setting;
+  if (DefaultNamedFor(port))
+    return setting + " (from " + namedDefault.origin + ", " + name + " not set)";
+  return setting + " (" + name + " not set)";
+}
+
 }  // namespace
+
+void SetCallerLineDefault(int port, const std::string& setting, const std::string& origin) {
+  namedDefault = {port, setting, origin};
+}
 
 std::string CallerLineSetting(int port) {
   const char* value = std::getenv(("DOOR_COM" + std::to_string(port)).c_str());
-  return value ? value : "/dev/ttyS" + std::to_string(port - 1);
+  if (value) return value;
+  if (DefaultNamedFor(port)) return namedDefault.setting;
+  return "/dev/ttyS" + std::to_string(port - 1);
 }
 
 std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
@@ -41,12 +68,9 @@ std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
     why = "there is no COM port " + std::to_string(port);
     return nullptr;
   }
-  std::string name = "DOOR_COM" + std::to_string(port);
   std::string setting = CallerLineSetting(port);
   std::unique_ptr<CallerLine> line = OpenSetting(setting, why);
-  if (!line)
-    why = (std::getenv(name.c_str()) ? name + "=" + setting : setting + " (" + name + " not set)") +
-          ": " + why;
+  if (!line) why = DescribedSetting(port, setting) + ": " + why;
   return line;
 }
 
