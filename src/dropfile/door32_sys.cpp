@@ -54,12 +54,13 @@ void ReadDoor32Sys() {
     RequireLine(lines);
     ReadLineTable(kDoor32SysLines, lines);
     if (door.userName.empty()) door.userName = door.userAlias;
-    // The socket is the door's COM1; DOOR_COM1 may still name another line.
-    if (door.door32CommType == kLocal) {
-      door.comPort = 0;
-      door.baudRate = "LOCAL";
-    } else {
-      door.comPort = door.door32CommType == kTelnet ? 1 : ReadInt16(LineAt(lines, 2));
+    switch (door.door32CommType) {
+      case kLocal:
+        door.comPort = 0;
+        door.baudRate = "LOCAL";
+        break;
+      case kSerial: door.comPort = ReadInt16(LineAt(lines, 2)); break;
+      case kTelnet: door.comPort = 1; break;  // DOOR_COM1 may still name another line
     }
     door.lockedBaudRate = door.baudRate;
     door.ansiEnabled = door.door32Emulation >= 1 && door.door32Emulation <= 4 ? -1 : 0;

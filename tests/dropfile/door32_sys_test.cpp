@@ -11,8 +11,8 @@
 namespace {
 
 // A caller on a telnet socket, descriptor 7, node 3.
-const std::vector<std::string> kTelnet = {"2",  "7",  "38400", "Some BBS v1.2", "42", "Ann Smith",
-                                          "annie", "50", "45", "1",            "3"};
+const std::vector<std::string> kTelnet = {
+    "2", "7", "38400", "Some BBS v1.2", "42", "Ann Smith", "annie", "50", "45", "1", "3"};
 
 std::string LinesEndedBy(const std::vector<std::string>& lines, const std::string& end) {
   std::string text;
@@ -52,7 +52,8 @@ const Door32Case kCases[] = {
     {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 0, "", "LOCAL", "Ann Smith",
      50, 45, -1, 3},
     {"Avatar", CrLf(With(kTelnet, {{10, "2"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
-    {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+    {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1,
+     3},
     {"UnknownEmulationIsPlain", CrLf(With(kTelnet, {{10, "5"}})), 1, "fd:7", "38400", "Ann Smith",
      50, 45, 0, 3},
     {"OnlyTheLine", CrLf({"2", "5"}), 1, "fd:5", "", "", 0, 0, 0, 1},
@@ -62,11 +63,12 @@ const Door32Case kCases[] = {
      "Ann Smith", 50, 45, -1, 3},
     {"BlanksExtraLinesAndCtrlZ",
      CrLf({"  2 ", " 7", "38400 ", "", "", "  Ann Smith  ", "", " 50", "45 ", " 1", " 3 ", "more",
-           "lines"}) + "\x1a",
+           "lines"}) +
+         "\x1a",
      1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
     {"OverlongLines",
-     CrLf({"2", "99999999999999999999", "38400", std::string(5000, 'x'), "1", kLongName, "", "9999999999",
-           "123456789012", "1", "99999"}),
+     CrLf({"2", "99999999999999999999", "38400", std::string(5000, 'x'), "1", kLongName, "",
+           "9999999999", "123456789012", "1", "99999"}),
      1, "fd:" + std::to_string(INT_MAX), "38400", kLongName, INT32_MAX, INT16_MAX, -1, INT16_MAX},
 };
 
