@@ -1,0 +1,312 @@
+// Each host recipe of the README, run as written and started the way that
+// host starts a door: a caller plays to the menu and quits, or hangs up
+// there; the host gets its node back and its drop file as the format says.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "e2e/bbs_host.h"
+#include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
+#include "support/readme_blocks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Way { stdio, inheritedSocket, connectBack, socketAsStdio, serial };
+
+// The descriptor the host's socket has in the door, as DOOR32.SYS names it.
+constexpr int kSocketInDoor = 5;
+
+struct Recipe {
+  const char* name;  // its README blocks: recipe-NAME-host and recipe-NAME-config
+  Way way;
+  std::map<std::string, std::string> macros;           // the host's, for node 1
+  std::function<std::string()> dropFile;               // as the host writes it
+  std::function<std::string(const RunMinutes&)> back;  // as it must come back; null: untouched
+};
+
+std::string Fixture(const std::string& sample) {
+  std::ifstream file(std::string(PPICK_FIXTURES_DIR) + "/dropfiles/" + sample, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+std::string Door32Sys() {
+  return JoinCrLf({"2", std::to_string(kSocketInDoor), "38400", "Test Host 1.0", "7", "Ann Smith",
+                   "annie", "10", "60", "1", "1"});
+}
+
+// As one host writes it: the sysop "N/A N/A", the login name as first and
+// last name, 256 minutes.
+const std::vector<std::string> kDorinfo = {"My Linux BBS",     "N/A", "N/A",   "COM1",
+                                           "38400 BAUD,N,8,1", "0",   "annie", "annie",
+                                           "Kingston",         "1",   "10",    "256"};
+
+// A node's DOOR.SYS of the host that hands over its socket as standard
+// I/O (LF line ends), with a caller's level.
+const std::vector<std::string> kMysticDoorSys =
+    Changed(Lines(Fixture("dextercf_demoscene/DOOR.SYS")), {{15, "10"}});
+
+const Recipe kRecipes[] = {
+    {"stdio", Way::stdio, {{"%#", "1"}}, CallersDoorSys, DoorSysWrittenBack},
+    {"socket", Way::inheritedSocket, {{"%#", "1"}}, Door32Sys, nullptr},
+    {"connect",
+     Way::connectBack,
+     {{"{node}", "1"}},
+     [] { return JoinCrLf(kDorinfo); },
+     [](const RunMinutes& at) {
+       return JoinCrLf(
+           Changed(kDorinfo, {{11, " 10"}, {12, " " + std::to_string(at.MinutesLeft(256))}}));
+     }},
+    {"stdsocket",
+     Way::socketAsStdio,
+     {{"%N", "1"}, {"%0", "1"}},
+     [] {
+       std::string text;
+       for (const std::string& line : kMysticDoorSys) text += line + "\n";
+       return text;
+     },
+     [](const RunMinutes& at) {
+       return JoinCrLf(
+           Changed(kMysticDoorSys, {{17, "03-19-26"}, {19, std::to_string(at.MinutesLeft(999))}}));
+     }},
+    {"serial", Way::serial, {}, CallersDoorSys, DoorSysWrittenBack},
+};
+
+void PrintTo(const Recipe& recipe, std::ostream* out) { *out << recipe.name; }
+
+std::string Block(const std::string& name) {
+  ReadmeBlock block = NamedReadmeBlock(name);
+  EXPECT_FALSE(block.text.empty()) << "README has no block " << name;
+  return block.text;
+}
+
+long long Milliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"tmux", "socat", "picocom"})
+      if (!OnPath(program)) GTEST_SKIP() << program << " is not installed";
+    const Recipe& recipe = GetParam();
+    std::string script = bbs.Here("/bbs/doors/ppick/start.sh");
+    bbs.Write("/bbs/doors/ppick/start.sh", bbs.Here(Block("host-start-script")));
+    fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
+    std::string host = Block(std::string("recipe-") + recipe.name + "-host");
+    commandLine = bbs.Here(Expanded(BlockField(host, "command line"), recipe.macros));
+    dropFile = Expanded(BlockField(host, "drop file"), recipe.macros);
+    ASSERT_FALSE(commandLine.empty()) << host;
+    ASSERT_EQ(dropFile.rfind("/bbs/", 0), 0u) << host;
+    std::string configuration = Block(std::string("recipe-") + recipe.name + "-config");
+    EXPECT_EQ(Lines(configuration).at(0), dropFile) << "the configuration names another drop file";
+    bbs.Write("/bbs/doors/ppick/node1.cfg", bbs.Here(JoinCrLf(Lines(configuration))));
+    bbs.Write(dropFile, recipe.dropFile());
+    for (const char* pane : {"door", "caller"})
+      fs::create_directories(bbs.Here("/bbs/tmux/") + pane);
+  }
+
+  // Starts the door as the recipe's host does, and takes the caller's seat.
+  void Start() {
+    switch (GetParam().way) {
+      case Way::stdio:
+        return StartOnThePanesPty();
+      case Way::inheritedSocket:
+        return StartWithTheSocketInherited();
+      case Way::connectBack:
+        return StartToConnectBack();
+      case Way::socketAsStdio:
+        return StartWithTheSocketAsStdio();
+      case Way::serial:
+        return StartOnASerialLine();
+    }
+  }
+
+  // The host's pty is a tmux pane, which is the caller's terminal too; the
+  // host hangs up with SIGHUP to the process it started.
+  void StartOnThePanesPty() {
+    StartInPane(doorPane, commandLine);
+    CallFromPane(doorPane, [this] { kill(PanePid(doorPane), SIGHUP); });
+  }
+
+  // The host's own socket for the caller, passed as a descriptor that
+  // DOOR32.SYS names. The caller is a plain TCP client.
+  void StartWithTheSocketInherited() {
+    int callerSide = port.Connect();
+    int hostSide = port.Accept();
+    ASSERT_GE(hostSide, 0);
+    StartDoor({{kSocketInDoor, hostSide}});
+    close(hostSide);
+    CallFromSocket(callerSide);
+  }
+
+  // On a pty nobody reads, with the host's own environment only; the door
+  // connects to the port the host names, and the host's end is the caller's.
+  void StartToConnectBack() {
+    commandLine = Expanded(commandLine, {{"{srvPort}", std::to_string(port.Number())}});
+    StartDoor({}, true, std::vector<std::string>{});
+    int hostSide = port.Accept();
+    ASSERT_GE(hostSide, 0) << "the door did not connect back";
+    CallFromSocket(hostSide);
+  }
+
+  // The caller's socket itself as the door's descriptors 0 and 1.
+  void StartWithTheSocketAsStdio() {
+    int callerSide = port.Connect();
+    int hostSide = port.Accept();
+    ASSERT_GE(hostSide, 0);
+    StartDoor({{0, hostSide}, {1, hostSide}});
+    close(hostSide);
+    CallFromSocket(callerSide);
+  }
+
+  // The README's way to try it: a socat pty pair, picocom on one end, the
+  // door on the other in a terminal (the sysop's); the line drops with socat.
+  void StartOnASerialLine() {
+    std::string pair = bbs.Here(Block("recipe-serial-pair"));
+    std::string doorLine = bbs.Here(Lines(Block("recipe-serial-door")).at(0));
+    EXPECT_EQ(doorLine, Expanded(commandLine, {{"/dev/ttyS0", bbs.Here("/bbs/node1/com1")}}));
+    socat = std::make_unique<StartedDoor>(DoorLaunch{
+        .command = Words(pair), .directory = bbs.Here("/bbs/"), .log = bbs.Here("/bbs/socat.log")});
+    for (int waited = 0; !fs::exists(bbs.Here("/bbs/node1/modem")) && waited < 5000; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    callerPane = std::make_unique<TmuxSession>(bbs.Here("/bbs/tmux/caller"));
+    callerPane->Start(bbs.Here(Lines(Block("recipe-serial-caller")).at(0)));
+    ASSERT_TRUE(callerPane->PaneShows("Terminal ready")) << callerPane->Pane();
+    StartInPane(doorPane, doorLine);
+    CallFromPane(*callerPane, [this] { socat->Signal(SIGTERM); });
+  }
+
+  void StartDoor(std::vector<std::pair<int, int>> descriptors, bool onPty = false,
+                 std::optional<std::vector<std::string>> environment = {}) {
+    std::vector<std::string> words = Words(commandLine);
+    door = std::make_unique<StartedDoor>(DoorLaunch{.command = words,
+                                                    .directory = bbs.Here("/bbs/"),
+                                                    .descriptors = descriptors,
+                                                    .onPty = onPty,
+                                                    .environment = environment,
+                                                    .log = bbs.Here("/bbs/door.log")});
+    exitCode = [this](int timeout) { return door->Finish(timeout); };
+  }
+
+  void StartInPane(TmuxSession& pane, const std::string& command) {
+    pane.Start(command);
+    pane.Tmux({"set-option", "-t", "door", "remain-on-exit", "on"});
+    exitCode = [&pane](int timeout) { return PaneExitCode(pane, timeout); };
+  }
+
+  static int PanePid(const TmuxSession& pane) {
+    return std::stoi(pane.Tmux({"display", "-p", "-t", "door", "#{pane_pid}"}));
+  }
+
+  // The exit code of the pane's program once it has ended; -1 on time-out.
+  static int PaneExitCode(const TmuxSession& pane, int timeout) {
+    for (long long deadline = Milliseconds() + timeout; Milliseconds() < deadline;) {
+      std::string dead =
+          pane.Tmux({"display", "-p", "-t", "door", "#{pane_dead}:#{pane_dead_status}"});
+      if (dead.starts_with("1:")) return dead.size() > 3 ? std::stoi(dead.substr(2)) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+  }
+
+  void CallFromPane(TmuxSession& pane, std::function<void()> hangUp) {
+    sees = [&pane](const std::string& text) { return pane.PaneShows(text, 10000); };
+    enters = [&pane](const std::string& keys) {
+      if (keys == "\r")
+        pane.Press("Enter");
+      else
+        pane.Type(keys);
+    };
+    hangsUp = std::move(hangUp);
+    callerScreen = [&pane] { return pane.Pane(); };
+  }
+
+  void CallFromSocket(int fd) {
+    callerEnd = std::make_unique<CallerEnd>(fd, true);
+    sees = [this](const std::string& text) { return callerEnd->WaitFor(text); };
+    enters = [this](const std::string& keys) { callerEnd->Send(keys); };
+    hangsUp = [this] { callerEnd->HangUp(); };
+    callerScreen = [this] { return callerEnd->Received(); };
+  }
+
+  void PlayToTheMenu() {
+    ASSERT_TRUE(sees("to Continue")) << callerScreen() << bbs.Read("/bbs/door.log");
+    enters("\r");
+    ASSERT_TRUE(sees("I'll try another day!")) << callerScreen();
+  }
+
+  void ExpectTheDropFileBack(const RunWindow& window) {
+    const Recipe& recipe = GetParam();
+    if (!recipe.back) {
+      EXPECT_EQ(bbs.Read(dropFile), recipe.dropFile());
+      return;
+    }
+    std::string name = dropFile.substr(1);
+    EXPECT_EQ(window.Mismatch(
+                  [&](const RunMinutes& at) {
+                    return Files{{name, recipe.back(at)}};
+                  },
+                  bbs.Root()),
+              "");
+  }
+
+  BbsRoot bbs;
+  std::string commandLine, dropFile;
+  LoopbackPort port;
+  TmuxSession doorPane{bbs.Here("/bbs/tmux/door")};
+  std::unique_ptr<TmuxSession> callerPane;
+  std::unique_ptr<StartedDoor> door, socat;
+  std::unique_ptr<CallerEnd> callerEnd;
+  std::function<bool(const std::string&)> sees;
+  std::function<void(const std::string&)> enters;
+  std::function<void()> hangsUp;
+  std::function<std::string()> callerScreen;
+  std::function<int(int)> exitCode;
+};
+
+TEST_P(HostRecipeTest, CallerPlaysToTheMenuAndQuits) {
+  RunWindow window;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(PlayToTheMenu());
+  enters("q");
+  EXPECT_EQ(exitCode(20000), 0) << callerScreen() << bbs.Read("/bbs/door.log");
+  window.Close();
+  ExpectTheDropFileBack(window);
+  EXPECT_FALSE(fs::exists(bbs.Here("/bbs/doors/ppick/WICKET.ERR")))
+      << bbs.Read("/bbs/doors/ppick/WICKET.ERR");
+  if (GetParam().way == Way::serial) {
+    EXPECT_TRUE(doorPane.PaneShows("Prize Picker v3.1"))
+        << "no status line on the sysop's terminal";
+  }
+}
+
+TEST_P(HostRecipeTest, AHangUpEndsTheDoorWithinASecond) {
+  RunWindow window;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(PlayToTheMenu());
+  long long hungUp = Milliseconds();
+  hangsUp();
+  EXPECT_EQ(exitCode(5000), 0) << bbs.Read("/bbs/door.log");
+  EXPECT_LT(Milliseconds() - hungUp, 1000);
+  window.Close();
+  ExpectTheDropFileBack(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachHost, HostRecipeTest, ::testing::ValuesIn(kRecipes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
