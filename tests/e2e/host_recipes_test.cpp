@@ -3,12 +3,14 @@
 // there; the host gets its node back and its drop file as the format says.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -139,7 +141,7 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
   // host hangs up with SIGHUP to the process it started.
   void StartOnThePanesPty() {
     StartInPane(doorPane, commandLine);
-    CallFromPane(doorPane, [this] { kill(PanePid(doorPane), SIGHUP); });
+    CallFromPane(doorPane, [this] { kill(panePid, SIGHUP); });
   }
 
   // The host's own socket for the caller, passed as a descriptor that
@@ -202,22 +204,32 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
     exitCode = [this](int timeout) { return door->Finish(timeout); };
   }
 
+  // The pane runs the door itself, so its process is the door's.
   void StartInPane(TmuxSession& pane, const std::string& command) {
     pane.Start(command);
     pane.Tmux({"set-option", "-t", "door", "remain-on-exit", "on"});
-    exitCode = [&pane](int timeout) { return PaneExitCode(pane, timeout); };
+    panePid = std::stoi(pane.Tmux({"display", "-p", "-t", "door", "#{pane_pid}"}));
+    exitCode = [this, &pane](int timeout) { return PaneExitCode(pane, panePid, timeout); };
   }
 
-  static int PanePid(const TmuxSession& pane) {
-    return std::stoi(pane.Tmux({"display", "-p", "-t", "door", "#{pane_pid}"}));
-  }
-
-  // The exit code of the pane's program once it has ended; -1 on time-out.
-  static int PaneExitCode(const TmuxSession& pane, int timeout) {
+  // How the pane's program ended: read from the kernel while it waits to be
+  // reaped (tmux may take seconds for that on a busy machine), else from
+  // tmux. -1 when a signal ended it, or on time-out.
+  static int PaneExitCode(const TmuxSession& pane, int pid, int timeout) {
     for (long long deadline = Milliseconds() + timeout; Milliseconds() < deadline;) {
-      std::string dead =
-          pane.Tmux({"display", "-p", "-t", "door", "#{pane_dead}:#{pane_dead_status}"});
-      if (dead.starts_with("1:")) return dead.size() > 3 ? std::stoi(dead.substr(2)) : -1;
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      std::istringstream fields(text.substr(text.rfind(')') + 1));
+      std::vector<std::string> field(std::istream_iterator<std::string>(fields), {});
+      if (field.size() > 49 && field[0] == "Z") {  // fields 3 and 52: state and exit code
+        int status = std::stoi(field[49]);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (text.empty()) {
+        std::string dead =
+            pane.Tmux({"display", "-p", "-t", "door", "#{pane_dead}:#{pane_dead_status}"});
+        if (dead.starts_with("1:")) return dead.size() > 3 ? std::stoi(dead.substr(2)) : -1;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;
@@ -276,6 +288,7 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
   std::function<void()> hangsUp;
   std::function<std::string()> callerScreen;
   std::function<int(int)> exitCode;
+  int panePid = -1;
 };
 
 TEST_P(HostRecipeTest, CallerPlaysToTheMenuAndQuits) {
