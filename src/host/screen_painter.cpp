@@ -1,10 +1,21 @@
 #include "host/screen_painter.h"
 
+#include <algorithm>
+
 #include "host/cp437.h"
 
 namespace {
 // PC colour numbers in ANSI colour order; the mapping is its own inverse.
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int kStatusRows = 2;
+
+// The terminal row that shows model row `row`; 0 when none does.
+int TerminalRow(int row, TerminalSize size) {
+  const int fromBottom = ScreenModel::kRows - row;
+  if (fromBottom < kStatusRows) return std::max(size.rows - fromBottom, 0);
+  return row <= size.rows - kStatusRows ? row : 0;
+}
 
 void AppendCursorPosition(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
@@ -19,28 +30,40 @@ void AppendAttribute(std::string& out, uint8_t attribute) {
 }
 }  // namespace
 
-std::string ScreenPainter::Update(const ScreenModel& screen) {
+std::string ScreenPainter::Update(const ScreenModel& screen, TerminalSize size) {
+  if (size != size_) {
+    size_ = size;
+    valid_ = false;
+  }
   if (valid_ && screen.Generation() == generation_) return "";
   std::string out = "\x1b[?25l";
   if (!valid_) out += "\x1b[0m\x1b[2J";
+  const int columns = std::min(ScreenModel::kColumns, size.columns);
   int attribute = -1;  // what the terminal draws in; unknown at first
-  int row = 0, column = 0;  // where it writes next; 0: unknown
-  for (int r = 1; r <= ScreenModel::kRows; ++r)
-    for (int c = 1; c <= ScreenModel::kColumns; ++c) {
+  int row = 0, column = 0;  // where it writes next, on the terminal; 0: unknown
+  for (int r = 1; r <= ScreenModel::kRows; ++r) {
+    const int terminalRow = TerminalRow(r, size);
+    if (terminalRow == 0) continue;
+    for (int c = 1; c <= columns; ++c) {
       const ScreenCell& cell = screen.At(r, c);
       ScreenCell& shown = shown_[r - 1][c - 1];
       if (valid_ && cell.character == shown.character && cell.attribute == shown.attribute) continue;
-      if (r != row || c != column) AppendCursorPosition(out, r, c);
+      if (terminalRow != row || c != column) AppendCursorPosition(out, terminalRow, c);
       if (cell.attribute != attribute) AppendAttribute(out, cell.attribute);
       AppendCp437AsUtf8(out, cell.character);
       shown = cell;
       attribute = cell.attribute;
-      row = r;
-      column = c < ScreenModel::kColumns ? c + 1 : 0;  // after column 80 the terminal's wrap is pending
+      row = terminalRow;
+      column = c < size.columns ? c + 1 : 0;  // past the last column a wrap is pending
     }
+  }
   if (valid_ && screen.BellCount() != bells_) out += "\a";
-  AppendCursorPosition(out, screen.CursorRow(), screen.CursorColumn());
-  if (screen.CursorVisible()) out += "\x1b[?25h";
+  // A cursor on a cell the terminal does not show stays hidden.
+  const int cursorRow = TerminalRow(screen.CursorRow(), size);
+  if (cursorRow != 0 && screen.CursorColumn() <= columns) {
+    AppendCursorPosition(out, cursorRow, screen.CursorColumn());
+    if (screen.CursorVisible()) out += "\x1b[?25h";
+  }
   valid_ = true;
   generation_ = screen.Generation();
   bells_ = screen.BellCount();

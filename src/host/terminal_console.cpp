@@ -1,6 +1,7 @@
 #include "host/terminal_console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +11,11 @@
 #include <iterator>
 
 namespace {
-// Attributes off and the cursor shown, as the sysop's shell expects them.
-constexpr char kNormalLook[] = "\x1b[0m\x1b[?25h";
+// The door draws on the terminal's alternate screen, so that the sysop's
+// own screen is kept as it was.
+constexpr char kDoorScreen[] = "\x1b[?1049h";
+// Attributes off, the cursor shown and the sysop's own screen back.
+constexpr char kShellScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // The terminal to restore from a signal handler or at exit.
 struct RawTerminal {
@@ -29,7 +33,8 @@ void RestoreRawTerminal() {
   if (!rawTerminal.active) return;
   rawTerminal.active = 0;
   tcsetattr(rawTerminal.descriptor, TCSANOW, &rawTerminal.original);
-  [[maybe_unused]] ssize_t ignored = write(rawTerminal.output, kNormalLook, sizeof kNormalLook - 1);
+  [[maybe_unused]] ssize_t ignored =
+      write(rawTerminal.output, kShellScreen, sizeof kShellScreen - 1);
 }
 
 // Restores the terminal and dies of the signal as it would have.
@@ -65,6 +70,17 @@ void WatchResizes() {
   sigaction(SIGWINCH, &action, &previousResizeAction);
 }
 
+// 80 x 25 where the terminal does not tell.
+TerminalSize SizeOf(int descriptor) {
+  winsize window{};
+  TerminalSize size;
+  if (ioctl(descriptor, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+    size.rows = window.ws_row;
+    size.columns = window.ws_col;
+  }
+  return size;
+}
+
 long long NowMilliseconds() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -85,7 +101,8 @@ void TakeForeground(int descriptor) {
 }
 }  // namespace
 
-TerminalConsole::TerminalConsole(int input, int output) : input_(input), output_(output) {
+TerminalConsole::TerminalConsole(int input, int output)
+    : input_(input), output_(output), size_(SizeOf(output)) {
   tcgetattr(input_, &original_);
   rawTerminal.descriptor = input_;
   rawTerminal.output = output_;
@@ -96,8 +113,9 @@ TerminalConsole::TerminalConsole(int input, int output) : input_(input), output_
 }
 
 TerminalConsole::~TerminalConsole() {
-  // The cursor goes below the last screen row for the shell's prompt.
-  if (!released_) LeaveRawMode("\x1b[25;1H\r\n");
+  // A terminal without an alternate screen keeps the door's: the shell's
+  // prompt goes below it.
+  if (!released_) LeaveRawMode("\x1b[" + std::to_string(size_.rows) + ";1H\r\n");
   if (rawTerminal.descriptor == input_) {
     RemoveRestoreHandlers();
     sigaction(SIGWINCH, &previousResizeAction, nullptr);
@@ -112,10 +130,11 @@ void TerminalConsole::EnterRawMode() {
   raw.c_cc[VTIME] = 0;
   tcsetattr(input_, TCSADRAIN, &raw);
   rawTerminal.active = 1;
+  Send(kDoorScreen);
 }
 
-void TerminalConsole::LeaveRawMode(const char* farewell) {
-  Send(std::string(kNormalLook) + farewell);
+void TerminalConsole::LeaveRawMode(const std::string& farewell) {
+  Send(farewell + kShellScreen);
   rawTerminal.active = 0;
   tcsetattr(input_, TCSADRAIN, &original_);
 }
@@ -124,9 +143,9 @@ void TerminalConsole::Show(const ScreenModel& screen) {
   if (released_ || outputGone_) return;
   if (terminalResized) {
     terminalResized = 0;
-    painter_.Invalidate();
+    Remeasure();
   }
-  std::string bytes = painter_.Update(screen);
+  std::string bytes = painter_.Update(screen, size_);
   if (!bytes.empty()) Send(bytes);
 }
 
@@ -154,6 +173,7 @@ int TerminalConsole::PartialKeyTimeout() const { return keys_.PartialTimeout(Now
 
 void TerminalConsole::Release() {
   if (released_) return;
+  // Without an alternate screen the shell starts on a cleared one.
   LeaveRawMode("\x1b[2J\x1b[H");
   released_ = true;
   keys_.Clear();
@@ -164,6 +184,11 @@ void TerminalConsole::Reclaim() {
   TakeForeground(input_);
   EnterRawMode();
   released_ = false;
+  Remeasure();  // the shell may have left anything, in any size
+}
+
+void TerminalConsole::Remeasure() {
+  size_ = SizeOf(output_);
   painter_.Invalidate();
 }
 

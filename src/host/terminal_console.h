@@ -1,5 +1,6 @@
-// The sysop console on a terminal: raw mode while the door runs, the old
-// mode back on every way out (destructor, exit, fatal signal).
+// The sysop console on a terminal of any size: raw mode and the alternate
+// screen while the door runs, the old mode and the sysop's own screen back
+// on every way out (destructor, exit, fatal signal) and around the shell.
 #pragma once
 
 #include <termios.h>
@@ -25,11 +26,16 @@ class TerminalConsole : public SysopConsole {
   void Reclaim() override;
 
  private:
+  // Raw mode and the alternate screen; the old mode and the sysop's own
+  // screen, `farewell` sent just before.
   void EnterRawMode();
-  void LeaveRawMode(const char* farewell);  // after the normal look is sent
+  void LeaveRawMode(const std::string& farewell);
+  // The size read again; the next Show repaints everything.
+  void Remeasure();
   void Send(const std::string& bytes);
 
   int input_, output_;
+  TerminalSize size_;  // read again after SIGWINCH and after the shell
   termios original_{};
   bool released_ = false;
   bool inputGone_ = false;   // the terminal hung up: no more keys

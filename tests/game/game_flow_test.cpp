@@ -18,6 +18,7 @@ TEST_F(GameFlowTest, CallerLosesAfterThreeTriesWithTheHistoryShown) {
       EXPECT_EQ(ScreenText(row, 55, 13), "HIGHER       ");
     }
     EXPECT_TRUE(ScreenShows(23, "Press (ENTER) to Continue"));
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"\r"});
   host.Then([&] {
@@ -28,18 +29,21 @@ TEST_F(GameFlowTest, CallerLosesAfterThreeTriesWithTheHistoryShown) {
     EXPECT_EQ(ScreenText(12, 47, 21), "100   100   100   100");
     EXPECT_EQ(ScreenText(14, 47, 21), std::string(21, ' '));
     EXPECT_EQ(ScreenText(16, 55, 2), " 2");
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"t", "600600600600", "\r"});
   host.Then([&] {
     EXPECT_EQ(ScreenText(12, 47, 21), "100   100   100   100");
     EXPECT_EQ(ScreenText(14, 47, 21), "600   600   600   600");
     EXPECT_EQ(ScreenText(16, 55, 2), " 1");
+    ExpectCallerSeesTheSysopsScreen();
   });
   // Three right is still a lost try.
   Types({"t", "500500500499"});
   host.Then([&] {
     EXPECT_EQ(ScreenText(7, 55, 13), "YOU GOT IT!!!");
     EXPECT_EQ(ScreenText(8, 55, 13), "HIGHER       ");
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"\r"});
   host.Then([&] {
@@ -74,6 +78,7 @@ TEST_F(GameFlowTest, EntriesWithoutANumberAreAskedAgainAndNumbersConverted) {
     EXPECT_EQ(ScreenText(12, 47, 21), "-5    6     4     999");
     EXPECT_EQ(ScreenAttribute(12, 47), 0x0D);
     EXPECT_EQ(ScreenAttribute(12, 65), 0x0E);
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"q"});  // quits between tries
   EXPECT_EQ(Run(), 0);

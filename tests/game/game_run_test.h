@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "door/door_state.h"
+#include "dropfile/door_context.h"
 #include "game/count_of.h"
 #include "game/door_sys_text.h"
 #include "game/game_files.h"
@@ -59,7 +60,8 @@ class GameRunTest : public DoorTest {
     return ScreenRow(row).find(text) != std::string::npos;
   }
 
-  // A text at its place in its colour (the attribute of its first cell).
+  // A text at its place in its colour (the attribute of its first cell),
+  // on the sysop's screen and, for an ANSI caller, on the caller's.
   struct Shown {
     int row, column;
     std::string text;
@@ -71,6 +73,7 @@ class GameRunTest : public DoorTest {
           << shown.row << "," << shown.column;
       EXPECT_EQ(ScreenAttribute(shown.row, shown.column), shown.attribute) << shown.text;
     }
+    if (door.ansiDetected == -1) ExpectCallerSeesTheSysopsScreen();
   }
 
   // Play records in player.dat.

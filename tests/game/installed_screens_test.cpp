@@ -1,6 +1,6 @@
-// The screens of dist/ drawn as the door draws them, line by line: each
-// fits the text area without paging, and the places the game writes over
-// hold no artwork.
+// The screens of dist/ as the caller's terminal draws them, line by line:
+// each fits the text area without paging, and the places the game writes
+// over hold no artwork.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/files.h"
-#include "host/screen_model.h"
+#include "support/terminal_emulator.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::set<std::pair<int, int>> EndingCells() {
   return cells;
 }
 
-bool Blank(const ScreenCell& cell) { return cell.character == ' ' || cell.character == 0; }
+bool Blank(const TerminalEmulator::Cell& cell) { return cell.character == ' '; }
 
 std::vector<std::string> ScreenLines(const std::string& name) {
   return ReadTextLines(std::string(PPICK_SOURCE_DIR) + "/dist/" + name);
@@ -65,35 +65,37 @@ TEST(InstalledScreens, LeaveTheGamesPlacesFreeAndStayInTheTextArea) {
                            Rows(14, 14, 47, 21), Rows(16, 16, 55, 2), Rows(23, 23, 1, 80)})},
   };
   for (const InstalledScreen& screen : screens) {
-    SCOPED_TRACE(screen.name);
     std::vector<std::string> lines = ScreenLines(screen.name);
     // A 21st line would bring up the paging prompt, which clears the screen.
-    EXPECT_LE(lines.size(), 20u);
+    EXPECT_LE(lines.size(), 20u) << screen.name;
 
-    ScreenModel model;
-    for (const std::string& line : lines) {
-      int row = model.CursorRow();
-      model.WriteConsole(line);
-      EXPECT_EQ(model.CursorRow(), row) << "wider than 80 columns: " << line;
-      model.WriteConsole("\r\n");
-    }
-
-    for (const Span& span : screen.gameWrites)
-      for (int column = span.column; column < span.column + span.length; ++column)
-        EXPECT_TRUE(Blank(model.At(span.row, column))) << span.row << "," << column;
-    for (int row = 24; row <= 25; ++row)
+    // The caller's terminal gets each line with a NUL and a line end; a
+    // line that fills the last column would move the rest down a row on a
+    // terminal of ANSI.SYS rules.
+    for (TerminalRules rules : kBothRules) {
+      SCOPED_TRACE(std::string(screen.name) + ", " + RulesName(rules));
+      TerminalEmulator caller(rules);
+      for (const std::string& line : lines) {
+        int row = caller.CursorRow();
+        caller.Feed(line + '\0' + "\r\n");
+        EXPECT_EQ(caller.CursorRow(), row + 1) << "as wide as the screen: " << line;
+      }
+      for (const Span& span : screen.gameWrites)
+        for (int column = span.column; column < span.column + span.length; ++column)
+          EXPECT_TRUE(Blank(caller.At(span.row, column))) << span.row << "," << column;
       for (int column = 1; column <= 80; ++column)
-        EXPECT_TRUE(Blank(model.At(row, column))) << row << "," << column;
+        EXPECT_TRUE(Blank(caller.At(24, column))) << "24," << column;
+    }
   }
 }
 
 TEST(InstalledScreens, PlayScreenArtworkIsCoveredByTheEndings) {
-  ScreenModel model;
-  for (const std::string& line : ScreenLines("main.ans")) model.WriteConsole(line + "\r\n");
+  TerminalEmulator caller(TerminalRules::kVt100);
+  for (const std::string& line : ScreenLines("main.ans")) caller.Feed(line + "\r\n");
   const std::set<std::pair<int, int>> covered = EndingCells();
   for (int row = 11; row <= 18; ++row)
     for (int column = 1; column <= 80; ++column)
       if (!covered.count({row, column})) {
-        EXPECT_TRUE(Blank(model.At(row, column))) << row << "," << column;
+        EXPECT_TRUE(Blank(caller.At(row, column))) << row << "," << column;
       }
 }

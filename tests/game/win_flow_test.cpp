@@ -29,6 +29,7 @@ TEST_F(WinFlowTest, WinnerResetsTheGameAndIsRecorded) {
     EXPECT_EQ(ScreenText(11, 5, 36), "Congratulations...You're a WINNER...");
     EXPECT_TRUE(ScreenShows(12, "You've Won:"));
     EXPECT_TRUE(ScreenShows(15, "of extra time"));
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"\r"});
   host.Then([&] {
@@ -37,6 +38,7 @@ TEST_F(WinFlowTest, WinnerResetsTheGameAndIsRecorded) {
     EXPECT_TRUE(ScreenShows(9, "Since you are a WINNER this time around in"));
     EXPECT_TRUE(ScreenShows(10, "Prize Picker...Your Sysop has already been notified!"));
     EXPECT_TRUE(ScreenShows(12, "to obtain your prize should be waiting for you!"));
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"\r"});
   EXPECT_EQ(Run(), 0);
@@ -65,6 +67,7 @@ TEST_F(WinFlowTest, WinnerResetsTheGameAndIsRecorded) {
     EXPECT_EQ(ScreenText(7, 35, 9), "Ann Smith");
     EXPECT_TRUE(ScreenShows(12, "Prize Won:"));
     EXPECT_TRUE(ScreenShows(16, "on the BBS"));
+    ExpectCallerSeesTheSysopsScreen();
   });
   Types({"\r", "g", WinningTry(), "\r", "\r"});
   EXPECT_EQ(Run(), 0);

@@ -14,8 +14,13 @@
 #include <string>
 
 #include "host/screen_model.h"
+#include "support/terminal_emulator.h"
 
 namespace {
+
+// What leaves the door's screen: attributes off, cursor on, the sysop's
+// own screen back.
+constexpr char kShellScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 bool SameMode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -83,8 +88,10 @@ TEST_F(TerminalConsoleTest, RawWhileOpenAndRestoredAfter) {
     EXPECT_EQ(console.WaitDescriptor(), terminal);
   }
   EXPECT_TRUE(SameMode(ModeOf(terminal), before));
-  std::string farewell = Drawn();
-  EXPECT_NE(farewell.find("\x1b[0m\x1b[?25h"), std::string::npos);
+  std::string drawn = Drawn();
+  EXPECT_TRUE(drawn.starts_with("\x1b[?1049h")) << "not on the alternate screen";
+  // Below the last row first, for a terminal without an alternate screen.
+  EXPECT_TRUE(drawn.ends_with("\x1b[25;1H\r\n" + std::string(kShellScreen)));
 }
 
 TEST_F(TerminalConsoleTest, ShowDrawsTheModelByDifferences) {
@@ -152,7 +159,7 @@ TEST_F(TerminalConsoleTest, ReleaseHandsTheTerminalOverAndReclaimRepaints) {
   console.Release();
   EXPECT_TRUE(SameMode(ModeOf(terminal), before));
   EXPECT_EQ(console.WaitDescriptor(), -1);
-  EXPECT_NE(Drawn().find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(Drawn(), "\x1b[2J\x1b[H" + std::string(kShellScreen));
   screen.WriteConsole(" more");
   console.Show(screen);
   EXPECT_EQ(Drawn(), "");  // the shell has the terminal
@@ -160,22 +167,32 @@ TEST_F(TerminalConsoleTest, ReleaseHandsTheTerminalOverAndReclaimRepaints) {
   console.Reclaim();
   EXPECT_FALSE(ModeOf(terminal).c_lflag & ICANON);
   console.Show(screen);
-  EXPECT_NE(Drawn().find("door screen more"), std::string::npos);
+  std::string drawn = Drawn();
+  EXPECT_TRUE(drawn.starts_with("\x1b[?1049h"));
+  EXPECT_NE(drawn.find("door screen more"), std::string::npos);
   console.Show(screen);
   EXPECT_EQ(Drawn(), "");
 }
 
+// The size is read again after SIGWINCH; the status rows move to the new
+// last rows.
 TEST_F(TerminalConsoleTest, AResizedTerminalIsRepaintedWhole) {
   TerminalConsole console(terminal, terminal);
   ScreenModel screen;
-  screen.WriteConsole("\x1b[12;30Hstill here");
+  screen.WriteConsole("\x1b[12;30Hstill here\x1b[24;1Hstatus row\x1b[25;1Hbottom row");
   console.Show(screen);
   Drawn();
+  winsize smaller{};
+  smaller.ws_row = 24;
+  smaller.ws_col = 80;
+  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &smaller), 0);
   raise(SIGWINCH);
   console.Show(screen);
-  std::string drawn = Drawn();
-  EXPECT_NE(drawn.find("\x1b[2J"), std::string::npos);
-  EXPECT_NE(drawn.find("still here"), std::string::npos);
+  TerminalEmulator shown(TerminalRules::kVt100, 24, 80, TerminalCharset::kUtf8);
+  shown.Feed(Drawn());
+  EXPECT_EQ(shown.Text(12, 30, 10), "still here");
+  EXPECT_EQ(shown.Text(23, 1, 10), "status row");
+  EXPECT_EQ(shown.Text(24, 1, 10), "bottom row");
 }
 
 TEST_F(TerminalConsoleTest, AHangupStopsTheWaitOnTheTerminal) {
@@ -204,6 +221,7 @@ TEST_F(TerminalConsoleTest, AFatalSignalRestoresTheTerminal) {
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
   EXPECT_TRUE(SameMode(ModeOf(terminal), before));
+  EXPECT_TRUE(Drawn().ends_with(kShellScreen));
 }
 
 TEST(HeadlessConsole, ShowsNothingAndGivesNoKeys) {

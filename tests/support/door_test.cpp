@@ -10,6 +10,7 @@
 #include "door/door_state.h"
 #include "host/errors.h"
 #include "host/signals.h"
+#include "support/caller_view.h"
 
 void DoorTest::SetUp() {
   previousDirectory_ = std::filesystem::current_path();
@@ -45,6 +46,11 @@ std::string DoorTest::ScreenRow(int row) const {
 
 uint8_t DoorTest::ScreenAttribute(int row, int column) const {
   return host.screen.At(row, column).attribute;
+}
+
+void DoorTest::ExpectCallerSeesTheSysopsScreen() const {
+  for (TerminalRules rules : kBothRules)
+    EXPECT_EQ(CallerScreenDifference(host.screen, host.line->sent, rules), "");
 }
 
 void DoorTest::WriteFile(const std::string& name, const std::string& content) {

@@ -21,6 +21,9 @@ class DoorTest : public ::testing::Test {
   // Row `row` (1-25) of the local screen as 80 characters.
   std::string ScreenRow(int row) const;
   uint8_t ScreenAttribute(int row, int column) const;
+  // The caller's terminal, fed all the door sent, shows rows 1 to 23 and
+  // the cursor as the local screen does, by ANSI.SYS and by VT100 rules.
+  void ExpectCallerSeesTheSysopsScreen() const;
 
   void WriteFile(const std::string& name, const std::string& content);
   std::string ReadFile(const std::string& name) const;

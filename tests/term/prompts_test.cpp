@@ -21,6 +21,7 @@ TEST_F(PromptsTest, PressEnterAtRow23ScrollsThenRemovesItsPrompt) {
   EXPECT_EQ(output.cursorColumn, 1);
   EXPECT_EQ(input.skipInputNewline, 0);
   EXPECT_FALSE(Sent("typed"));
+  ExpectCallerSeesTheSysopsScreen();
 }
 
 TEST_F(PromptsTest, PressEnterKeepsThePositionForAnsiCallers) {

@@ -47,6 +47,7 @@ TEST_F(DrawBoxTest, PiecesReachTheCallerAtTheirPlaces) {
   EXPECT_EQ(Sent().substr(0, start.size()), start);
   const std::string fillRow = Esc("$[13;11f$[0;30;44m") + std::string(59, ' ') + Esc("$[0m");
   EXPECT_NE(Sent().find(fillRow), std::string::npos);
+  ExpectCallerSeesTheSysopsScreen();
 }
 
 TEST_F(DrawBoxTest, SidesFillAndBottom) {

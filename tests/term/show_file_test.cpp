@@ -47,6 +47,18 @@ TEST_F(ShowFileTest, LongFileIsShownTwentyOneLinesAPage) {
   EXPECT_EQ(output.cursorRow, 4);
 }
 
+// Wherever the last text left the caller's cursor, the file starts at the
+// top left of the caller's screen, and a terminal of VT100 rules is no
+// exception.
+TEST_F(ShowFileTest, FileStartsAtTheTopLeftOfTheCallersScreen) {
+  DisplayText("old text", 15, 0, 0, 0, 20, 40, 0, 0, 0, 0);
+  WriteFile("news.txt", NumberedLines(3));
+  ShowFile("news.txt", 0, 1);
+  EXPECT_EQ(ScreenRow(1).substr(0, 7), "Line 01");
+  EXPECT_EQ(ScreenRow(20), std::string(80, ' '));
+  ExpectCallerSeesTheSysopsScreen();
+}
+
 TEST_F(ShowFileTest, ExitKeyEndsTheDisplay) {
   for (const char* key : {"e", "E"}) {
     SCOPED_TRACE(key);
