@@ -295,16 +295,15 @@ TEST_P(HostRecipeTest, CallerPlaysToTheMenuAndQuits) {
   RunWindow window;
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(PlayToTheMenu());
+  if (GetParam().way == Way::serial) {
+    EXPECT_TRUE(doorPane.PaneShows("Prize Picker v3.1")) << "no status line on the sysop's terminal";
+  }
   enters("q");
   EXPECT_EQ(exitCode(20000), 0) << callerScreen() << bbs.Read("/bbs/door.log");
   window.Close();
   ExpectTheDropFileBack(window);
   EXPECT_FALSE(fs::exists(bbs.Here("/bbs/doors/ppick/WICKET.ERR")))
       << bbs.Read("/bbs/doors/ppick/WICKET.ERR");
-  if (GetParam().way == Way::serial) {
-    EXPECT_TRUE(doorPane.PaneShows("Prize Picker v3.1"))
-        << "no status line on the sysop's terminal";
-  }
 }
 
 TEST_P(HostRecipeTest, AHangUpEndsTheDoorWithinASecond) {
