@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kDelete = 127;
 
 // The screen lines an input has filled so far, each with its last blank.
 struct WrappedLines {
@@ -82,6 +84,29 @@ void WrapAtLastBlank(WrappedLines& wrapped, int echoFg, int echoBg) {
   input.lastInput = word;
 }
 
+// The rest of a cursor or function key from the caller's terminal, as far
+// as it came with its ESC: ESC [ parameters final (ESC [ [ x from the
+// Linux console), or ESC O x.
+void SkipKeySequence() {
+  int introducer = SerialPort::PeekChar();
+  if (introducer != '[' && introducer != 'O') return;
+  SerialPort::ReadChar();
+  if (introducer == '[' && SerialPort::PeekChar() == '[') SerialPort::ReadChar();
+  for (int next; (next = SerialPort::PeekChar()) >= 0x20 && next < 0x7f;) {
+    SerialPort::ReadChar();
+    if (introducer == 'O' || next >= 0x40) return;  // the final byte
+  }
+}
+
+// One received character: DEL is a backspace, a terminal's key sequence
+// is taken whole and leaves only its ESC, which inputs ignore.
+int ReadCallerKey() {
+  int received = SerialPort::ReadChar();
+  if (received == kDelete) return kBackspace;
+  if (received == kEscape) SkipKeySequence();
+  return received;
+}
+
 // Milliseconds until the clock's next whole second.
 int MillisecondsToNextSecond() { return 1000 - CurrentHost().Time().Now().millisecond; }
 
@@ -111,7 +136,7 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
 
     int received = 0;
     if (door.localMode == 0) {
-      received = SerialPort::ReadChar();
+      received = ReadCallerKey();
       if (doorCore.useFossil == 1 && received == '*') received = 0;
     }
     std::string key;
@@ -127,8 +152,10 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
     if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped, echo);
     if (received == kEnter || keyChar == kEnter) break;
 
+    // The chat is free text: there the PC's letters from 128 up count too.
+    int limit = input.chatActive == 1 ? 256 : 128;
     if (received > 31 || keyChar > 31) {
-      if (received < 128 && keyChar < 128) {
+      if (received < limit && keyChar < limit) {
         input.lastKeySecond = SecondsOfDay();
         char typed = static_cast<char>(keyChar > 31 ? keyChar : received);
         size_t length = input.lastInput.size() + wrapped.totalLength;

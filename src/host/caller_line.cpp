@@ -5,7 +5,9 @@
 #include <map>
 #include <string_view>
 
+#include "host/line_charset.h"
 #include "host/line_kinds.h"
+#include "host/telnet_line.h"
 
 namespace {
 
@@ -69,6 +71,10 @@ std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
     return nullptr;
   }
   std::string setting = CallerLineSetting(port);
+  // The caller's settings beside DOOR_COM<n>, checked whatever the line.
+  CallerCharacterSet characterSet;
+  std::optional<bool> telnet;
+  if (!CallerCharacterSetting(characterSet, why) || !TelnetSetting(telnet, why)) return nullptr;
   std::unique_ptr<CallerLine> line = OpenSetting(setting, why);
   if (!line) why = DescribedSetting(port, setting) + ": " + why;
   return line;

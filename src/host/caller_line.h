@@ -1,6 +1,7 @@
 // The caller's line, whatever the BBS handed over: a tty, an inherited
 // descriptor (socket or tty), standard I/O, or a TCP port to connect to.
-// One implementation per kind; the serial port operations sit on top.
+// One implementation per kind; telnet and the caller's character set are
+// lines layered over another, and the serial port operations sit on top.
 #pragma once
 
 #include <cstddef>

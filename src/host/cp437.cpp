@@ -81,3 +81,19 @@ bool UnicodeToCp437(char32_t character, uint8_t& code) {
     }
   return false;
 }
+
+Utf8AsCp437 ReadUtf8AsCp437(std::string_view bytes) {
+  unsigned char first = bytes[0];
+  size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
+  if (length == 0 || first >= 0xf8) return {1, -1};
+  char32_t character = first & (0x3f >> (length - 1));
+  for (size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return {0, -1};
+    unsigned char next = bytes[i];
+    if ((next & 0xc0) != 0x80) return {i, -1};
+    character = character << 6 | (next & 0x3f);
+  }
+  uint8_t code;
+  if (!UnicodeToCp437(character, code) || code < 0x80) return {length, -1};
+  return {length, code};
+}

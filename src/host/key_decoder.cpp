@@ -106,17 +106,9 @@ KeyDecoder::Decoded KeyDecoder::DecodeEscape(std::string_view bytes, bool expire
 // A UTF-8 character becomes its CP437 code; one the PC does not have, and
 // broken UTF-8, are dropped.
 KeyDecoder::Decoded KeyDecoder::DecodeUtf8(std::string_view bytes, bool expired) {
-  unsigned char first = bytes[0];
-  size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
-  if (length == 0 || first >= 0xf8) return {Match::kYes, "", 1};
-  char32_t character = first & (0x3f >> (length - 1));
-  for (size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return expired ? Decoded{Match::kYes, "", i} : Decoded{Match::kPartial, "", 0};
-    unsigned char next = bytes[i];
-    if ((next & 0xc0) != 0x80) return {Match::kYes, "", i};
-    character = character << 6 | (next & 0x3f);
-  }
-  uint8_t code;
-  if (!UnicodeToCp437(character, code) || code < 0x80) return {Match::kYes, "", length};
-  return {Match::kYes, std::string(1, static_cast<char>(code)), length};
+  Utf8AsCp437 character = ReadUtf8AsCp437(bytes);
+  if (character.length == 0)
+    return expired ? Decoded{Match::kYes, "", bytes.size()} : Decoded{Match::kPartial, "", 0};
+  if (character.code < 0) return {Match::kYes, "", character.length};
+  return {Match::kYes, std::string(1, static_cast<char>(character.code)), character.length};
 }

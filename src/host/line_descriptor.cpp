@@ -15,6 +15,7 @@
 
 #include "host/line_kinds.h"
 #include "host/signals.h"
+#include "host/telnet_line.h"
 
 namespace {
 
@@ -178,5 +179,5 @@ std::unique_ptr<CallerLine> OpenDescriptorLine(const std::string& rest, std::str
     why = "descriptor " + rest + " is not open for reading and writing";
     return nullptr;
   }
-  return TakeDescriptors(fd, fd, why);
+  return WithTelnetAsSet(TakeDescriptors(fd, fd, why), IsTcpSocket(fd));
 }

@@ -1,12 +1,13 @@
-// The serial port operations on whatever caller line the host opened.
-// Received bytes are taken from the line in chunks and handed out one at a
-// time from a small buffer.
+// The serial port operations on whatever caller line the host opened,
+// with the caller's character set layered on. Received bytes are taken
+// from the line in chunks and handed out one at a time from a small buffer.
 #include "term/serial_port.h"
 
 #include <memory>
 
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/line_charset.h"
 #include "host/signals.h"
 #include "term/caller_screen.h"
 
@@ -18,8 +19,8 @@ constexpr int kFossilReady = 0x1954;
 constexpr int kFlushChunks = 64;
 
 struct PortState {
-  std::unique_ptr<CallerLine> line;  // null while the port is closed
-  unsigned char received[256];       // taken from the line, not yet read
+  std::unique_ptr<CharacterSetLine> line;  // null while the port is closed
+  unsigned char received[256];             // taken from the line, not yet read
   size_t next = 0, end = 0;
   void (*carrierLostHandler)() = nullptr;
   bool eventEnabled = false;
@@ -47,7 +48,8 @@ namespace SerialPort {
 void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
   Close();
   std::string why;
-  port.line = CurrentHost().OpenLine(portNumber, why);
+  if (std::unique_ptr<CallerLine> opened = CurrentHost().OpenLine(portNumber, why))
+    port.line = std::make_unique<CharacterSetLine>(std::move(opened));
   if (useFossil == 1) {
     status = port.line ? kFossilReady : 0;
     return;
@@ -74,14 +76,23 @@ int CharAvailable() {
   return static_cast<int>(BufferedCount());
 }
 
+int ReadChar() {
+  int next = PeekChar();
+  if (next != 0) ++port.next;
+  return next;
+}
+
 // A NUL (telnet sends CR NUL for ENTER) is skipped: read as "nothing", it
 // would make the door wait while the bytes after it are still unread.
-int ReadChar() {
+int PeekChar() {
   if (!port.line) return 0;
   FillReceiveBuffer();
-  while (BufferedCount() > 0 && port.received[port.next] == 0) ++port.next;
+  while (BufferedCount() > 0 && port.received[port.next] == 0) {
+    ++port.next;
+    FillReceiveBuffer();
+  }
   if (BufferedCount() == 0) return 0;
-  return port.received[port.next++];
+  return port.received[port.next];
 }
 
 int CarrierMissing() {
@@ -103,6 +114,10 @@ void Close() {
 }
 
 bool IsOpen() { return port.line != nullptr; }
+
+void UseUtf8(bool on) {
+  if (port.line) port.line->UseUtf8(on);
+}
 
 void SetCarrierLostHandler(void (*handler)()) { port.carrierLostHandler = handler; }
 

@@ -16,10 +16,15 @@ void Open(int port, int& status, int parity, int dataBits, int speed, int flow,
 void SendString(const std::string& text);
 int CharAvailable();
 int ReadChar();
+// The next received character without taking it, 0 when none waits.
+int PeekChar();
 int CarrierMissing();
 void FlushInput();
 void Close();
 bool IsOpen();
+// The caller's character set: CP437 when the port opens; with UTF-8 the
+// door still sends and reads CP437, and the line carries UTF-8.
+void UseUtf8(bool on);
 
 // The carrier-lost event: SendString and CharAvailable raise it when the
 // carrier is missing and the event is on; the door core takes it at its

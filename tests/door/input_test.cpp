@@ -1,7 +1,10 @@
 #include <csignal>
 
+#include <vector>
+
 #include "door/door_state.h"
 #include "door/remote_caller.h"
+#include "game/count_of.h"
 #include "host/signals.h"
 #include "term/display.h"
 
@@ -55,7 +58,7 @@ TEST_F(InputTest, OnlyPrintableCharactersAreCollected) {
     std::string typed;
     std::string expected;
   } cases[] = {
-      {0, "a\x01\x1b\x1f" "b\x7f\r", "ab\x7f"},
+      {0, "a\x01\x1b\x1f" "b\r", "ab"},
       {0, "c\xe9\xff" "d\r", "cd"},
       {0, "2*3\r", "2*3"},
       {1, "2*3\r", "23"},
@@ -66,6 +69,38 @@ TEST_F(InputTest, OnlyPrintableCharactersAreCollected) {
     host.CallerTypes(c.typed);
     EXPECT_EQ(ReadLine(), c.expected);
   }
+}
+
+// What terminals send for Backspace, the cursor and function keys, and a
+// cursor report that comes late; each step arrives in one piece.
+TEST_F(InputTest, CallerKeysAreTakenWhole) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;
+    std::string expected;
+  } cases[] = {
+      {"DEL", {"12\x7f", "3\x7f\x7f\x7f" "45\r"}, "45"},
+      {"arrows", {"1\x1b[A", "\x1b[D2\x1bOB\r"}, "12"},
+      {"modified and function keys", {"\x1b[1;5C3\x1b[15~4\x1b[[A\x1bOP\r"}, "34"},
+      {"cursor report", {"5\x1b[24;80R6\r"}, "56"},
+      {"lone ESC, then a bracket typed", {"\x1b", "[x\r"}, "[x"},
+      {"ESC and a letter", {"\x1bx\r"}, "x"},
+  };
+  int16_t row = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    output.cursorRow = ++row;
+    output.cursorColumn = 1;
+    for (const std::string& step : c.steps) host.CallerTypes(step);
+    EXPECT_EQ(ReadLine(), c.expected);
+    // Nothing but the text was echoed.
+    EXPECT_EQ(ScreenRow(row).substr(0, 8), (c.expected + "        ").substr(0, 8));
+  }
+  // Each DEL that had something to erase erased it on the caller's screen too.
+  host.line->sent.clear();
+  host.CallerTypes("ab\x7f\x7f\x7f\r");
+  EXPECT_EQ(ReadLine(), "");
+  EXPECT_EQ(CountOf(host.line->sent, "\b \b"), 2u);
 }
 
 TEST_F(InputTest, PrintableLocalKeyWinsOverAReceivedCharacter) {

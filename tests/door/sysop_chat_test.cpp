@@ -214,3 +214,25 @@ TEST_F(SysopChatTest, FullRowsRepaintWithoutScrolling) {
 }
 
 }  // namespace
+
+// A UTF-8 caller's letters reach the chat as the PC's own, on the sysop's
+// screen and in the caller's echo; a character the PC lacks is dropped.
+// Outside a chat they are ignored as ever.
+TEST_F(SysopChatTest, LettersFromBothSidesReachTheChatInTheCallersCharacterSet) {
+  SerialPort::UseUtf8(true);
+  host.SysopPresses(Key::F10);
+  host.CallerTypes("caf\xc3\xa9 \xe2\x82\xac!\r");
+  host.SysopPresses("\x9a");  // U umlaut, as the sysop console gives it
+  host.SysopPresses(Key::Enter);
+  host.Then([&] {
+    EXPECT_EQ(ScreenRow(3).substr(0, 7), "caf\x82 ! ");
+    EXPECT_EQ(ScreenRow(4).substr(0, 2), "\x9a ");
+    EXPECT_TRUE(Sent("\xc3\xa9"));
+    EXPECT_TRUE(Sent("\xc3\x9c"));
+    EXPECT_FALSE(Sent("\x82"));
+    host.console.keys.push_back(Key::Escape);
+    host.CallerTypes("\r");
+    host.CallerTypes("\xc3\xa9x\r");
+  });
+  EXPECT_EQ(ReadLine(), "x");
+}

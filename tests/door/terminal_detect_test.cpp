@@ -1,22 +1,35 @@
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
+#include "game/count_of.h"
 #include "support/door_test.h"
+#include "support/scoped_environment.h"
+#include "term/output_state.h"
 #include "term/serial_port.h"
 
 namespace {
 
+// The character-set probe as the caller gets it, and its erasure.
+const std::string kProbe = "\x1b[1;1H\xc3\xa9\x1b[6n";
+const std::string kErasure = "\x1b[1;1H  \x1b[1;1H";
+
 class TerminalDetectTest : public DoorTest {
  protected:
+  static TerminalEmulator Terminal(TerminalRules rules, bool utf8) {
+    return TerminalEmulator(rules, 24, 80, utf8 ? TerminalCharset::kUtf8 : TerminalCharset::kCp437);
+  }
   void OpenLine() {
     int status = 0;
     SerialPort::Open(1, status, 0, 0, 0, 3, 0);
   }
+  // The ANSI test's queries, not the probe's.
   size_t Queries() const {
-    size_t count = 0;
-    for (size_t at = host.line->sent.find("\x1b[6n"); at != std::string::npos;
-         at = host.line->sent.find("\x1b[6n", at + 1))
-      ++count;
-    return count;
+    return CountOf(host.line->sent, "\x1b[6n") - CountOf(host.line->sent, kProbe);
+  }
+  // What a box corner sent after the detection reaches the caller as.
+  std::string CornerSent() {
+    size_t before = host.line->sent.size();
+    SerialPort::SendString("\xc9");
+    return host.line->sent.substr(before);
   }
 };
 
@@ -41,7 +54,9 @@ TEST_F(TerminalDetectTest, SilentTerminalCostsFourSecondsAndKeepsTheDropFilesVal
     DetectTerminal();
     EXPECT_EQ(door.ansiDetected, before);
     EXPECT_EQ(Queries(), 2u);
+    EXPECT_EQ(CountOf(host.line->sent, kProbe), 0u);  // no answer, no probe
     EXPECT_NEAR(host.clock.Elapsed(), 4000, 100);
+    EXPECT_EQ(CornerSent(), "\xc9");
     SerialPort::Close();
   }
 }
@@ -70,6 +85,68 @@ TEST_F(TerminalDetectTest, LocalRunIsAlwaysAnsi) {
   EXPECT_EQ(door.ansiDetected, -1);
   EXPECT_EQ(host.line->opens, 0);
   EXPECT_EQ(host.clock.Elapsed(), 0);
+}
+
+TEST_F(TerminalDetectTest, CharacterSetFollowsTheSettingOrTheProbe) {
+  struct Case {
+    const char* setting;  // DOOR_CHARSET
+    bool utf8Terminal;
+    bool probed;
+    std::string corner;
+  } cases[] = {
+      {nullptr, false, true, "\xc9"},
+      {nullptr, true, true, "\xe2\x95\x94"},
+      {"auto", true, true, "\xe2\x95\x94"},
+      {"cp437", true, false, "\xc9"},
+      {"utf8", false, false, "\xe2\x95\x94"},
+  };
+  for (const Case& c : cases) {
+    for (TerminalRules rules : kBothRules) {
+      SCOPED_TRACE(std::string(c.setting ? c.setting : "unset") +
+                   (c.utf8Terminal ? ", UTF-8, " : ", ") + RulesName(rules));
+      ScopedEnvironment setting("DOOR_CHARSET", c.setting);
+      host.line->sent.clear();
+      host.line->terminal = Terminal(rules, c.utf8Terminal);
+      host.clock.Set(2026, 12, 21, 10, 0, 0);
+      OpenLine();
+      DetectTerminal();
+      EXPECT_EQ(door.ansiDetected, -1);
+      const std::string& sent = host.line->sent;
+      EXPECT_EQ(sent, c.probed ? "\x1b[6n" + kProbe + kErasure : "\x1b[6n");
+      if (c.probed) {
+        // The probe left nothing on the caller's screen and the cursor where it was.
+        EXPECT_EQ(host.line->terminal.At(1, 1).character, ' ');
+        EXPECT_EQ(host.line->terminal.At(1, 2).character, ' ');
+        EXPECT_EQ(host.line->terminal.CursorColumn(), 1);
+      }
+      EXPECT_NEAR(host.clock.Elapsed(), 2000, 50);  // the answer came at once
+      EXPECT_EQ(CornerSent(), c.corner);
+      SerialPort::Close();
+    }
+  }
+}
+
+TEST_F(TerminalDetectTest, ProbeWithoutAnAnswerWithinASecondMeansSingleByte) {
+  host.line->answersAnsi = false;
+  OpenLine();
+  host.After(1, [this] { host.line->incoming += "\x1b[1;1R"; });
+  host.After(3.5, [this] { host.line->incoming += "\x1b[1;2R"; });  // too late
+  DetectTerminal();
+  EXPECT_EQ(door.ansiDetected, -1);
+  EXPECT_EQ(CountOf(host.line->sent, kProbe), 1u);
+  EXPECT_NEAR(host.clock.Elapsed(), 3000, 100);
+  EXPECT_EQ(CornerSent(), "\xc9");
+}
+
+TEST_F(TerminalDetectTest, ProbeIsAskedWhereTheNextTextGoes) {
+  output.cursorRow = 5;
+  output.cursorColumn = 10;
+  host.line->terminal = Terminal(TerminalRules::kVt100, true);
+  OpenLine();
+  DetectTerminal();
+  EXPECT_NE(host.line->sent.find("\x1b[5;10H\xc3\xa9\x1b[6n"), std::string::npos);
+  EXPECT_NE(host.line->sent.find("\x1b[5;10H  \x1b[5;10H"), std::string::npos);
+  EXPECT_EQ(CornerSent(), "\xe2\x95\x94");
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // The caller's own terminal is a tmux pane, which follows VT100 rules as
 // xterm does: the door runs on its standard I/O, as a BBS's standard-I/O
 // door runs on a pty, and the pane answers the ANSI query itself. The pane
-// is read as tmux shows it. Art that a UTF-8 pane cannot show from CP437
-// bytes is left out or merged there, so the art's words are looked for on
-// their rows, and the door's own texts at their places.
+// is read as tmux shows it: the art's words are looked for on their rows,
+// and the door's own texts at their places.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,19 +12,6 @@
 #include "e2e/tmux_session.h"
 
 namespace {
-
-// `length` characters of `row` from `column`, counted as the pane shows
-// them (UTF-8).
-std::string TextAt(const std::string& row, int column, int length) {
-  std::string text;
-  int at = 0;
-  for (size_t i = 0; i < row.size(); ++i) {
-    const unsigned char c = row[i];
-    if ((c & 0xc0) != 0x80) ++at;
-    if (at >= column && at < column + length) text += row[i];
-  }
-  return text;
-}
 
 class CallerPaneTest : public ::testing::Test {
  protected:
@@ -58,22 +44,22 @@ TEST_F(CallerPaneTest, EveryScreenIsInPlaceOnATerminalOfVt100Rules) {
   std::vector<std::string> pane = PaneOnceItShows("Running on: ");
   EXPECT_TRUE(RowShows(pane, 9, "v3.1")) << tmux.Pane();
   EXPECT_TRUE(RowShows(pane, 11, "Four secret numbers."));
-  EXPECT_EQ(TextAt(pane[17], 28, 20), "Running on: Test BBS");
-  EXPECT_EQ(TextAt(pane[18], 28, 22), "Your Sysop: Jane Sysop");
-  EXPECT_EQ(TextAt(pane[22], 27, 25), "Press (ENTER) to Continue");
+  EXPECT_EQ(PaneText(pane[17], 28, 20), "Running on: Test BBS");
+  EXPECT_EQ(PaneText(pane[18], 28, 22), "Your Sysop: Jane Sysop");
+  EXPECT_EQ(PaneText(pane[22], 27, 25), "Press (ENTER) to Continue");
 
   // The winner's name between the big letters and the congratulations.
   tmux.Press("Enter");
   pane = PaneOnceItShows("Old Winner");
   EXPECT_TRUE(RowShows(pane, 6, "The latest Prize Picker winner is")) << tmux.Pane();
-  EXPECT_EQ(TextAt(pane[6], 35, 10), "Old Winner");
+  EXPECT_EQ(PaneText(pane[6], 35, 10), "Old Winner");
   EXPECT_TRUE(RowShows(pane, 9, "Congratulations!"));
   EXPECT_TRUE(RowShows(pane, 12, "Prize Won:"));
   EXPECT_TRUE(RowShows(pane, 20, "Will YOU be the next winner?"));
 
   tmux.Press("Enter");
   pane = PaneOnceItShows("I'll try another day!");
-  EXPECT_EQ(TextAt(pane[2], 17, 45), "Prize Picker gives you a chance to WIN prizes")
+  EXPECT_EQ(PaneText(pane[2], 17, 45), "Prize Picker gives you a chance to WIN prizes")
       << tmux.Pane();
 
   tmux.Type("g");
@@ -88,16 +74,16 @@ TEST_F(CallerPaneTest, EveryScreenIsInPlaceOnATerminalOfVt100Rules) {
   tmux.Type("t100100100600");
   pane = PaneOnceItShows("LOWER");
   for (int row = 5; row <= 8; ++row) {
-    EXPECT_EQ(TextAt(pane[row - 1], 31, 5), row < 8 ? "[100]" : "[600]") << tmux.Pane();
-    EXPECT_EQ(TextAt(pane[row - 1], 55, 6), row < 8 ? "HIGHER" : "LOWER");
+    EXPECT_EQ(PaneText(pane[row - 1], 31, 5), row < 8 ? "[100]" : "[600]") << tmux.Pane();
+    EXPECT_EQ(PaneText(pane[row - 1], 55, 6), row < 8 ? "HIGHER" : "LOWER ");
   }
   tmux.Press("Enter");
   pane = PaneOnceItShows("100   100   100   600");
-  EXPECT_EQ(TextAt(pane[11], 47, 21), "100   100   100   600") << tmux.Pane();
+  EXPECT_EQ(PaneText(pane[11], 47, 21), "100   100   100   600") << tmux.Pane();
   EXPECT_TRUE(RowShows(pane, 12, "1st try"));
-  EXPECT_EQ(TextAt(pane[15], 55, 2), " 2");
+  EXPECT_EQ(PaneText(pane[15], 55, 2), " 2");
   EXPECT_TRUE(RowShows(pane, 16, "Tries left"));
-  EXPECT_EQ(TextAt(pane[4], 31, 5), "[   ]");
+  EXPECT_EQ(PaneText(pane[4], 31, 5), "[   ]");
 
   tmux.Type("q");
   EXPECT_TRUE(tmux.PaneShows("door-ended-with-0")) << tmux.Pane();

@@ -200,6 +200,15 @@ std::map<std::string, std::string> GameFolder::Files() const {
   return files;
 }
 
+int PaneExitCode(const GameFolder& folder) {
+  for (int tries = 0; tries < 200; ++tries) {
+    std::string code = folder.Read("exit.code");
+    if (!code.empty()) return std::stoi(code);
+    usleep(50000);
+  }
+  return -1;
+}
+
 std::string JoinCrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

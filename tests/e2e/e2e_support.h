@@ -84,6 +84,10 @@ class GameFolder {
   std::filesystem::path path_;
 };
 
+// Waits up to ten seconds for the exit code that a tmux pane's shell
+// writes to exit.code in `folder`; -1 when none comes.
+int PaneExitCode(const GameFolder& folder);
+
 std::string JoinCrLf(const std::vector<std::string>& lines);
 // Today (or a day before or after) as MM-DD-YYYY, and the clock's minute
 // of the day.

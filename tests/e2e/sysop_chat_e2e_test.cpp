@@ -1,20 +1,17 @@
 // The sysop chats with a caller: the door runs in an 80 x 25 tmux pane as
 // the sysop's console, the caller on a loopback TCP line.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
 #include <regex>
-#include <thread>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "host/screen_model.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -50,15 +47,10 @@ class SysopChatRunTest : public ::testing::Test {
 
   // Starts the door in the pane; the caller's line connects back to the test.
   void StartDoorInPane() {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    std::string command = "DOOR_COM1=tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+    int port = 0;
+    int listener = LoopbackListener(port);
+    ASSERT_GE(listener, 0);
+    std::string command = "DOOR_COM1=tcp:127.0.0.1:" + std::to_string(port) +
                           " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code";
     tmux.Start(command);
     pollfd waiting{listener, POLLIN, 0};
@@ -90,15 +82,7 @@ class SysopChatRunTest : public ::testing::Test {
   std::string Pane() { return tmux.Pane(); }
   bool PaneShows(const std::string& text) { return tmux.PaneShows(text); }
 
-  // Waits for the door's exit code, written by the pane's shell.
-  int ExitCode() {
-    for (int tries = 0; tries < 200; ++tries) {
-      std::string code = folder.Read("exit.code");
-      if (!code.empty()) return std::stoi(code);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-  }
+  int ExitCode() { return PaneExitCode(folder); }
 
   GameFolder folder;
   TmuxSession tmux{folder.Name()};

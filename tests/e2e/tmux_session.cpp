@@ -40,6 +40,20 @@ bool OnPath(const std::string& program) {
   return CommandOutput({"sh", "-c", "command -v " + program + " >/dev/null && echo yes"}) == "yes\n";
 }
 
+std::string PaneText(const std::string& row, int column, int length) {
+  std::string text;
+  int at = 1;
+  for (size_t i = 0; i < row.size(); ++at) {
+    unsigned char lead = static_cast<unsigned char>(row[i]);
+    size_t size = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    if (at >= column && at < column + length) text += row.substr(i, size);
+    i += size;
+  }
+  for (; at < column + length; ++at)
+    if (at >= column) text += ' ';
+  return text;
+}
+
 TmuxSession::TmuxSession(const std::string& folder)
     : folder_(folder), socket_(folder + "/tmux.sock") {}
 

@@ -11,6 +11,11 @@ std::string CommandOutput(const std::vector<std::string>& command);
 // True when `program` is found on PATH.
 bool OnPath(const std::string& program);
 
+// `length` characters of a pane row from `column` (1-based): the pane
+// gives UTF-8, one character a column, and drops the blanks at a row's end,
+// which come back here.
+std::string PaneText(const std::string& row, int column, int length);
+
 class TmuxSession {
  public:
   // The server's socket lives in `folder`; nothing runs until Start.

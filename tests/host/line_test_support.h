@@ -12,21 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "host/caller_line.h"
+#include "support/scoped_environment.h"
 
 // Sets DOOR_COM<port> (or unsets it, for a null value) until destroyed.
-class ScopedLineSetting {
+class ScopedLineSetting : public ScopedEnvironment {
  public:
-  ScopedLineSetting(int port, const char* value) : name_("DOOR_COM" + std::to_string(port)) {
-    if (value)
-      setenv(name_.c_str(), value, 1);
-    else
-      unsetenv(name_.c_str());
-  }
+  ScopedLineSetting(int port, const char* value)
+      : ScopedEnvironment("DOOR_COM" + std::to_string(port), value) {}
   ScopedLineSetting(int port, const std::string& value) : ScopedLineSetting(port, value.c_str()) {}
-  ~ScopedLineSetting() { unsetenv(name_.c_str()); }
-
- private:
-  std::string name_;
 };
 
 // Reads from `fd` until `count` bytes came or nothing arrives for a while.

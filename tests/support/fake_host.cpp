@@ -23,8 +23,17 @@ class FakeLine : public CallerLine {
     std::string text(data, size);
     state_->sent += text;
     ++state_->writes;
-    if (state_->answersAnsi && text.find("\x1b[6n") != std::string::npos)
-      state_->incoming += "\x1b[12;40R";
+    const std::string query = "\x1b[6n";
+    TerminalEmulator& terminal = state_->terminal;
+    size_t shown = 0;
+    for (size_t at; (at = text.find(query, shown)) != std::string::npos;
+         shown = at + query.size()) {
+      terminal.Feed(std::string_view(text).substr(shown, at - shown));
+      if (state_->answersAnsi)
+        state_->incoming += "\x1b[" + std::to_string(terminal.CursorRow()) + ";" +
+                            std::to_string(terminal.CursorColumn()) + "R";
+    }
+    terminal.Feed(std::string_view(text).substr(shown));
     return true;
   }
   bool CarrierPresent() override { return state_->carrier; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "support/terminal_emulator.h"
 
 class FakeClock : public Clock {
  public:
@@ -33,7 +34,10 @@ struct FakeLineState {
   std::string incoming;     // bytes the caller has sent, not yet read
   std::string sent;         // everything the door wrote
   bool carrier = true;
-  bool answersAnsi = true;  // answers ESC[6n with a cursor report
+  // The caller's terminal, an ANSI-BBS one unless a test sets another: it
+  // shows what the door sent and answers ESC[6n with where its cursor is.
+  bool answersAnsi = true;
+  TerminalEmulator terminal{TerminalRules::kAnsiSys};
   bool openFails = false;
   int opens = 0;
   int closes = 0;

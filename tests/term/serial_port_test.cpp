@@ -8,12 +8,14 @@
 #include <future>
 #include <thread>
 
+#include "dropfile/door_context.h"
 #include "host/errors.h"
 #include "host/line_test_support.h"
 #include "host/signals.h"
 #include "host/system_host.h"
 #include "support/door_test.h"
 #include "support/fake_host.h"
+#include "term/caller_screen.h"
 
 namespace {
 
@@ -196,6 +198,34 @@ TEST(SerialPortFlushTest, FlushInputEndsOnALineThatNeverRunsDry) {
   SerialPort::Close();
   InstallHost(nullptr);
   close(zero);
+}
+
+}  // namespace
+
+namespace {
+
+// The caller's character set changes the line only: what the door reads
+// and what the caller-screen copy keeps are CP437.
+TEST_F(SerialPortTest, Utf8LineCarriesCp437AsUnicode) {
+  door.screenDisplay = 0;  // the caller-screen copy is kept
+  OpenDirect();
+  SerialPort::UseUtf8(true);
+  SerialPort::SendString("\x1b[1;1H\xc9\xcd");
+  EXPECT_EQ(host.line->sent, "\x1b[1;1H\xe2\x95\x94\xe2\x95\x90");
+  EXPECT_EQ(host.line->writes, 1);
+  EXPECT_EQ(CallerScreen().At(1, 1).character, 0xc9);
+  EXPECT_EQ(CallerScreen().At(1, 2).character, 0xcd);
+  host.line->incoming = "\xc3\xa9!";
+  EXPECT_EQ(SerialPort::PeekChar(), 0x82);
+  EXPECT_EQ(SerialPort::ReadChar(), 0x82);
+  EXPECT_EQ(SerialPort::ReadChar(), '!');
+
+  // A fresh line is CP437 again.
+  SerialPort::Close();
+  OpenDirect();
+  host.line->sent.clear();
+  SerialPort::SendString("\xc9");
+  EXPECT_EQ(host.line->sent, "\xc9");
 }
 
 }  // namespace

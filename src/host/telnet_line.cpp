@@ -1,0 +1,78 @@
+// A caller line with telnet layered on: the offers go out when it opens,
+// commands are taken out of what is read and answered, and every 255
+// written is doubled.
+#include "host/telnet_line.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/telnet.h"
+
+namespace {
+
+class TelnetLine : public CallerLine {
+ public:
+  explicit TelnetLine(std::unique_ptr<CallerLine> line) : line_(std::move(line)) {
+    std::string offers = protocol_.Start();
+    line_->Write(offers.data(), offers.size());
+  }
+
+  // Reads on while what came was commands only, so that 0 still means
+  // that nothing is waiting.
+  size_t Read(unsigned char* buffer, size_t size) override {
+    for (;;) {
+      size_t count = line_->Read(buffer, size);
+      if (count == 0) return 0;
+      std::string replies;
+      count = protocol_.Receive(buffer, count, replies);
+      if (!replies.empty()) line_->Write(replies.data(), replies.size());
+      if (count > 0) return count;
+    }
+  }
+
+  bool Write(const char* data, size_t size) override {
+    if (!std::memchr(data, TelnetProtocol::kIac, size)) return line_->Write(data, size);
+    std::string escaped = TelnetProtocol::Escape(data, size);
+    return line_->Write(escaped.data(), escaped.size());
+  }
+
+  bool CarrierPresent() override { return line_->CarrierPresent(); }
+  int WaitDescriptor() const override { return line_->WaitDescriptor(); }
+
+ private:
+  std::unique_ptr<CallerLine> line_;
+  TelnetProtocol protocol_;
+};
+
+}  // namespace
+
+bool IsTcpSocket(int fd) {
+  int domain = 0, type = 0;
+  socklen_t length = sizeof domain;
+  if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0) return false;
+  length = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0) return false;
+  return (domain == AF_INET || domain == AF_INET6) && type == SOCK_STREAM;
+}
+
+bool TelnetSetting(std::optional<bool>& forced, std::string& why) {
+  const char* value = std::getenv("DOOR_TELNET");
+  std::string setting = value ? value : "";
+  forced.reset();
+  if (setting == "on" || setting == "off") forced = setting == "on";
+  if (!value || forced) return true;
+  why = "DOOR_TELNET=" + setting + ": use on or off";
+  return false;
+}
+
+std::unique_ptr<CallerLine> WithTelnetAsSet(std::unique_ptr<CallerLine> line,
+                                            bool telnetByDefault) {
+  std::optional<bool> forced;
+  std::string why;
+  TelnetSetting(forced, why);
+  if (!line || !forced.value_or(telnetByDefault)) return line;
+  return std::make_unique<TelnetLine>(std::move(line));
+}
