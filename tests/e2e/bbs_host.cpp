@@ -171,16 +171,3 @@ int LoopbackPort::Accept(int timeoutMilliseconds) {
   if (poll(&waiting, 1, timeoutMilliseconds) != 1) return -1;
   return accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
 }
-
-int LoopbackPort::Connect() const {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port_));
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}

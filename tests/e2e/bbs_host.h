@@ -72,8 +72,7 @@ class StartedDoor {
   std::thread drain_;
 };
 
-// A loopback TCP port on which the host waits, and the other end of the
-// connection made to it.
+// A loopback TCP port on which the host waits for a connection.
 class LoopbackPort {
  public:
   LoopbackPort();
@@ -81,8 +80,6 @@ class LoopbackPort {
   int Number() const { return port_; }
   // The accepted connection, -1 when nothing connected in time.
   int Accept(int timeoutMilliseconds = 10000);
-  // A connection to the port from this side.
-  int Connect() const;
 
  private:
   int listener_ = -1;

@@ -1,6 +1,9 @@
 // Each host recipe of the README, run as written and started the way that
 // host starts a door: a caller plays to the menu and quits, or hangs up
 // there; the host gets its node back and its drop file as the format says.
+// The callers are real clients: the Debian telnet client on the sockets,
+// picocom on the serial line, a tmux pane as the stdio host's pty. Where
+// the door connects back, its peer is the host itself, so the test is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -102,7 +105,7 @@ long long Milliseconds() {
 class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
  protected:
   void SetUp() override {
-    for (const char* program : {"tmux", "socat", "picocom"})
+    for (const char* program : {"tmux", "socat", "picocom", "telnet"})
       if (!OnPath(program)) GTEST_SKIP() << program << " is not installed";
     const Recipe& recipe = GetParam();
     std::string script = bbs.Here("/bbs/doors/ppick/start.sh");
@@ -145,14 +148,12 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
   }
 
   // The host's own socket for the caller, passed as a descriptor that
-  // DOOR32.SYS names. The caller is a plain TCP client.
+  // DOOR32.SYS names.
   void StartWithTheSocketInherited() {
-    int callerSide = port.Connect();
-    int hostSide = port.Accept();
-    ASSERT_GE(hostSide, 0);
+    int hostSide = TelnetCaller();
+    ASSERT_GE(hostSide, 0) << "the telnet client did not connect";
     StartDoor({{kSocketInDoor, hostSide}});
     close(hostSide);
-    CallFromSocket(callerSide);
   }
 
   // On a pty nobody reads, with the host's own environment only; the door
@@ -167,12 +168,20 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
 
   // The caller's socket itself as the door's descriptors 0 and 1.
   void StartWithTheSocketAsStdio() {
-    int callerSide = port.Connect();
-    int hostSide = port.Accept();
-    ASSERT_GE(hostSide, 0);
+    int hostSide = TelnetCaller();
+    ASSERT_GE(hostSide, 0) << "the telnet client did not connect";
     StartDoor({{0, hostSide}, {1, hostSide}});
     close(hostSide);
-    CallFromSocket(callerSide);
+  }
+
+  // The Debian telnet client in a pane calls the host's port; the host's
+  // side of the connection, -1 when none came. The caller hangs up by
+  // closing the client.
+  int TelnetCaller() {
+    callerPane = std::make_unique<TmuxSession>(bbs.Here("/bbs/tmux/caller"));
+    callerPane->Start("telnet 127.0.0.1 " + std::to_string(port.Number()));
+    CallFromPane(*callerPane, [this] { callerPane->Tmux({"kill-server"}); });
+    return port.Accept();
   }
 
   // The README's way to try it: a socat pty pair, picocom on one end, the
