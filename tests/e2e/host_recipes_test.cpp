@@ -22,6 +22,7 @@
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "support/readme_blocks.h"
+#include "support/terminal_emulator.h"
 
 namespace fs = std::filesystem;
 
@@ -264,10 +265,21 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
     callerScreen = [this] { return callerEnd->Received(); };
   }
 
+  // A pane shows the menu as its terminal draws it; what the host relays
+  // must draw it under either rules a caller's terminal may follow.
   void PlayToTheMenu() {
     ASSERT_TRUE(sees("to Continue")) << callerScreen() << bbs.Read("/bbs/door.log");
     enters("\r");
     ASSERT_TRUE(sees("I'll try another day!")) << callerScreen();
+    if (!callerEnd) return;
+    ASSERT_TRUE(callerEnd->WaitQuiet());
+    for (TerminalRules rules : kBothRules) {
+      TerminalEmulator terminal = TerminalEmulator::Rendered(rules, callerEnd->Received());
+      std::string screen;
+      for (int row = 1; row <= terminal.Rows(); ++row) screen += terminal.Row(row) + "\n";
+      EXPECT_NE(screen.find("I'll try another day!"), std::string::npos)
+          << RulesName(rules) << ":\n" << screen;
+    }
   }
 
   void ExpectTheDropFileBack(const RunWindow& window) {
