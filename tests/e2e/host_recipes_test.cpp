@@ -21,6 +21,7 @@
 #include "e2e/bbs_host.h"
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "host/files.h"
 #include "support/readme_blocks.h"
 #include "support/terminal_emulator.h"
 
@@ -41,13 +42,6 @@ struct Recipe {
   std::function<std::string(const RunMinutes&)> back;  // as it must come back; null: untouched
 };
 
-std::string Fixture(const std::string& sample) {
-  std::ifstream file(std::string(PPICK_FIXTURES_DIR) + "/dropfiles/" + sample, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
 std::string Door32Sys() {
   return JoinCrLf({"2", std::to_string(kSocketInDoor), "38400", "Test Host 1.0", "7", "Ann Smith",
                    "annie", "10", "60", "1", "1"});
@@ -62,7 +56,8 @@ const std::vector<std::string> kDorinfo = {"My Linux BBS",     "N/A", "N/A",   "
 // A node's DOOR.SYS of the host that hands over its socket as standard
 // I/O (LF line ends), with a caller's level.
 const std::vector<std::string> kMysticDoorSys =
-    Changed(Lines(Fixture("dextercf_demoscene/DOOR.SYS")), {{15, "10"}});
+    Changed(Lines(ReadWholeFile(PPICK_FIXTURES_DIR "/dropfiles/dextercf_demoscene/DOOR.SYS")),
+            {{15, "10"}});
 
 const Recipe kRecipes[] = {
     {"stdio", Way::stdio, {{"%#", "1"}}, CallersDoorSys, DoorSysWrittenBack},
