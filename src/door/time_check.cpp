@@ -33,9 +33,11 @@ constexpr int32_t kSecondsPerDay = 24 * 3600;
   ExitDoor("Y");
 }
 
+// The line is only suspended, never given back: for the pause, a host's
+// pty would be cooked again, and a caller's Ctrl-C would kill the door.
 void ResetSerialPort() {
   SerialPort::EnableCarrierEvent(false);
-  SerialPort::Close();
+  SerialPort::Suspend();
   Pause(2);
   OpenSerialPort();
   if (SerialPort::CarrierMissing()) CarrierLost();

@@ -54,7 +54,7 @@ std::vector<std::string> bulletinLines(const std::string& winnerName,
 
 // Every caller of the BBS is shown the bulletin: the winner's name goes in
 // as the BBS gave it, but without control characters.
-void writeBulletin() {
+std::string bulletinText() {
   std::string winnerName = WithoutControlCharacters(door.userName);
-  ReplaceGameFile(kBulletinFile, JoinCrLfLines(bulletinLines(winnerName, game.prizeLines)));
+  return JoinCrLfLines(bulletinLines(winnerName, game.prizeLines));
 }

@@ -5,11 +5,29 @@
 #include "term/prompts.h"
 #include "term/screen_routines.h"
 
-void showEnding(bool won) {
+namespace {
+
+struct EndingText {
+  const char* heading;
+  const char* boxTitle;
+};
+
+EndingText textOf(Ending ending) {
+  switch (ending) {
+    case Ending::won: return {"}Congratulations}...You're a WINNER...", "You've Won:"};
+    case Ending::lost: return {"}Sorry}...You're not a WINNER this time", "Try Again For:"};
+    case Ending::tooLate:
+      return {"}Too late}...another caller has just won these numbers!", "Try Again For:"};
+  }
+  return {"", ""};
+}
+
+}  // namespace
+
+void showEnding(Ending ending) {
+  EndingText text = textOf(ending);
   for (int row = 12; row <= 16; ++row) ClearSpan(row, 3, 68, 1);
-  DisplayText(won ? "}Congratulations}...You're a WINNER..."
-                  : "}Sorry}...You're not a WINNER this time",
-              11, 1, 0, 0, 11, 5, 1, 0, 0, 1);
-  showPrize(won ? "You've Won:" : "Try Again For:", 0);
+  DisplayText(text.heading, 11, 1, 0, 0, 11, 5, 1, 0, 0, 1);
+  showPrize(text.boxTitle, 0);
   PressEnter();
 }

@@ -1,7 +1,6 @@
 #include "game/game_files.h"
 
 #include "host/errors.h"
-#include "host/files.h"
 
 namespace {
 
@@ -11,45 +10,55 @@ struct GameFile {
 };
 
 const GameFile kGameFiles[] = {
-    {kConfigFile, 201},    {kNumbersFile, 202}, {kPrizeFile, 203},   {kPlayerFile, 204},
-    {kLastWinnerFile, 205}, {kWinnerFile, 206},  {kBulletinFile, 207},
+    {kConfigFile, 201},     {kNumbersFile, 202}, {kPrizeFile, 203},    {kPlayerFile, 204},
+    {kLastWinnerFile, 205}, {kWinnerFile, 206},  {kBulletinFile, 207}, {kWinLockFile, 208},
 };
 
-// Runs a file operation; a failure is reported at the file's location.
+// Runs a file operation; a failure is reported at `location`.
 template <typename Operation>
-auto AtLocation(const std::string& fileName, Operation operation) {
+auto AtLocation(int location, Operation operation) {
   try {
     return operation();
   } catch (const DoorError& error) {
-    throw DoorError(error.code, GameFileLocation(fileName), error.what());
+    throw DoorError(error.code, location, error.what());
   }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+constexpr int kEnd = -1;
+// Longer items are cut: a file of garbage cannot fill the memory.
+constexpr size_t kLongestItem = 4096;
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// The character at the reading position; a DOS text file ends at its
+// first Ctrl-Z.
+int Peek(ItemReader& reader) {
+  int c = reader.file.Peek();
+  return c == '\x1a' ? kEnd : c;
+}
 
 void SkipBlanks(ItemReader& reader) {
-  while (reader.position < reader.content.size() && IsBlank(reader.content[reader.position]))
-    ++reader.position;
+  while (IsBlank(Peek(reader))) reader.file.Skip();
 }
 
 // Takes a comma or one line end (CR LF, LF or CR) at the reading position.
 void ConsumeSeparator(ItemReader& reader) {
-  const std::string& text = reader.content;
-  size_t& at = reader.position;
-  if (at >= text.size()) return;
-  if (text[at] == ',') {
-    ++at;
-  } else if (text[at] == '\r') {
-    ++at;
-    if (at < text.size() && text[at] == '\n') ++at;
-  } else if (text[at] == '\n') {
-    ++at;
+  int c = Peek(reader);
+  if (c == ',' || c == '\n') {
+    reader.file.Skip();
+  } else if (c == '\r') {
+    reader.file.Skip();
+    if (Peek(reader) == '\n') reader.file.Skip();
   }
 }
 
-std::string ReadGameFile(const std::string& fileName) {
-  return AtLocation(fileName, [&] { return ReadWholeFile(fileName); });
+// Takes characters into `item` up to `stop`, a line end or the end.
+void TakeUpTo(ItemReader& reader, std::string& item, char stop) {
+  for (int c = Peek(reader); c != kEnd && c != stop && !IsLineEnd(c); c = Peek(reader)) {
+    if (item.size() < kLongestItem) item += static_cast<char>(c);
+    reader.file.Skip();
+  }
 }
 
 }  // namespace
@@ -63,58 +72,64 @@ int GameFileLocation(const std::string& fileName) {
 bool GameFileExists(const std::string& fileName) { return PathExists(fileName); }
 
 void ReplaceGameFile(const std::string& fileName, const std::string& content) {
-  AtLocation(fileName, [&] { ReplaceFile(fileName, content); });
+  ReplaceGameFiles({{fileName, content}});
+}
+
+// A failure to put the files in place is reported at the first one's
+// location.
+void ReplaceGameFiles(std::initializer_list<std::pair<std::string, std::string>> files) {
+  FileReplacement replacement;
+  for (const auto& [name, content] : files)
+    AtLocation(GameFileLocation(name), [&] { replacement.Write(name, content); });
+  AtLocation(GameFileLocation(files.begin()->first), [&] { replacement.PutInPlace(); });
+}
+
+std::string GameFileContent(const std::string& fileName) {
+  if (!GameFileExists(fileName)) return "";
+  return AtLocation(GameFileLocation(fileName), [&] { return ReadWholeFile(fileName); });
 }
 
 void AppendGameFile(const std::string& fileName, const std::string& content) {
-  AtLocation(fileName, [&] { AppendToFile(fileName, content); });
+  AtLocation(GameFileLocation(fileName), [&] { AppendToFile(fileName, content); });
 }
 
 void DeleteGameFile(const std::string& fileName) {
-  AtLocation(fileName, [&] { DeleteFile(fileName); });
+  AtLocation(GameFileLocation(fileName), [&] { DeleteFile(fileName); });
 }
 
+WinLock::WinLock()
+    : lock_(AtLocation(GameFileLocation(kWinLockFile), [] { return FileLock(kWinLockFile); })) {}
+
 ItemReader OpenItems(const std::string& fileName) {
-  ItemReader reader;
-  reader.content = ReadGameFile(fileName);
-  reader.location = GameFileLocation(fileName);
-  // A DOS text file ends at its first Ctrl-Z.
-  size_t endMark = reader.content.find('\x1a');
-  if (endMark != std::string::npos) reader.content.resize(endMark);
-  return reader;
+  int location = GameFileLocation(fileName);
+  return AtLocation(location, [&] { return ItemReader{FileStream(fileName), location}; });
 }
 
 bool EndOfItems(ItemReader& reader) {
-  const std::string& text = reader.content;
-  while (reader.position < text.size() &&
-         (IsBlank(text[reader.position]) || IsLineEnd(text[reader.position])))
-    ++reader.position;
-  return reader.position >= text.size();
+  return AtLocation(reader.location, [&] {
+    while (IsBlank(Peek(reader)) || IsLineEnd(Peek(reader))) reader.file.Skip();
+    return Peek(reader) == kEnd;
+  });
 }
 
 std::string ReadItem(ItemReader& reader) {
   if (EndOfItems(reader)) throw DoorError(kInputPastEnd, reader.location, "input past end");
-  const std::string& text = reader.content;
-  size_t start = reader.position;
-  std::string item;
-  if (text[start] == '"') {
-    // To the closing quote; a quote left open ends with its line.
-    size_t end = text.find_first_of("\"\r\n", start + 1);
-    if (end == std::string::npos) end = text.size();
-    item = text.substr(start + 1, end - start - 1);
-    reader.position = end;
-    if (end < text.size() && text[end] == '"') {
-      ++reader.position;
-      SkipBlanks(reader);
+  return AtLocation(reader.location, [&] {
+    std::string item;
+    if (Peek(reader) == '"') {
+      // To the closing quote; a quote left open ends with its line.
+      reader.file.Skip();
+      TakeUpTo(reader, item, '"');
+      if (Peek(reader) == '"') {
+        reader.file.Skip();
+        SkipBlanks(reader);
+      }
+    } else {
+      TakeUpTo(reader, item, ',');
     }
-  } else {
-    size_t end = text.find_first_of(",\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    item = text.substr(start, end - start);
-    reader.position = end;
-  }
-  ConsumeSeparator(reader);
-  return item;
+    ConsumeSeparator(reader);
+    return item;
+  });
 }
 
 std::string WithoutControlCharacters(const std::string& text) {

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <utility>
+
+#include "host/files.h"
 
 inline const std::string kConfigFile = "ppick.cfg";
 inline const std::string kNumbersFile = "numbers.dat";
@@ -14,6 +17,8 @@ inline const std::string kPlayerFile = "player.dat";
 inline const std::string kLastWinnerFile = "lastwin.dat";
 inline const std::string kWinnerFile = "winner.dat";
 inline const std::string kBulletinFile = "pick.ans";
+// Locked around a win, so that wins on several nodes come one after another.
+inline const std::string kWinLockFile = "ppick.lck";
 
 // Location code reported for a failure on one of the game's files.
 int GameFileLocation(const std::string& fileName);
@@ -21,14 +26,29 @@ int GameFileLocation(const std::string& fileName);
 bool GameFileExists(const std::string& fileName);
 // Written whole: the old file, if any, is replaced in one step.
 void ReplaceGameFile(const std::string& fileName, const std::string& content);
+// Several files replaced together: all of them are written beside their
+// final names first, then put in place in the order given. A failure
+// before that leaves every one of them as it was.
+void ReplaceGameFiles(std::initializer_list<std::pair<std::string, std::string>> files);
+// The whole file, or nothing when it is missing.
+std::string GameFileContent(const std::string& fileName);
 // One record, appended in one write; the file is created when missing.
 void AppendGameFile(const std::string& fileName, const std::string& content);
 void DeleteGameFile(const std::string& fileName);
 
-// Items of one game file, taken one at a time in file order.
+// Held while a win is recorded; waits for another node's win to finish.
+class WinLock {
+ public:
+  WinLock();
+
+ private:
+  FileLock lock_;
+};
+
+// Items of one game file, taken one at a time in file order. The file is
+// read as a stream, so a long play log never has to fit in memory.
 struct ItemReader {
-  std::string content;
-  size_t position = 0;
+  FileStream file;
   int location = 0;
 };
 

@@ -1,6 +1,6 @@
 // One door run: start-up, the ANSI test, the opening screens, the
 // once-a-day rule or the sysop path, the explanation, the game, and the
-// play record before the exit.
+// exit, which writes the play record.
 #include "game/main_sequence.h"
 
 #include "door/error_report.h"
@@ -76,6 +76,9 @@ char askGiveItATry() {
     PressEnter();
     ExitDoor("Y");
   }
+  // From here on the run counts for the once-a-day rule, whichever way it
+  // ends: a caller who hangs up gets no fresh tries by calling again.
+  SetExitStep(recordPlay);
 
   showOpeningScreen();
   readSysopLevel();
@@ -102,8 +105,7 @@ char askGiveItATry() {
   }
 
   ClearScreen(0);
-  recordPlay();
-  ExitDoor("Y");
+  ExitDoor("Y");  // the play record first
 }
 
 }  // namespace

@@ -31,8 +31,10 @@ GameResult playGame() {
   for (;;) {
     if (waitForTryOrQuit() == 'Q') return GameResult::quit;
     if (playTry()) {
-      showEnding(true);
-      return GameResult::won;
+      // Another node's winner may have taken these numbers meanwhile.
+      bool current = secretNumbersCurrent();
+      showEnding(current ? Ending::won : Ending::tooLate);
+      return current ? GameResult::won : GameResult::lost;
     }
     --game.triesLeft;
     PressEnter();
@@ -41,7 +43,7 @@ GameResult playGame() {
     else if (game.triesLeft == 1) showTryHistory(14);
     DisplayText(" " + std::to_string(game.triesLeft), 15, 0, 0, 0, 16, 55, 1, 0, 0, 0);
     if (game.triesLeft <= 0) {
-      showEnding(false);
+      showEnding(Ending::lost);
       return GameResult::lost;
     }
   }

@@ -16,14 +16,16 @@ bool playedToday() {
   // Names are stored as a text item can hold them; compare them so.
   const std::string name = StorableText(door.userName);
   const std::string date = today();
-  bool found = false;
   ItemReader reader = OpenItems(kPlayerFile);
   while (!EndOfItems(reader)) {
     std::string recordDate = ReadItem(reader);
+    // A date without its name: the last record was cut off as it was
+    // written. It holds nobody.
+    if (EndOfItems(reader)) break;
     std::string recordName = ReadItem(reader);
-    if (recordDate == date && recordName == name) found = true;
+    if (recordDate == date && recordName == name) return true;
   }
-  return found;
+  return false;
 }
 
 void recordPlay() {

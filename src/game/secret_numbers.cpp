@@ -8,7 +8,7 @@
 #include "game/guessing.h"
 #include "host/host.h"
 
-void chooseSecretNumbers() {
+void drawSecretNumbers() {
   ClockReading now = CurrentHost().Time().Now();
   double secondsOfDay =
       now.hour * 3600 + now.minute * 60 + now.second + now.millisecond / 1000.0;
@@ -20,13 +20,26 @@ void chooseSecretNumbers() {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int16_t& number : game.secretNumbers)
     number = static_cast<int16_t>(std::min(999.0, std::floor(unit(generator) * 999) + 1));
+}
 
+std::string secretNumbersLine() {
   const auto& numbers = game.secretNumbers;
-  ReplaceGameFile(kNumbersFile, ItemLine({NumberItem(numbers[0]), NumberItem(numbers[1]),
-                                          NumberItem(numbers[2]), NumberItem(numbers[3])}));
+  return ItemLine({NumberItem(numbers[0]), NumberItem(numbers[1]), NumberItem(numbers[2]),
+                   NumberItem(numbers[3])});
 }
 
-void readSecretNumbers() {
-  ItemReader reader = OpenItems(kNumbersFile);
-  for (int16_t& number : game.secretNumbers) number = ReadInt16(ReadItem(reader));
+void chooseSecretNumbers() {
+  drawSecretNumbers();
+  ReplaceGameFile(kNumbersFile, secretNumbersLine());
 }
+
+std::array<int16_t, 4> storedSecretNumbers() {
+  std::array<int16_t, 4> numbers{};
+  ItemReader reader = OpenItems(kNumbersFile);
+  for (int16_t& number : numbers) number = ReadInt16(ReadItem(reader));
+  return numbers;
+}
+
+void readSecretNumbers() { game.secretNumbers = storedSecretNumbers(); }
+
+bool secretNumbersCurrent() { return storedSecretNumbers() == game.secretNumbers; }

@@ -7,16 +7,39 @@
 #include "term/display.h"
 #include "term/prompts.h"
 
+namespace {
+
+// Every file of the win in one step, under the lock, so that two winners
+// at once come one after the other. False, with nothing written, when
+// another node's winner renewed the numbers first.
+bool recordWin(const std::string& bulletin) {
+  WinLock lock;
+  if (!secretNumbersCurrent()) return false;
+  const std::string winnerLine = ItemLine({TextItem(door.userName)});
+  const std::string winners = GameFileContent(kWinnerFile) + winnerLine;
+  drawSecretNumbers();
+  ReplaceGameFiles({{kBulletinFile, bulletin},
+                    {kWinnerFile, winners},
+                    {kLastWinnerFile, winnerLine},
+                    {kNumbersFile, secretNumbersLine()}});
+  return true;
+}
+
+}  // namespace
+
+// Nothing is shown while the lock is held: a caller's stalled line must
+// not keep another node's winner waiting.
 void processWin() {
   ClearScreen(0);
   showCentred("Reseting Prize Picker.  Please Wait...", 14, 1, 5, 0);
-  chooseSecretNumbers();
   showCentred("Writing Bulletins.  Please Wait...", 14, 1, 6, 0);
   readPrizeLines();
-  writeBulletin();
-  const std::string winnerLine = ItemLine({TextItem(door.userName)});
-  AppendGameFile(kWinnerFile, winnerLine);
-  ReplaceGameFile(kLastWinnerFile, winnerLine);
+  if (!recordWin(bulletinText())) {
+    showCentred("Sorry...another caller won these numbers a moment before you!", 12, 0, 9, 0);
+    showCentred("The combination has been reset for the next game.", 12, 0, 10, 0);
+    PressEnter();
+    return;
+  }
 
   showCentred("Since you are a }WINNER} this time around in", 11, 0, 9, 1);
   showCentred("}Prize Picker}...Your Sysop has already been notified!", 11, 0, 10, 1);

@@ -2,6 +2,8 @@
 // for the sysop and for the last-winner screen.
 #pragma once
 
+#include <string>
+
 void processWin();
-// Replaces pick.ans with the bulletin for door.userName and game.prizeLines.
-void writeBulletin();
+// pick.ans for door.userName and game.prizeLines.
+std::string bulletinText();

@@ -17,5 +17,8 @@ void reviewWinners() {
     PressEnter();
   }
   GetInput(1, 15, 0, 1, "Would you like to delete the Winner File? [Y/N]", 14, 0, 17, 15, 1);
-  if (lastInputIs('Y')) DeleteGameFile(kWinnerFile);
+  if (lastInputIs('Y')) {
+    WinLock lock;  // not in the middle of another node's win
+    DeleteGameFile(kWinnerFile);
+  }
 }

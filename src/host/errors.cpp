@@ -7,7 +7,8 @@ int ErrorCodeFromErrno(int error) {
     case ENOENT: return kFileNotFound;
     case ENOTDIR: return kPathNotFound;
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
+    case EDQUOT:
+    case EFBIG: return kDiskFull;
     case ENAMETOOLONG:
     case EINVAL: return kBadFileName;
     case EACCES:

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "host/errors.h"
 
@@ -15,13 +17,14 @@ namespace {
 
 // A missing file in a missing folder is "path not found", as DOS has it.
 [[noreturn]] void ThrowErrno(const std::string& path) {
-  int code = ErrorCodeFromErrno(errno);
+  int error = errno;
+  int code = ErrorCodeFromErrno(error);
   if (code == kFileNotFound) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     if (!folder.empty() && !std::filesystem::is_directory(ResolveDosPath(folder)))
       code = kPathNotFound;
   }
-  throw DoorError(code, 0, path);
+  throw DoorError(code, 0, path + ": " + std::strerror(error));
 }
 
 // Closes the descriptor, keeping the errno of the failure, and throws.
@@ -30,6 +33,33 @@ namespace {
   close(descriptor);
   errno = error;
   ThrowErrno(path);
+}
+
+[[noreturn]] void ThrowNotRegular(const std::string& path, mode_t mode) {
+  const char* kind = S_ISDIR(mode)    ? "a folder"
+                     : S_ISFIFO(mode) ? "a FIFO"
+                     : S_ISSOCK(mode) ? "a socket"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                      : "something else";
+  throw DoorError(kFileNotFound, 0, path + ": not a regular file but " + std::string(kind));
+}
+
+// Opens a regular file and nothing else. The look before the open keeps a
+// device from being opened at all; O_NONBLOCK keeps a FIFO that appears in
+// between from holding the open until a writer comes, and the look after
+// it refuses that one too.
+int OpenRegularFile(const std::string& path, int flags) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) ThrowNotRegular(path, info.st_mode);
+  int descriptor = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0 && errno == ENXIO) ThrowNotRegular(path, S_IFIFO);  // a FIFO nobody reads
+  if (descriptor < 0) ThrowErrno(path);
+  if (fstat(descriptor, &info) != 0) CloseAndThrow(descriptor, path);
+  if (!S_ISREG(info.st_mode)) {
+    close(descriptor);
+    ThrowNotRegular(path, info.st_mode);
+  }
+  return descriptor;
 }
 
 bool Exists(const std::string& path) {
@@ -66,6 +96,15 @@ void WriteAll(int descriptor, const std::string& content, const std::string& pat
   }
 }
 
+// The mode a replacement gets: the old file's, or what a new file would get.
+mode_t ReplacementMode(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 std::string ResolveDosPath(const std::string& dosName) {
@@ -100,18 +139,17 @@ bool PathExists(const std::string& path) { return Exists(ResolveDosPath(path)); 
 bool FileReadable(const std::string& path) {
   if (path.empty()) return false;
   std::string resolved = ResolveDosPath(path);
-  struct stat info;
-  if (stat(resolved.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  int descriptor = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  close(descriptor);
-  return true;
+  try {
+    close(OpenRegularFile(resolved, O_RDONLY));
+    return true;
+  } catch (const DoorError&) {
+    return false;
+  }
 }
 
 std::string ReadWholeFile(const std::string& path) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) ThrowErrno(resolved);
+  int descriptor = OpenRegularFile(resolved, O_RDONLY);
   std::string content;
   char buffer[8192];
   for (;;) {
@@ -121,6 +159,10 @@ std::string ReadWholeFile(const std::string& path) {
       CloseAndThrow(descriptor, resolved);
     }
     if (count == 0) break;
+    if (content.size() + static_cast<size_t>(count) > kLargestTextFile) {
+      close(descriptor);
+      throw DoorError(kFileNotFound, 0, resolved + ": larger than 1 MB, too large for a text file");
+    }
     content.append(buffer, static_cast<size_t>(count));
   }
   close(descriptor);
@@ -149,51 +191,93 @@ std::vector<std::string> ReadTextLines(const std::string& path, size_t maxLines)
   return SplitTextLines(ReadWholeFile(path), maxLines);
 }
 
-void ReplaceFile(const std::string& path, const std::string& content) {
+FileStream::FileStream(const std::string& path)
+    : path_(ResolveDosPath(path)), buffer_(8192) {
+  descriptor_ = OpenRegularFile(path_, O_RDONLY);
+}
+
+FileStream::FileStream(FileStream&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      path_(std::move(other.path_)),
+      buffer_(std::move(other.buffer_)),
+      next_(other.next_),
+      end_(other.end_) {}
+
+FileStream::~FileStream() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+int FileStream::Refill() {
+  if (descriptor_ < 0) return -1;
+  ssize_t count;
+  do {
+    count = read(descriptor_, buffer_.data(), buffer_.size());
+  } while (count < 0 && errno == EINTR);
+  if (count < 0) ThrowErrno(path_);
+  next_ = 0;
+  end_ = static_cast<size_t>(count);
+  if (count > 0) return static_cast<unsigned char>(buffer_[0]);
+  close(descriptor_);
+  descriptor_ = -1;
+  return -1;
+}
+
+FileReplacement::~FileReplacement() {
+  for (const auto& [temporary, final] : written_) unlink(temporary.c_str());
+}
+
+void FileReplacement::Write(const std::string& path, const std::string& content) {
   std::string resolved = ResolveDosPath(path);
-  mode_t mode = 0;
-  struct stat info;
-  if (stat(resolved.c_str(), &info) == 0) {
-    mode = info.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
+  mode_t mode = ReplacementMode(resolved);
   std::string temporary = resolved + ".XXXXXX";
   int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) ThrowErrno(resolved);
-  try {
-    WriteAll(descriptor, content, resolved);
-  } catch (...) {
-    unlink(temporary.c_str());
-    throw;
-  }
-  if (fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0) {
-    unlink(temporary.c_str());
-    CloseAndThrow(descriptor, resolved);
-  }
+  written_.emplace_back(temporary, resolved);
+  WriteAll(descriptor, content, resolved);
+  if (fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0) CloseAndThrow(descriptor, resolved);
   close(descriptor);
-  if (rename(temporary.c_str(), resolved.c_str()) != 0) {
-    int error = errno;
-    unlink(temporary.c_str());
-    errno = error;
-    ThrowErrno(resolved);
+}
+
+void FileReplacement::PutInPlace() {
+  while (!written_.empty()) {
+    const auto& [temporary, final] = written_.front();
+    if (rename(temporary.c_str(), final.c_str()) != 0) ThrowErrno(final);
+    written_.erase(written_.begin());
   }
 }
 
+void ReplaceFile(const std::string& path, const std::string& content) {
+  FileReplacement replacement;
+  replacement.Write(path, content);
+  replacement.PutInPlace();
+}
+
+// One write, so that records of two nodes never interleave. A write that
+// stops part way (the disk filled) is cut off again where it began: with
+// O_APPEND the offset after it is the end of what it wrote.
 void AppendToFile(const std::string& path, const std::string& content) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = open(resolved.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-  if (descriptor < 0) ThrowErrno(resolved);
-  WriteAll(descriptor, content, resolved);
-  close(descriptor);
+  int descriptor = OpenRegularFile(resolved, O_WRONLY | O_APPEND | O_CREAT);
+  ssize_t count;
+  do {
+    count = write(descriptor, content.data(), content.size());
+  } while (count < 0 && errno == EINTR);
+  if (count == static_cast<ssize_t>(content.size())) {
+    close(descriptor);
+    return;
+  }
+  int error = count < 0 ? errno : ENOSPC;
+  if (count > 0) {
+    off_t start = lseek(descriptor, 0, SEEK_CUR) - count;
+    [[maybe_unused]] int undone = start >= 0 ? ftruncate(descriptor, start) : 0;
+  }
+  errno = error;
+  CloseAndThrow(descriptor, resolved);
 }
 
 std::string ReadFileAt(const std::string& path, size_t offset, size_t length) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) ThrowErrno(resolved);
+  int descriptor = OpenRegularFile(resolved, O_RDONLY);
   std::string bytes(length, '\0');
   size_t got = 0;
   while (got < length) {
@@ -213,8 +297,7 @@ std::string ReadFileAt(const std::string& path, size_t offset, size_t length) {
 
 void WriteFileAt(const std::string& path, size_t offset, const std::string& bytes) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = open(resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) ThrowErrno(resolved);
+  int descriptor = OpenRegularFile(resolved, O_WRONLY);
   size_t written = 0;
   while (written < bytes.size()) {
     ssize_t count = pwrite(descriptor, bytes.data() + written, bytes.size() - written,
@@ -232,6 +315,19 @@ void DeleteFile(const std::string& path) {
   std::string resolved = ResolveDosPath(path);
   if (unlink(resolved.c_str()) != 0 && errno != ENOENT) ThrowErrno(resolved);
 }
+
+FileLock::FileLock(const std::string& path) {
+  std::string resolved = ResolveDosPath(path);
+  descriptor_ = OpenRegularFile(resolved, O_RDWR | O_CREAT);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  while (fcntl(descriptor_, F_SETLKW, &whole) != 0)
+    if (errno != EINTR) CloseAndThrow(descriptor_, resolved);
+}
+
+// Closing the descriptor lets the lock go.
+FileLock::~FileLock() { close(descriptor_); }
 
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {
   std::string content;

@@ -20,6 +20,8 @@
 namespace {
 
 int outputStallLimitMs = 5 * 60 * 1000;
+// Input taken in while output waits is kept up to this much; more is dropped.
+constexpr size_t kHeldInputLimit = 4096;
 
 struct LineEnd {
   int fd = -1;
@@ -74,11 +76,11 @@ class DescriptorLine : public CallerLine {
 
   size_t Read(unsigned char* buffer, size_t size) override {
     if (hungUp_ || size == 0) return 0;
-    ssize_t count = read(in_.fd, buffer, size);
-    if (count > 0) return static_cast<size_t>(count);
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
-    hungUp_ = true;  // end of input, or EIO from a tty whose far side closed
-    return 0;
+    if (heldInput_.empty()) return ReadDescriptor(buffer, size);
+    size_t count = std::min(size, heldInput_.size());
+    heldInput_.copy(reinterpret_cast<char*>(buffer), count);
+    heldInput_.erase(0, count);
+    return count;
   }
 
   bool Write(const char* data, size_t size) override {
@@ -124,24 +126,44 @@ class DescriptorLine : public CallerLine {
     return poll(&poller, 1, 0) > 0 && (poller.revents & (POLLHUP | POLLERR | POLLNVAL));
   }
 
+  size_t ReadDescriptor(unsigned char* buffer, size_t size) {
+    ssize_t count = read(in_.fd, buffer, size);
+    if (count > 0) return static_cast<size_t>(count);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+    hungUp_ = true;  // end of input, or EIO from a tty whose far side closed
+    return 0;
+  }
+
+  // Keeps what the caller sends while output waits, for Read.
+  void HoldInput() {
+    unsigned char buffer[1024];
+    size_t count = ReadDescriptor(buffer, sizeof buffer);
+    size_t room = kHeldInputLimit - std::min(kHeldInputLimit, heldInput_.size());
+    heldInput_.append(reinterpret_cast<char*>(buffer), std::min(count, room));
+  }
+
   // Waits while the line holds back output (flow control, a full socket
   // buffer); gives up when the caller goes or the BBS signals a hang-up.
+  // Input is taken in meanwhile: on a tty, input left waiting fills the
+  // kernel's queue, and the caller's XON behind it would never get in; a
+  // peer blocked on its own writes would never read ours.
   bool AwaitRoomToWrite() {
-    pollfd poller{outFd_, POLLOUT, 0};
+    pollfd pollers[2] = {{outFd_, POLLOUT, 0}, {in_.fd, POLLIN, 0}};
     auto giveUp = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(outputStallLimitMs);
     while (!HangupSignalled() && CarrierPresent()) {
-      if (poll(&poller, 1, std::min(1000, outputStallLimitMs)) > 0) {
-        if (poller.revents & POLLOUT) return true;
-        hungUp_ = true;
-      } else if (std::chrono::steady_clock::now() >= giveUp) {
-        hungUp_ = true;
+      if (poll(pollers, 2, std::min(1000, outputStallLimitMs)) > 0) {
+        if (pollers[1].revents & POLLIN) HoldInput();
+        if (pollers[0].revents & POLLOUT) return true;
+        if (pollers[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
       }
+      if (std::chrono::steady_clock::now() >= giveUp) hungUp_ = true;
     }
     return false;
   }
 
   LineEnd in_, out_;  // out_ is unused when both are one descriptor
+  std::string heldInput_;  // taken in while output waited, not yet read
   int outFd_ = -1;
   bool outSocket_ = false;
   bool hungUp_ = false;

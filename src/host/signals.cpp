@@ -1,6 +1,7 @@
 #include "host/signals.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace {
 
@@ -17,13 +18,13 @@ void InstallSignalHandlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 
   struct sigaction hangup {};
   hangup.sa_handler = NoteHangup;
   sigemptyset(&hangup.sa_mask);
   hangup.sa_flags = SA_RESTART;
-  sigaction(SIGHUP, &hangup, nullptr);
-  sigaction(SIGTERM, &hangup, nullptr);
+  for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(signal, &hangup, nullptr);
 }
 
 bool HangupSignalled() { return hangupSignalled != 0; }

@@ -1,5 +1,7 @@
-// Signals from the BBS: SIGPIPE never kills the door; SIGHUP and SIGTERM
-// are taken as the caller's carrier going.
+// Signals from the BBS and from outside: SIGPIPE never kills the door;
+// SIGHUP, SIGTERM, SIGINT and SIGQUIT are taken as the caller's carrier
+// going, so that the drop file is still written back; SIGXFSZ never kills
+// it either, a file size limit fails the write instead.
 #pragma once
 
 void InstallSignalHandlers();

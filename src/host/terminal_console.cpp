@@ -26,7 +26,7 @@ struct RawTerminal {
 };
 RawTerminal rawTerminal;
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGINT, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
 struct sigaction previousActions[std::size(kFatalSignals)];
 
 void RestoreRawTerminal() {

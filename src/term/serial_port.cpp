@@ -20,6 +20,8 @@ constexpr int kFlushChunks = 64;
 
 struct PortState {
   std::unique_ptr<CharacterSetLine> line;  // null while the port is closed
+  std::unique_ptr<CharacterSetLine> held;  // the line of a suspended port, as it was
+  int number = 0;                          // the port the line belongs to
   unsigned char received[256];             // taken from the line, not yet read
   size_t next = 0, end = 0;
   void (*carrierLostHandler)() = nullptr;
@@ -46,10 +48,15 @@ void RaiseCarrierEvent() {
 namespace SerialPort {
 
 void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
-  Close();
   std::string why;
-  if (std::unique_ptr<CallerLine> opened = CurrentHost().OpenLine(portNumber, why))
-    port.line = std::make_unique<CharacterSetLine>(std::move(opened));
+  if (port.held && port.number == portNumber) {
+    port.line = std::move(port.held);
+  } else {
+    Close();
+    if (std::unique_ptr<CallerLine> opened = CurrentHost().OpenLine(portNumber, why))
+      port.line = std::make_unique<CharacterSetLine>(std::move(opened));
+    port.number = portNumber;
+  }
   if (useFossil == 1) {
     status = port.line ? kFossilReady : 0;
     return;
@@ -109,7 +116,13 @@ void FlushInput() {
 
 void Close() {
   port.line.reset();
+  port.held.reset();
   port.next = port.end = 0;
+  port.eventRaised = false;
+}
+
+void Suspend() {
+  if (port.line) port.held = std::move(port.line);
   port.eventRaised = false;
 }
 

@@ -20,7 +20,12 @@ int ReadChar();
 int PeekChar();
 int CarrierMissing();
 void FlushInput();
+// Gives the line back as the door found it.
 void Close();
+// Closed until the next Open of the same port, which takes the line back
+// as it is: its modes stay as the door set them, nothing is negotiated
+// again, and what it had received is still there to read.
+void Suspend();
 bool IsOpen();
 // The caller's character set: CP437 when the port opens; with UTF-8 the
 // door still sends and reads CP437, and the line carries UTF-8.

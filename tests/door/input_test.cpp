@@ -6,6 +6,7 @@
 #include "door/remote_caller.h"
 #include "game/count_of.h"
 #include "host/signals.h"
+#include "support/door_signals.h"
 #include "term/display.h"
 
 namespace {
@@ -285,7 +286,7 @@ TEST_F(InputTest, CarrierEventRaisedDuringOutputIsTakenAtTheNextPass) {
 TEST_F(InputTest, HangupSignalEndsALocalRunAsCarrierLoss) {
   SerialPort::Close();
   door.localMode = 1;
-  InstallSignalHandlers();
+  DoorSignals signals;
   host.Then([] { std::raise(SIGHUP); });
   EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
   EXPECT_NE(ScreenRow(10).find("Carrier lost"), std::string::npos);

@@ -85,37 +85,46 @@ TEST_F(SupervisionTest, IdleSecondsCountAcrossMidnight) {
   EXPECT_TRUE(Sent("Keyboard timeout"));
 }
 
-TEST_F(SupervisionTest, LongSilenceResetsThePortInTwoWindows) {
-  std::string screenBefore;
-  for (int row = 1; row <= 23; ++row) screenBefore += ScreenRow(row);
-  // The second of each close: the clock stands still between the close and
-  // the pause that follows it.
-  std::vector<double> resets;
-  int closesSeen = host.line->closes;
-  long long previousElapsed = 0;
-  host.clock.onAdvance = [&, fire = host.clock.onAdvance](long long elapsed) {
-    if (host.line->closes != closesSeen) {
-      closesSeen = host.line->closes;
-      resets.push_back(previousElapsed / 1000.0);
-    }
-    previousElapsed = elapsed;
-    fire(elapsed);
-  };
-  int opensBefore = host.line->opens;
-  std::string screenAfter;
-  host.After(130, [&] {
-    for (int row = 1; row <= 23; ++row) screenAfter += ScreenRow(row);
-    host.line->incoming += "still here\r";
-  });
-  EXPECT_EQ(ReadLine(), "still here");
-  // Once per two-second pause while the silence lies in a window.
-  EXPECT_EQ(resets, (std::vector<double>{50, 52, 54, 110, 112, 114}));
-  EXPECT_EQ(host.line->opens - opensBefore, 6);
-  EXPECT_EQ(screenAfter, screenBefore);
-  EXPECT_TRUE(SerialPort::IsOpen());
-  host.line->sent.clear();
-  DisplayText("on", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  EXPECT_TRUE(Sent("on"));
+// Each reset pauses two seconds with the line suspended, never given back:
+// the same line serves on, in either mode, even one that could not be
+// opened again.
+TEST_F(SupervisionTest, LongSilenceResetsThePortInTwoWindowsKeepingTheLine) {
+  const auto fire = host.clock.onAdvance;
+  for (int16_t fossil : {0, 1}) {
+    SCOPED_TRACE(fossil);
+    OpenLine();
+    doorCore.useFossil = fossil;
+    doorCore.fossilStatus = 0x1954;
+    host.clock.Set(2026, 12, 21, 10, 0, 0);
+    std::string screenBefore;
+    for (int row = 1; row <= 23; ++row) screenBefore += ScreenRow(row);
+    // Where the clock jumps by a two-second pause; the input waits move it
+    // a second at most.
+    std::vector<double> resets;
+    long long previousElapsed = 0;
+    host.clock.onAdvance = [&](long long elapsed) {
+      if (elapsed - previousElapsed > 1500) resets.push_back(previousElapsed / 1000.0);
+      previousElapsed = elapsed;
+      fire(elapsed);
+    };
+    int opensBefore = host.line->opens, closesBefore = host.line->closes;
+    host.After(1, [&] { host.line->openFails = true; });
+    std::string screenAfter;
+    host.After(130, [&] {
+      for (int row = 1; row <= 23; ++row) screenAfter += ScreenRow(row);
+      host.line->incoming += "still here\r";
+    });
+    EXPECT_EQ(ReadLine(), "still here");
+    EXPECT_EQ(resets, (std::vector<double>{50, 52, 54, 110, 112, 114}));
+    EXPECT_EQ(host.line->opens, opensBefore);
+    EXPECT_EQ(host.line->closes, closesBefore);
+    EXPECT_EQ(screenAfter, screenBefore);
+    host.line->sent.clear();
+    DisplayText("on", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(Sent("on"));
+    host.clock.onAdvance = fire;
+    host.line->openFails = false;
+  }
 }
 
 TEST_F(SupervisionTest, CarrierGoneAtAPortResetEndsInCarrierLost) {
@@ -124,16 +133,6 @@ TEST_F(SupervisionTest, CarrierGoneAtAPortResetEndsInCarrierLost) {
   EXPECT_NE(ScreenRow(10).find("Carrier lost ... Loading Test BBS"), std::string::npos);
   EXPECT_NEAR(SecondsPassed(), 52, 0.1);
   EXPECT_FALSE(Sent("Thank you"));
-}
-
-TEST_F(SupervisionTest, FossilThatDoesNotAnswerAtAResetEndsTheDoor) {
-  doorCore.useFossil = 1;
-  doorCore.fossilStatus = 0x1954;
-  host.After(49, [&] { host.line->openFails = true; });
-  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
-  EXPECT_NE(ScreenRow(10).find("Fossil driver not initialized!"), std::string::npos);
-  EXPECT_EQ(ScreenAttribute(10, 26) & 0x8F, 0x8C);  // blinking light red
-  EXPECT_NEAR(SecondsPassed(), 50 + 2 + 5, 0.1);
 }
 
 TEST_F(SupervisionTest, LocalRunNeverResetsButTimesOut) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,15 @@ std::tm LocalNow(int daysFromNow = 0) {
   std::tm parts{};
   localtime_r(&now, &parts);
   return parts;
+}
+
+// The most memory the process has held since its exec, in kilobytes; 0
+// once it has ended.
+long MemoryHighWater(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return 0;
 }
 
 }  // namespace
@@ -105,12 +115,19 @@ DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::strin
                          Seat seat, const std::vector<std::string>& environment) {
   int testEnd = -1;
   int doorEnd = -1;
+  std::string ptyPath;
   if (seat == Seat::caller) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
     testEnd = ends[0];
     doorEnd = ends[1];
     fcntl(testEnd, F_SETFD, FD_CLOEXEC);
+    pid_ = fork();
+  } else if (seat == Seat::callerOnPty) {
+    testEnd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (testEnd < 0 || grantpt(testEnd) != 0 || unlockpt(testEnd) != 0) return;
+    ptyPath = ptsname(testEnd);
+    ptySlave_ = open(ptyPath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     pid_ = fork();
   } else {
     winsize size{};
@@ -120,13 +137,14 @@ DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::strin
   }
   if (pid_ == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
-    if (seat == Seat::caller) {
+    if (seat != Seat::sysopTerminal) {
       int nothing = open("/dev/null", O_RDWR);
       int log = open("door.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(nothing, 0);
       dup2(log, 1);
       dup2(log, 2);
-      setenv("DOOR_COM1", ("fd:" + std::to_string(doorEnd)).c_str(), 1);
+      setenv("DOOR_COM1",
+             seat == Seat::caller ? ("fd:" + std::to_string(doorEnd)).c_str() : ptyPath.c_str(), 1);
     }
     setenv("TERM", "xterm", 1);
     for (const std::string& setting : environment) putenv(strdup(setting.c_str()));
@@ -145,6 +163,7 @@ DoorProcess::~DoorProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  if (ptySlave_ >= 0) close(ptySlave_);
 }
 
 void DoorProcess::Signal(int signalNumber) {
@@ -157,6 +176,7 @@ int DoorProcess::Finish(int timeoutMilliseconds) {
   while (NowMilliseconds() < deadline) {
     // Keep the line drained while the door says goodbye.
     if (!ReadSome(50) && HungUp()) usleep(20000);
+    peakMemoryKilobytes_ = std::max(peakMemoryKilobytes_, MemoryHighWater(pid_));
     pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;

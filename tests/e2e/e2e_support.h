@@ -48,7 +48,9 @@ class CallerEnd {
 
 class DoorProcess : public CallerEnd {
  public:
-  enum class Seat { caller, sysopTerminal };
+  // caller: a socket pair as DOOR_COM1=fd:N; callerOnPty: the master of a
+  // pty whose slave is DOOR_COM1; sysopTerminal: a pty as standard I/O.
+  enum class Seat { caller, callerOnPty, sysopTerminal };
 
   // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
   // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it.
@@ -59,9 +61,14 @@ class DoorProcess : public CallerEnd {
   // Waits for the program to end; its exit code (-1 on a signal or time-out).
   int Finish(int timeoutMilliseconds = 20000);
   void Signal(int signalNumber);
+  // After Finish: the most memory the program held after it started, in
+  // kilobytes, as far as Finish saw it.
+  long PeakMemoryKilobytes() const { return peakMemoryKilobytes_; }
 
  private:
   int pid_ = -1;
+  int ptySlave_ = -1;  // held open: the master reads no EIO before the door opens it
+  long peakMemoryKilobytes_ = 0;
 };
 
 // A fresh temp folder holding the game files a sysop installs (dist/).

@@ -115,7 +115,7 @@ class CallerGoneTest : public ::testing::Test {
     ASSERT_TRUE(door.WaitFor("I'll try another day!"));
   }
 
-  // Ends at once, with the drop file written back and no play record.
+  // Ends at once, with the drop file written back and the play record.
   void ExpectCarrierLostEnd(DoorProcess& door) {
     auto gone = std::chrono::steady_clock::now();
     EXPECT_EQ(door.Finish(5000), 0) << folder.Read("door.log");
@@ -124,7 +124,7 @@ class CallerGoneTest : public ::testing::Test {
     EXPECT_EQ(window.Mismatch([](const RunMinutes& at) {
                 return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
               }, folder), "");
-    EXPECT_FALSE(folder.There("player.dat"));
+    EXPECT_EQ(folder.Read("player.dat"), "\"" + TodayText() + "\"\r\n\"Ann Smith\"\r\n");
     EXPECT_FALSE(folder.There("WICKET.ERR"));
   }
 

@@ -188,7 +188,7 @@ TEST_F(SysopChatRunTest, SysopKeysThenF8SendsTheCallerBack) {
                                       {19, std::to_string(at.MinutesLeft(60) + 10)}});
               return Files{{"node1/DOOR.SYS", JoinCrLf(lines)}};
             }, folder), "");
-  EXPECT_FALSE(folder.There("player.dat"));
+  EXPECT_NE(folder.Read("player.dat").find("\"Ann Smith\""), std::string::npos);
 }
 
 }  // namespace

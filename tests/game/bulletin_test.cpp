@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dropfile/door_context.h"
-#include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/win.h"
 #include "support/door_test.h"
@@ -19,7 +18,6 @@ std::string Blanks(int count) { return std::string(count, ' '); }
 TEST_F(BulletinTest, WritesTheEighteenLines) {
   door.userName = "Jane Roe";
   game.prizeLines = {"A free month of access", "", "Sponsored by the sysop"};
-  writeBulletin();
   // Line 2: the credit starts in column 49.
   std::string expected = "@0C@\r\n"
                          "     Prize Picker  v3.1" + Blanks(25) +
@@ -40,17 +38,15 @@ TEST_F(BulletinTest, WritesTheEighteenLines) {
                          Blanks(67) + "\r\n" +
                          "@0C@\r\n" +
                          Blanks(18) + "Take YOUR chance at Prize Picker Today!\r\n";
-  EXPECT_EQ(ReadFile(kBulletinFile), expected);
+  EXPECT_EQ(bulletinText(), expected);
 }
 
-TEST_F(BulletinTest, ReplacesTheOldBulletinAndCutsNothing) {
-  WriteFile(kBulletinFile, std::string(5000, 'x'));
+TEST_F(BulletinTest, CutsNothing) {
   std::string longName(90, 'N');
   door.userName = longName;
   game.prizeLines = {std::string(50, 'P'), "\"quoted\"", ""};
-  writeBulletin();
   std::vector<std::string> lines;
-  std::string content = ReadFile(kBulletinFile);
+  std::string content = bulletinText();
   for (size_t start = 0, end; (end = content.find("\r\n", start)) != std::string::npos;
        start = end + 2)
     lines.push_back(content.substr(start, end - start));
@@ -66,8 +62,7 @@ TEST_F(BulletinTest, ReplacesTheOldBulletinAndCutsNothing) {
 TEST_F(BulletinTest, TheWinnersNameReachesItWithoutControlCharacters) {
   door.userName = "Jo \"Ace\"\x1b[2J\r\nX\x7f";
   game.prizeLines = {"A", "B", "C"};
-  writeBulletin();
-  std::string content = ReadFile(kBulletinFile);
+  std::string content = bulletinText();
   EXPECT_NE(content.find("winner: @0F@Jo \"Ace\" [2J  X \r\n"), std::string::npos);
   EXPECT_EQ(content.find('\x1b'), std::string::npos);
   EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 18);

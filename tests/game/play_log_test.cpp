@@ -3,7 +3,6 @@
 #include "dropfile/door_context.h"
 #include "game/game_files.h"
 #include "game/play_log.h"
-#include "host/errors.h"
 #include "support/door_test.h"
 
 using PlayLogTest = DoorTest;
@@ -68,14 +67,15 @@ TEST_F(PlayLogTest, NameWithQuotesStaysReadableAndMatches) {
   EXPECT_TRUE(playedToday());
 }
 
-TEST_F(PlayLogTest, RecordWithoutItsNameIsInputPastEnd) {
+// A record cut off after its date, as a failed write of an older door
+// left it, holds nobody and stops nobody.
+TEST_F(PlayLogTest, RecordWithoutItsNameIsIgnored) {
   host.clock.Set(2026, 12, 23, 10, 0, 0);
-  WriteFile(kPlayerFile, "\"12-23-2026\"\r\n\"Ann\"\r\n\"12-23-2026\"\r\n");
-  door.userName = "Ann";
-  try {
-    playedToday();
-    FAIL() << "no error";
-  } catch (const DoorError& error) {
-    EXPECT_EQ(error.code, kInputPastEnd);
+  for (const char* tail : {"\"12-23-2026\"\r\n", "\"12-23-2026\"", "\"12-2"}) {
+    WriteFile(kPlayerFile, std::string("\"12-23-2026\"\r\n\"Ann\"\r\n") + tail);
+    door.userName = "Ann";
+    EXPECT_TRUE(playedToday()) << tail;
+    door.userName = "Bob";
+    EXPECT_FALSE(playedToday()) << tail;
   }
 }

@@ -117,7 +117,7 @@ TEST_F(SysopFlowTest, DoorRunEndingDuringThePrizeEntryLeavesNoPrizeFile) {
     c.ending();
     EXPECT_EQ(Run(), 0) << c.what;
     EXPECT_FALSE(FileThere(kPrizeFile)) << c.what;
-    EXPECT_FALSE(FileThere(kPlayerFile)) << c.what;
+    EXPECT_EQ(PlayRecords(), &c - cases + 1) << c.what;
     host.line->carrier = true;
   }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/game_run_test.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -77,4 +80,82 @@ TEST_F(WinFlowTest, WinnerResetsTheGameAndIsRecorded) {
   EXPECT_NE(ReadFile(kBulletinFile).find("@0F@Bob \"Ace\" Jones\r\n"), std::string::npos);
   EXPECT_EQ(ReadFile(kBulletinFile).find("Ann Smith"), std::string::npos);
   EXPECT_EQ(PlayRecords(), 2);
+}
+
+// Another node's winner took the numbers while this caller was still
+// entering them: the caller is told, and nothing of a win is written.
+TEST_F(WinFlowTest, NumbersWonElsewhereDuringTheTryAreNoWin) {
+  WriteFile(kNumbersFile, "407,12,98,5\r\n");
+  Types({"\r", "g", "t407"});
+  host.Then([&] { WriteFile(kNumbersFile, "1,2,3,4\r\n"); });
+  Types({"12\r98\r5\r"});
+  host.Then([&] {
+    for (int row = 5; row <= 8; ++row) EXPECT_EQ(ScreenText(row, 55, 13), "YOU GOT IT!!!");
+    EXPECT_TRUE(ScreenShows(11, "Too late...another caller has just won these numbers!"));
+    EXPECT_TRUE(ScreenShows(12, "Try Again For:"));
+    ExpectCallerSeesTheSysopsScreen();
+  });
+  Types({"\r"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(ReadFile(kNumbersFile), "1,2,3,4\r\n");
+  for (const std::string& file : {kWinnerFile, kLastWinnerFile, kBulletinFile})
+    EXPECT_FALSE(FileThere(file)) << file;
+  EXPECT_EQ(PlayRecords(), 1);
+}
+
+// The other win came between this caller's winning try and the recording
+// of it: under the lock the numbers are found renewed.
+TEST_F(WinFlowTest, WinRecordedElsewhereFirstIsNotRecordedAgain) {
+  WriteFile(kNumbersFile, "407,12,98,5\r\n");
+  Types({"\r", "g", WinningTry()});
+  host.Then([&] {
+    EXPECT_TRUE(ScreenShows(12, "You've Won:"));
+    WriteFile(kNumbersFile, "1,2,3,4\r\n");
+    WriteFile(kLastWinnerFile, "\"Bob\"\r\n");
+  });
+  Types({"\r"});
+  host.Then([&] {
+    EXPECT_TRUE(ScreenShows(5, "Reseting Prize Picker.  Please Wait..."));
+    EXPECT_TRUE(ScreenShows(9, "Sorry...another caller won these numbers a moment before you!"));
+    EXPECT_TRUE(ScreenShows(10, "The combination has been reset for the next game."));
+    EXPECT_FALSE(ScreenShows(10, "Your Sysop has already been notified!"));
+    ExpectCallerSeesTheSysopsScreen();
+  });
+  Types({"\r"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(ReadFile(kNumbersFile), "1,2,3,4\r\n");
+  EXPECT_EQ(ReadFile(kLastWinnerFile), "\"Bob\"\r\n");
+  EXPECT_FALSE(FileThere(kWinnerFile));
+  EXPECT_FALSE(FileThere(kBulletinFile));
+  EXPECT_EQ(PlayRecords(), 1);
+}
+
+// The disk fills while the bulletin is written: the error is logged, and
+// every game file stays as it was, the numbers included, with no
+// temporary file left beside them.
+TEST_F(WinFlowTest, WinThatCannotBeWrittenWholeChangesNothing) {
+  WriteFile(kNumbersFile, "407,12,98,5\r\n");
+  WriteFile(kWinnerFile, "\"Al\"\r\n");
+  auto folder = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      files[entry.path().filename().string()] = ReadFile(entry.path());
+    files.erase("WICKET.ERR");
+    files.erase(kWinLockFile);
+    return files;
+  };
+  const auto before = folder();
+  Types({"\r", "g", WinningTry(), "\r"});
+  int exitCode;
+  {
+    FileSizeLimit full(600);  // the bulletin is longer
+    exitCode = Run();
+  }
+  EXPECT_EQ(exitCode, 1);
+  std::string log = ReadFile("WICKET.ERR");
+  EXPECT_NE(log.find("ERROR #  61  in Line 207 "), std::string::npos) << log;
+  EXPECT_TRUE(folder() == before);
+  EXPECT_EQ(ReadFile(kNumbersFile), "407,12,98,5\r\n");
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "host/errors.h"
 #include "host/files.h"
 #include "support/door_test.h"
+#include "support/file_size_limit.h"
 
 using FilesTest = DoorTest;
 
@@ -98,4 +104,143 @@ TEST_F(FilesTest, ReadableMeansARegularFileThatOpens) {
   EXPECT_FALSE(FileReadable(""));
   EXPECT_FALSE(FileReadable("folder"));
   EXPECT_FALSE(FileReadable("absent"));
+}
+
+namespace {
+
+int ErrorCodeOf(const std::function<void()>& operation, std::string* reason = nullptr) {
+  try {
+    operation();
+  } catch (const DoorError& error) {
+    if (reason) *reason = error.what();
+    return error.code;
+  }
+  return 0;
+}
+
+std::vector<std::string> FolderEntries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// A FIFO would hold the open until a writer came, a device link would be
+// read for ever: anything but a regular file is refused as missing, at
+// once, with a reason.
+TEST_F(FilesTest, OnlyRegularFilesAreReadOrWritten) {
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", "zero");
+  std::filesystem::create_directory("folder");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"fifo", "a FIFO"}, {"zero", "a device"}, {"folder", "a folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    const std::function<void()> operations[] = {
+        [&] { ReadWholeFile(name); },          [&] { ReadTextLines(name, 4); },
+        [&] { ReadFileAt(name, 0, 128); },     [&] { FileStream stream(name); },
+        [&] { AppendToFile(name, "x\r\n"); },  [&] { WriteFileAt(name, 0, "x"); },
+        [&] { FileLock lock(name); },
+    };
+    for (const auto& operation : operations) {
+      std::string reason;
+      EXPECT_EQ(ErrorCodeOf(operation, &reason), kFileNotFound);
+      EXPECT_NE(reason.find(name + ": not a regular file but " + c.reason), std::string::npos)
+          << reason;
+    }
+    EXPECT_FALSE(FileReadable(name));
+  }
+}
+
+TEST_F(FilesTest, TextFilesAreReadWholeUpToOneMegabyte) {
+  WriteFile("DOOR.SYS", std::string(kLargestTextFile, 'x'));
+  EXPECT_EQ(ReadWholeFile("DOOR.SYS").size(), kLargestTextFile);
+  WriteFile("DOOR.SYS", std::string(kLargestTextFile + 1, 'x'));
+  std::string reason;
+  EXPECT_EQ(ErrorCodeOf([] { ReadWholeFile("DOOR.SYS"); }, &reason), kFileNotFound);
+  EXPECT_NE(reason.find("larger than 1 MB"), std::string::npos) << reason;
+  // A record file is read by its fixed lengths, whatever its size.
+  EXPECT_EQ(ReadFileAt("DOOR.SYS", kLargestTextFile - 2, 8), "xxx");
+}
+
+TEST_F(FilesTest, StreamGivesEveryByteInOrderThenTheEnd) {
+  std::string content;
+  for (int i = 0; i < 20000; ++i) content += static_cast<char>(i % 251);
+  WriteFile("player.dat", content);
+  FileStream stream("PLAYER.DAT");
+  std::string read;
+  for (int c; (c = stream.Peek()) != -1; stream.Skip()) read += static_cast<char>(c);
+  EXPECT_EQ(read, content);
+  EXPECT_EQ(stream.Peek(), -1);
+  EXPECT_EQ(ErrorCodeOf([] { FileStream missing("absent"); }), kFileNotFound);
+}
+
+// The disk fills in the middle of the record: the part that got out is
+// taken back, and the file ends where it ended.
+TEST_F(FilesTest, AppendThatFailsPartWayLeavesTheOldLength) {
+  const std::string old = "\"12-23-2026\"\r\n\"Ann\"\r\n";
+  WriteFile("player.dat", old);
+  {
+    FileSizeLimit full(old.size() + 5);
+    EXPECT_EQ(ErrorCodeOf([] { AppendToFile("player.dat", "\"12-23-2026\"\r\n\"Bob\"\r\n"); }),
+              kDiskFull);
+  }
+  EXPECT_EQ(ReadFile("player.dat"), old);
+}
+
+TEST_F(FilesTest, ReplacementPutsFilesInPlaceOnlyWhenAllAreWritten) {
+  WriteFile("one", "old one");
+  WriteFile("two", "old two");
+  const std::vector<std::string> before = FolderEntries();
+  {
+    FileSizeLimit full(100);
+    FileReplacement replacement;
+    replacement.Write("one", "new one");
+    EXPECT_EQ(ErrorCodeOf([&] { replacement.Write("TWO", std::string(300, 'n')); }), kDiskFull);
+  }
+  EXPECT_EQ(ReadFile("one"), "old one");
+  EXPECT_EQ(ReadFile("two"), "old two");
+  EXPECT_EQ(FolderEntries(), before);  // no temporary file left
+
+  FileReplacement replacement;
+  replacement.Write("one", "new one");
+  replacement.Write("three", "new three");
+  EXPECT_EQ(ReadFile("one"), "old one");
+  EXPECT_FALSE(FileThere("three"));
+  replacement.PutInPlace();
+  EXPECT_EQ(ReadFile("one"), "new one");
+  EXPECT_EQ(ReadFile("three"), "new three");
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"one", "three", "two"}));
+}
+
+// Another process holding the lock keeps the next one waiting until it
+// lets go.
+TEST_F(FilesTest, LockWaitsForAnotherProcess) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    FileLock lock("ppick.lck");
+    [[maybe_unused]] ssize_t told = write(ready[1], "L", 1);
+    usleep(300 * 1000);
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  auto start = std::chrono::steady_clock::now();
+  {
+    FileLock lock("PPICK.LCK");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  }
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(FileThere("ppick.lck"));
 }

@@ -4,6 +4,7 @@
 #include "host/line_kinds.h"
 #include "host/signals.h"
 #include "line_test_support.h"
+#include "support/door_signals.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(PipeLineTest, EndOfStandardInputIsCarrierLossAfterTheLastByte) {
 TEST_F(PipeLineTest, WritesGoToStandardOutputUntilItsReaderGoes) {
   ASSERT_TRUE(line->Write("hello", 5));
   EXPECT_EQ(ReadFromFarSide(output[0], 5), "hello");
-  InstallSignalHandlers();  // the door ignores SIGPIPE from its start
+  DoorSignals signals;  // the door ignores SIGPIPE from its start
   CloseEnd(output[0]);
   EXPECT_FALSE(line->CarrierPresent());
   EXPECT_FALSE(line->Write("lost", 4));

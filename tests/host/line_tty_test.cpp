@@ -1,6 +1,11 @@
 // A pty named by its path as the caller's line; the test holds the master.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "line_test_support.h"
 
@@ -89,6 +94,45 @@ TEST_F(PtyLineTest, MasterClosingIsCarrierLoss) {
   unsigned char byte;
   EXPECT_EQ(line->Read(&byte, 1), 0u);
   EXPECT_FALSE(line->Write("x", 1));
+}
+
+// The caller's Ctrl-S holds the door's output back. What the caller types
+// meanwhile must not pile up in the kernel's input queue: once that is
+// full, a kernel without look-ahead never sees the Ctrl-Q behind it.
+TEST_F(PtyLineTest, OutputHeldBackByXoffKeepsTakingInputAndResumesOnXon) {
+  auto line = OpenPort(4);
+  ASSERT_TRUE(line);
+  const int slave = line->WaitDescriptor();
+  ASSERT_EQ(write(master, "\x13", 1), 1);  // Ctrl-S
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  const std::string output(3000, 'o');
+  std::future<bool> written =
+      std::async(std::launch::async, [&] { return line->Write(output.data(), output.size()); });
+  EXPECT_EQ(written.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  std::string typed;
+  for (int i = 0; i < 3000; ++i) typed += static_cast<char>('a' + i % 26);
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+
+  int queued = -1;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ioctl(slave, FIONREAD, &queued), 0);
+    if (queued == 0) break;
+  }
+  EXPECT_EQ(queued, 0) << "input left in the kernel while output waits";
+  EXPECT_EQ(written.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+
+  ASSERT_EQ(write(master, "\x11", 1), 1);  // Ctrl-Q
+  ASSERT_EQ(written.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_TRUE(written.get());
+  EXPECT_EQ(ReadFromFarSide(master, output.size()), output);
+  // Taken in already: there for Read without waiting for the descriptor.
+  std::string got;
+  unsigned char buffer[512];
+  while (size_t count = line->Read(buffer, sizeof buffer))
+    got.append(reinterpret_cast<char*>(buffer), count);
+  EXPECT_EQ(got, typed);
 }
 
 }  // namespace

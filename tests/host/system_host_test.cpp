@@ -11,6 +11,7 @@
 #include "host/line_kinds.h"
 #include "host/signals.h"
 #include "line_test_support.h"
+#include "support/door_signals.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(SystemWaitTest, WakesForAPartialKeyOrWhenTheCallerHangsUp) {
 }
 
 TEST_F(SystemWaitTest, HangupSignalWakesTheWait) {
-  InstallSignalHandlers();
+  DoorSignals signals;
   pthread_t waiter = pthread_self();
   std::thread signaller([waiter] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

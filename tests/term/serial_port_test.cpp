@@ -1,3 +1,4 @@
+#include "support/door_signals.h"
 #include "term/serial_port.h"
 
 #include <fcntl.h>
@@ -150,7 +151,7 @@ TEST_F(SerialPortTest, EventSwitchedOffIsNotRaised) {
 }
 
 TEST_F(SerialPortTest, HangupSignalCountsAsMissingCarrierWhileOpen) {
-  InstallSignalHandlers();
+  DoorSignals signals;
   std::raise(SIGHUP);
   EXPECT_EQ(SerialPort::CarrierMissing(), 0);
   OpenDirect();
@@ -173,6 +174,37 @@ TEST_F(SerialPortTest, OpenWorksAgainAfterClose) {
   EXPECT_EQ(host.line->opens, 2);
   EXPECT_EQ(host.line->closes, 1);
   EXPECT_NE(SerialPort::Line(), nullptr);
+}
+
+// The port reset's close: the same line comes back on the next Open of the
+// port, with what it had received; Close or another port gives it back.
+TEST_F(SerialPortTest, SuspendedLineComesBackWhole) {
+  OpenDirect();
+  host.line->incoming = "ab";
+  EXPECT_EQ(SerialPort::ReadChar(), 'a');  // "b" waits in the port's buffer
+  SerialPort::Suspend();
+  EXPECT_FALSE(SerialPort::IsOpen());
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
+  SerialPort::SendString("lost while suspended");
+  host.line->openFails = true;  // never asked for again
+  OpenDirect();
+  EXPECT_EQ(SerialPort::ReadChar(), 'b');
+  SerialPort::SendString("back");
+  EXPECT_EQ(host.line->sent, "back");
+  EXPECT_EQ(host.line->opens, 1);
+  EXPECT_EQ(host.line->closes, 0);
+
+  host.line->openFails = false;
+  SerialPort::Suspend();
+  int status = 0;
+  SerialPort::Open(2, status, 0, 0, 0, 3, 0);
+  EXPECT_EQ(host.line->closes, 1);
+  EXPECT_EQ(host.line->opens, 2);
+  SerialPort::Suspend();
+  SerialPort::Close();
+  EXPECT_EQ(host.line->closes, 2);
+  OpenDirect();
+  EXPECT_EQ(host.line->opens, 3);
 }
 
 // A line that never runs dry (here /dev/zero on an inherited descriptor)
