@@ -1,7 +1,9 @@
 // How much an idle door costs: a door-like input loop on a real socket
 // pair with the system host's wait (one wait a pass, to the next whole
-// second), the caller pressing a key now and then. Prints wake-ups per
-// second, CPU use as a percent of one core and how fast keys were seen.
+// second), the caller pressing a key now and then, the node published for
+// watchers (in a temporary folder) as a door run publishes it. Prints
+// wake-ups per second, CPU use as a percent of one core and how fast keys
+// were seen.
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -42,8 +45,11 @@ int main(int argc, char** argv) {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return 1;
   setenv("DOOR_COM1", ("fd:" + std::to_string(ends[0])).c_str(), 1);
+  std::string folder = (std::filesystem::temp_directory_path() / "idle-wait-XXXXXX").string();
+  if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) return 1;
   std::unique_ptr<Host> host = MakeSystemHost(MakeHeadlessConsole());
   InstallHost(host.get());
+  host->PublishNode(1, [] { return NodeStatus{}; });
   std::string why;
   std::unique_ptr<CallerLine> line = host->OpenLine(1, why);
   if (!line) {
@@ -81,6 +87,8 @@ int main(int argc, char** argv) {
   double cpu = CpuSeconds() - cpuBefore;
   running = false;
   caller.join();
+  host.reset();
+  std::filesystem::remove_all(folder);
 
   std::printf("%.1f s idle: %.2f wake-ups per second (%lld of %lld for keys), "
               "CPU %.3f%% of one core, slowest key seen after %.3f ms\n",

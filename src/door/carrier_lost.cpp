@@ -2,6 +2,7 @@
 // the drop file is handed back without a farewell.
 #include <string>
 
+#include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
 #include "door/supervision.h"
@@ -11,6 +12,7 @@
 #include "term/output_state.h"
 
 void CarrierLost() {
+  doorCore.endReason = "the caller hung up";
   try {
     if (door.screenDisplay == -1) {
       ClearScreen(0);

@@ -11,6 +11,9 @@ struct DoorCoreState {
   int16_t fossilStatus = 0;  // answer of the FOSSIL initialise; 0x1954 when it answered
   int16_t helpLinesShown = 0;  // 1 while the key legend is on rows 24 and 25
   void (*exitStep)() = nullptr;  // run by ExitDoor first, once (SetExitStep)
+  // For the list of running nodes and their watchers
+  int16_t playing = 0;    // 1 once the caller plays the game
+  std::string endReason;  // why the run ended; empty while it runs
 };
 
 extern DoorCoreState doorCore;

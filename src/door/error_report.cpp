@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "door/door_state.h"
 #include "door/local_screen.h"
 #include "host/clock.h"
 #include "host/errors.h"
@@ -40,6 +41,7 @@ void ShowErrorBanner() {
 
 void ReportError(int location, int code) {
   constexpr uint8_t kBlinkingLightRed = 0x8C;
+  doorCore.endReason = "an error: " + ErrorText(code);
   ShowErrorBanner();
   int column = WriteLocalAt(20, 20, ErrorText(code), kBlinkingLightRed);
   WriteLocalAt(20, column, "  Aborting.......", kWhiteOnBlack);

@@ -60,6 +60,7 @@ void ExitDoor(const std::string& mode) {
     PrintLocal(CRLF + "Returning you to DOS" + CRLF);
     throw ProgramEnd{0};
   }
+  if (doorCore.endReason.empty()) doorCore.endReason = "the game ended";
   if (UpperCase(mode) == "Y") SayFarewell();
   WriteBack();
   if (door.localMode == 0) SerialPort::Close();

@@ -7,6 +7,7 @@
 #include "door/exit_door.h"
 #include "door/input_state.h"
 #include "door/local_screen.h"
+#include "door/published_node.h"
 #include "door/status_line.h"
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
@@ -96,7 +97,10 @@ void StartDoorSteps() {
   output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), 23));
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
   SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
-  if (door.localMode != 1) OpenSerialPort();
+  if (door.localMode != 1) {
+    OpenSerialPort();
+    PublishNode();
+  }
 }
 
 }  // namespace

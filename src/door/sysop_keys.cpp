@@ -57,7 +57,10 @@ void OpenChat() {
   if (input.chatActive != 1) SysopChat();
 }
 
-void QuickExit() { ExitDoor("Y"); }
+void QuickExit() {
+  doorCore.endReason = "the sysop sent the caller back";
+  ExitDoor("Y");
+}
 
 struct SysopKey {
   int32_t code;

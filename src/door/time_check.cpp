@@ -19,6 +19,7 @@ constexpr int32_t kSecondsPerDay = 24 * 3600;
 
 [[noreturn]] void KeyboardTimeout() {
   int timeout = door.keyboardTimeout;
+  doorCore.endReason = "keyboard time-out";
   std::string text = "Keyboard timeout after " + std::to_string(timeout / 60) + "." +
                      std::to_string(timeout % 60 * 100 / 60) + " minutes . . .";
   NewLine(2);
@@ -28,6 +29,7 @@ constexpr int32_t kSecondsPerDay = 24 * 3600;
 }
 
 [[noreturn]] void TimeExpired() {
+  doorCore.endReason = "the caller's time ran out";
   NewLine(1);
   DisplayText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
   ExitDoor("Y");

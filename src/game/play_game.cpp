@@ -1,5 +1,6 @@
 // The play screen: waiting for T or Q, three tries, the history of the
 // failed ones and the tries left.
+#include "door/door_state.h"
 #include "door/input.h"
 #include "game/guessing.h"
 #include "game/screen_text.h"
@@ -26,6 +27,7 @@ void clearTry() {
 }  // namespace
 
 GameResult playGame() {
+  doorCore.playing = 1;
   readSecretNumbers();
   ShowFile("main.ans", 0, 1);
   for (;;) {

@@ -33,6 +33,11 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
+long long SteadyMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
 
 std::string ClockTimeText(const ClockReading& now) {

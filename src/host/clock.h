@@ -20,6 +20,9 @@ class Clock {
 
 // The machine's local time.
 std::unique_ptr<Clock> MakeSystemClock();
+// Milliseconds of a clock that never jumps (any origin), for time-outs
+// outside the door's own waiting.
+long long SteadyMilliseconds();
 
 // "HH:MM:SS", "HH:MM", "MM-DD-YYYY", "MM-DD-YY" and "MMDDYY" of a reading.
 std::string ClockTimeText(const ClockReading& now);

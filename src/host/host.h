@@ -1,13 +1,15 @@
 // What the PC and DOS gave the door, behind one narrow interface that
 // tests replace: the screen model, the clock, the sysop console, the
-// caller's line, the wait for input and the shell.
+// caller's line, the wait for input, the shell and the node's watchers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "host/caller_line.h"
 #include "host/clock.h"
+#include "host/node_status.h"
 #include "host/screen_model.h"
 #include "host/sysop_console.h"
 
@@ -26,6 +28,10 @@ class Host {
   // Runs the sysop's shell on the sysop's terminal. Returns false, with the
   // reason in `why`, when it could not be started.
   virtual bool RunShell(std::string& why) = 0;
+  // Lets `ppick --watch` show this node's screen and send it sysop keys
+  // from another terminal; `status` describes the call for its list. A
+  // node that cannot be published runs on unwatched.
+  virtual void PublishNode(int /*node*/, std::function<NodeStatus()> /*status*/) {}
   virtual int DosMajorVersion() { return 5; }
   virtual int DosMinorVersion() { return 0; }
 };

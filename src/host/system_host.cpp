@@ -1,5 +1,6 @@
 // The host of this machine: the system clock, the caller lines of
-// DOOR_COM<n>, the terminal as sysop console, and the input wait in poll().
+// DOOR_COM<n>, the terminal as sysop console, the node's socket for
+// watchers, and the input wait in poll().
 #include "host/system_host.h"
 
 #include <poll.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "host/line_kinds.h"
+#include "host/published_console.h"
 #include "host/shell.h"
 #include "host/signals.h"
 
@@ -29,22 +31,36 @@ class SystemHost : public Host {
   void WaitForInput(CallerLine* line, int milliseconds) override {
     console_->Show(screen);
     if (HangupSignalled()) return;
-    pollfd waiting[2];
-    nfds_t count = 0;
+    pollfd waiting[2 + PublishedConsole::kMaxWaitDescriptors];
+    int count = 0;
     if (line && line->WaitDescriptor() >= 0)
       waiting[count++] = {line->WaitDescriptor(), POLLIN | POLLRDHUP, 0};
     if (console_->WaitDescriptor() >= 0) waiting[count++] = {console_->WaitDescriptor(), POLLIN, 0};
+    int nodeFirst = count;
+    if (published_) count += published_->WaitDescriptors(waiting + count);
     int timeout = milliseconds > 0 ? milliseconds : 0;
     int partialKey = console_->PartialKeyTimeout();
     if (partialKey >= 0 && partialKey < timeout) timeout = partialKey;
     poll(waiting, count, timeout);  // EINTR: a signal ends the wait early
+    if (published_) published_->Serve(waiting + nodeFirst, count - nodeFirst);
   }
 
   bool RunShell(std::string& why) override { return RunSysopShell(*console_, why); }
 
+  void PublishNode(int node, std::function<NodeStatus()> status) override {
+    NodeListener listener;
+    std::string why;
+    if (published_ || !ListenAsNode(node, listener, why)) return;
+    auto published = std::make_unique<PublishedConsole>(std::move(console_), listener,
+                                                        std::move(status), SteadyMilliseconds);
+    published_ = published.get();
+    console_ = std::move(published);
+  }
+
  private:
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<SysopConsole> console_;
+  PublishedConsole* published_ = nullptr;  // console_ once the node is published
 };
 
 bool SameFile(const struct stat& a, const struct stat& b) {

@@ -1,6 +1,7 @@
 #include "e2e/e2e_support.h"
 
 #include "game/door_sys_text.h"
+#include "support/loopback.h"
 #include "support/temp_directory.h"
 
 #include <fcntl.h>
@@ -109,6 +110,21 @@ void CallerEnd::Send(const std::string& keys) {
     if (count <= 0) return;
     sent += static_cast<size_t>(count);
   }
+}
+
+CallerPort::CallerPort() { listener_ = LoopbackListener(port_); }
+
+CallerPort::~CallerPort() {
+  if (listener_ >= 0) close(listener_);
+}
+
+std::string CallerPort::Setting() const { return "tcp:127.0.0.1:" + std::to_string(port_); }
+
+std::unique_ptr<CallerEnd> CallerPort::Accept(int timeoutMilliseconds) {
+  pollfd waiting{listener_, POLLIN, 0};
+  if (poll(&waiting, 1, timeoutMilliseconds) != 1) return nullptr;
+  int caller = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  return caller < 0 ? nullptr : std::make_unique<CallerEnd>(caller, true);
 }
 
 DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,

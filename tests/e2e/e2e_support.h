@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,24 @@ class CallerEnd {
   std::string received_;
   size_t mark_ = 0;
   size_t answeredQueries_ = 0;
+};
+
+// A loopback port on which the test waits for the door to connect its
+// caller's line, as a BBS that has its doors connect back.
+class CallerPort {
+ public:
+  CallerPort();
+  ~CallerPort();
+  CallerPort(const CallerPort&) = delete;
+  CallerPort& operator=(const CallerPort&) = delete;
+
+  std::string Setting() const;  // for DOOR_COM1: "tcp:127.0.0.1:PORT"
+  // The caller's end once the door has connected; null after the time-out.
+  std::unique_ptr<CallerEnd> Accept(int timeoutMilliseconds = 10000);
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
 };
 
 class DoorProcess : public CallerEnd {

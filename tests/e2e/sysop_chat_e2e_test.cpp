@@ -1,9 +1,6 @@
 // The sysop chats with a caller: the door runs in an 80 x 25 tmux pane as
 // the sysop's console, the caller on a loopback TCP line.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 #include <regex>
@@ -11,7 +8,6 @@
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "host/screen_model.h"
-#include "support/loopback.h"
 
 namespace {
 
@@ -47,16 +43,10 @@ class SysopChatRunTest : public ::testing::Test {
 
   // Starts the door in the pane; the caller's line connects back to the test.
   void StartDoorInPane() {
-    int port = 0;
-    int listener = LoopbackListener(port);
-    ASSERT_GE(listener, 0);
-    std::string command = "DOOR_COM1=tcp:127.0.0.1:" + std::to_string(port) +
-                          " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code";
-    tmux.Start(command);
-    pollfd waiting{listener, POLLIN, 0};
-    ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "the door did not connect";
-    caller = std::make_unique<CallerEnd>(accept(listener, nullptr, nullptr), true);
-    close(listener);
+    CallerPort port;
+    tmux.Start("DOOR_COM1=" + port.Setting() + " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code");
+    caller = port.Accept();
+    ASSERT_TRUE(caller) << "the door did not connect";
   }
 
   // Passes the opening screen and keeps the caller's screen at the menu.

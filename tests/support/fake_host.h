@@ -71,6 +71,10 @@ class FakeHost : public Host {
   void WaitForInput(CallerLine* line, int milliseconds) override;
   bool RunShell(std::string& why) override;
   int DosMajorVersion() override { return dosMajor; }
+  void PublishNode(int node, std::function<NodeStatus()> status) override {
+    publishedNode = node;
+    published = std::move(status);
+  }
 
   // Script steps, taken one at a time whenever the door waits with no
   // input unread: the caller sends bytes, the sysop presses a key (a PC key
@@ -93,6 +97,9 @@ class FakeHost : public Host {
   std::function<void()> shellAction;
   bool shellStarts = true;
   int shellRuns = 0;
+  // What the door published for watchers.
+  int publishedNode = -1;
+  std::function<NodeStatus()> published;
   // A door that waits this long with nothing scripted is stuck.
   long long maxIdleMilliseconds = 48LL * 3600 * 1000;
 

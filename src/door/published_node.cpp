@@ -1,0 +1,23 @@
+#include "door/published_node.h"
+
+#include "door/door_state.h"
+#include "door/input_state.h"
+#include "dropfile/door_context.h"
+#include "host/host.h"
+
+namespace {
+
+// The caller, the minutes left, what the caller is doing and, once the
+// run has ended, why.
+NodeStatus DescribeNode() {
+  NodeStatus status;
+  status.caller = door.userName;
+  status.minutesLeft = door.minutesLeft;
+  status.activity = input.chatActive == 1 ? "chat" : doorCore.playing == 1 ? "play" : "menu";
+  status.endReason = doorCore.endReason;
+  return status;
+}
+
+}  // namespace
+
+void PublishNode() { CurrentHost().PublishNode(door.nodeNumber, DescribeNode); }

@@ -1,0 +1,6 @@
+// The node's screen and sysop keys for `ppick --watch`, with what its list
+// of running nodes says about the call.
+#pragma once
+
+// Publishes this node (a run with a caller) under its node number.
+void PublishNode();

@@ -1,0 +1,448 @@
+// `ppick --watch` in an 80 x 25 tmux pane, watching a headless node whose
+// caller is on a socket pair: the pane against the caller's screen (by
+// ANSI.SYS and by VT100 rules), the sysop's keys from the pane, and the
+// ways a watch ends.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
+#include "game/door_sys_text.h"
+#include "support/readme_blocks.h"
+#include "support/terminal_emulator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr int kCallerRows = 23;
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+// A pane of its own tmux server, running a watcher or the door itself in
+// the game folder; a watcher runs alone there, so that the pane's process
+// is the watcher.
+class GamePane : public TmuxSession {
+ public:
+  GamePane(const std::string& folder, const std::string& gameFolder)
+      : TmuxSession(folder), gameFolder_(gameFolder) {
+    fs::create_directories(folder);
+  }
+  void Run(const std::string& command) { Start("cd '" + gameFolder_ + "' && " + command); }
+  void Watch(const std::string& arguments = "1") {
+    Run("exec '" PPICK_BINARY "' --watch " + arguments);
+  }
+  std::string Row(int row) const {
+    std::vector<std::string> rows = Lines(Pane());
+    return row <= static_cast<int>(rows.size()) ? Trimmed(rows[row - 1]) : "";
+  }
+  pid_t Process() const {
+    return std::stoi(Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"}));
+  }
+
+  // The pane cell by cell as tmux holds it: its rows with their colours,
+  // played on a UTF-8 test terminal, and tmux's cursor.
+  TerminalEmulator Cells() const {
+    TerminalEmulator pane(TerminalRules::kVt100, 25, 80, TerminalCharset::kUtf8);
+    int row = 1;
+    for (const std::string& line : Lines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "door"})))
+      pane.Feed("\x1b[" + std::to_string(row++) + ";1H" + line);
+    std::string at = Tmux({"display-message", "-p", "-t", "door", "#{cursor_y} #{cursor_x}"});
+    pane.Feed("\x1b[" + std::to_string(std::stoi(at) + 1) + ";" +
+              std::to_string(std::stoi(at.substr(at.find(' '))) + 1) + "H");
+    return pane;
+  }
+
+  // Empty when both panes hold the same cells, colours and cursor.
+  std::string Difference(const GamePane& other) const {
+    TerminalEmulator mine = Cells(), theirs = other.Cells();
+    for (int row = 1; row <= mine.Rows(); ++row)
+      for (int column = 1; column <= 80; ++column)
+        if (mine.At(row, column).character != theirs.At(row, column).character ||
+            mine.At(row, column).attribute != theirs.At(row, column).attribute)
+          return "row " + std::to_string(row) + ", column " + std::to_string(column) +
+                 "\nthis:  " + mine.Row(row) + "\nother: " + theirs.Row(row);
+    if (mine.CursorRow() != theirs.CursorRow() || mine.CursorColumn() != theirs.CursorColumn())
+      return "the cursors differ";
+    return "";
+  }
+
+  // Empty when rows 1 to 23 and the cursor show what the caller's terminal
+  // of `rules` shows after `sent`: every character, and the colours of all
+  // but blanks (a NUL the door wrote shows as a blank on the sysop's side,
+  // as nothing on the caller's).
+  std::string Difference(const std::string& sent, TerminalRules rules) const {
+    TerminalEmulator caller = TerminalEmulator::Rendered(rules, sent);
+    TerminalEmulator pane = Cells();
+    for (int row = 1; row <= kCallerRows; ++row)
+      for (int column = 1; column <= 80; ++column) {
+        const TerminalEmulator::Cell &shown = pane.At(row, column),
+                                     &wanted = caller.At(row, column);
+        if (shown.character != wanted.character ||
+            (shown.character != ' ' && shown.attribute != wanted.attribute))
+          return std::string(RulesName(rules)) + ": row " + std::to_string(row) + ", column " +
+                 std::to_string(column) + "\npane:   " + pane.Row(row) +
+                 "\ncaller: " + caller.Row(row);
+      }
+    if (pane.CursorRow() != caller.CursorRow() || pane.CursorColumn() != caller.CursorColumn())
+      return std::string(RulesName(rules)) + ": pane cursor at " +
+             std::to_string(pane.CursorRow()) + "," + std::to_string(pane.CursorColumn()) +
+             ", caller's at " + std::to_string(caller.CursorRow()) + "," +
+             std::to_string(caller.CursorColumn());
+    return "";
+  }
+
+ private:
+  std::string gameFolder_;
+};
+
+class WatchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+    folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    folder.Write("numbers.dat", "500,500,500,500\r\n");
+  }
+
+  // The door runs headless for a caller on a socket pair; once its socket
+  // is there, the watcher attaches.
+  void StartDoorAndWatcher() {
+    door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
+    ASSERT_TRUE(Eventually([&] { return fs::exists(folder.Path() / "nodes/1.sock"); }))
+        << door->Received();
+    watcher.Watch();
+    ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
+  }
+
+  void CallerAtTheMenu() {
+    ASSERT_TRUE(door->WaitFor("to Continue")) << door->Received();
+    door->Send("\r");
+    ASSERT_TRUE(door->WaitFor("I'll try another day!"));
+    ASSERT_TRUE(door->WaitQuiet());
+  }
+
+  // What the caller's terminal shows now.
+  TerminalEmulator CallerScreen() const {
+    return TerminalEmulator::Rendered(TerminalRules::kAnsiSys, door->Received());
+  }
+
+  // Once the caller's line is quiet, the pane comes to show what the
+  // caller's terminal shows, whichever rules it follows.
+  std::string PaneAgainstCaller(const GamePane& pane) {
+    if (!door->WaitQuiet()) return "the door kept sending";
+    std::string differences;
+    for (TerminalRules rules : kBothRules) {
+      Eventually([&] { return pane.Difference(door->Received(), rules).empty(); });
+      differences += pane.Difference(door->Received(), rules);
+    }
+    return differences;
+  }
+
+  // `ppick --watch` with its output read, as a script would run it.
+  std::string ListedNodes() {
+    return CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && '" PPICK_BINARY "' --watch"});
+  }
+
+  GameFolder folder;
+  std::unique_ptr<DoorProcess> door;
+  GamePane watcher{folder.Name() + "/first", folder.Name()};
+};
+
+TEST_F(WatchRunTest, PaneShowsTheCallersScreenThroughAWholeGame) {
+  StartDoorAndWatcher();
+  ASSERT_TRUE(door->WaitFor("to Continue"));
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "opening screen";
+  door->Send("\r");
+  ASSERT_TRUE(door->WaitFor("I'll try another day!"));
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "explanation";
+  door->Send("g");
+  ASSERT_TRUE(door->WaitFor("Tries left"));
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "play screen";
+  for (const char* keys : {"t100100100100", "t600600600600", "t500500500499"}) {
+    door->Send(keys);
+    ASSERT_TRUE(door->WaitFor("to Continue")) << keys;
+    EXPECT_EQ(PaneAgainstCaller(watcher), "") << keys;
+    door->Send("\r");
+  }
+  ASSERT_TRUE(door->WaitFor("Try Again For:"));
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "the ending";
+  // The status line below the caller's rows, as the local console has it.
+  EXPECT_NE(watcher.Row(24).find("Ann Smith"), std::string::npos) << watcher.Pane();
+  EXPECT_NE(watcher.Row(24).find("Prize Picker v3.1"), std::string::npos);
+
+  door->Send("\r");
+  EXPECT_EQ(door->Finish(), 0);
+  EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the game ended.")) << watcher.Pane();
+  EXPECT_TRUE(watcher.PaneShows("No node is running."));
+}
+
+// The door on a terminal of its own, its caller on a TCP line: the
+// watcher's pane is the local console's, status line and legend included.
+TEST_F(WatchRunTest, PaneShowsWhatTheLocalConsoleShows) {
+  CallerPort port;
+  GamePane console(folder.Name() + "/console", folder.Name());
+  console.Run("DOOR_COM1=" + port.Setting() + " exec '" PPICK_BINARY "' ppick.cfg");
+  std::unique_ptr<CallerEnd> caller = port.Accept();
+  ASSERT_TRUE(caller) << "the door did not connect";
+  ASSERT_TRUE(caller->WaitFor("to Continue"));
+  caller->Send("\r");
+  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+  ASSERT_TRUE(caller->WaitQuiet());
+  watcher.Watch();
+  ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
+
+  for (const char* legend : {"F10=Chat", "HOME=Help"}) {
+    watcher.Press("Home");
+    ASSERT_TRUE(console.PaneShows(legend)) << console.Pane();
+    // Well within the five seconds of the watcher's notice, which the key ended.
+    EXPECT_TRUE(Eventually([&] { return watcher.Difference(console).empty(); }, 3000))
+        << watcher.Difference(console);
+  }
+  caller->Send("q");
+  EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the game ended.")) << watcher.Pane();
+}
+
+TEST_F(WatchRunTest, UpThreeTimesGivesTheCallerFifteenMinutes) {
+  RunWindow window;
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  for (int press = 0; press < 3; ++press) watcher.Press("Up");
+  ASSERT_TRUE(watcher.PaneShows("HOME=Help")) << watcher.Pane();
+  // 75 minutes left, or fewer when the door started a minute or two ago.
+  EXPECT_TRUE(Eventually([&] {
+    int left = std::stoi(watcher.Row(25).substr(70, 3));
+    return left >= 73 && left <= 75;
+  })) << watcher.Pane();
+
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+  window.Close();
+  EXPECT_EQ(window.Mismatch(
+                [](const RunMinutes& at) {
+                  std::vector<std::string> lines = Lines(DoorSysWrittenBack(at));
+                  lines = Changed(lines, {{19, std::to_string(at.MinutesLeft(60) + 15)}});
+                  return Files{{"node1/DOOR.SYS", JoinCrLf(lines)}};
+                },
+                folder),
+            "");
+}
+
+TEST_F(WatchRunTest, ChatFromThePaneThenTheCallerIsBackAtTheMenu) {
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  TerminalEmulator menu = CallerScreen();
+
+  watcher.Press("F10");
+  ASSERT_TRUE(door->WaitFor("Sysop CHAT active at ")) << door->SinceLastWait();
+  door->Send("hello from the caller\r");
+  ASSERT_TRUE(watcher.PaneShows("hello from the caller")) << watcher.Pane();
+  watcher.Type("and hello from the sysop");
+  watcher.Press("Enter");
+  ASSERT_TRUE(watcher.PaneShows("and hello from the sysop")) << watcher.Pane();
+  EXPECT_EQ(PaneAgainstCaller(watcher), "") << "both lines on both screens";
+  EXPECT_NE(CallerScreen().Row(4).find("and hello from the sysop"), std::string::npos);
+
+  watcher.Press("Escape");
+  ASSERT_TRUE(door->WaitFor("Sysop CHAT ended at "));
+  ASSERT_TRUE(door->WaitFor("Press ("));
+  door->Send("\r");
+  ASSERT_TRUE(door->WaitQuiet());
+  TerminalEmulator after = CallerScreen();
+  for (int row = 1; row <= kCallerRows; ++row) EXPECT_EQ(after.Row(row), menu.Row(row)) << row;
+  EXPECT_EQ(PaneAgainstCaller(watcher), "");
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+TEST_F(WatchRunTest, ShellIsRefusedInAWatch) {
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  watcher.Press("F5");
+  EXPECT_TRUE(watcher.PaneShows("F5 (shell) is not available in a watch")) << watcher.Pane();
+  EXPECT_TRUE(door->WaitQuiet());
+  EXPECT_EQ(door->Received().find("Sysop has exited to DOS"), std::string::npos);
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+TEST_F(WatchRunTest, SecondWatcherIsRefusedAndDetachingFreesTheNode) {
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  GamePane second(folder.Name() + "/second", folder.Name());
+  second.Watch();
+  EXPECT_TRUE(second.PaneShows("Node 1 is being watched.")) << second.Pane();
+  EXPECT_TRUE(second.PaneShows("menu, watched")) << second.Pane();
+
+  watcher.Press("C-]");
+  EXPECT_TRUE(watcher.PaneShows("Left node 1 running.")) << watcher.Pane();
+  second.Type("1");
+  second.Press("Enter");
+  EXPECT_TRUE(second.PaneShows("Watching node 1.")) << second.Pane();
+
+  // The caller never noticed and plays on.
+  door->Send("g");
+  ASSERT_TRUE(door->WaitFor("Tries left"));
+  EXPECT_EQ(PaneAgainstCaller(second), "");
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+TEST_F(WatchRunTest, CallerHangingUpEndsTheWatchWithItsReason) {
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  door->HangUp();
+  EXPECT_EQ(door->Finish(), 0);
+  EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the caller hung up.")) << watcher.Pane();
+  EXPECT_FALSE(fs::exists(folder.Path() / "nodes/1.sock"));
+}
+
+TEST_F(WatchRunTest, KilledWatcherLeavesTheGameUnharmed) {
+  RunWindow window;
+  StartDoorAndWatcher();
+  CallerAtTheMenu();
+  ASSERT_EQ(kill(watcher.Process(), SIGKILL), 0);
+  EXPECT_TRUE(Eventually([&] { return ListedNodes().find("menu, watched") == std::string::npos; }));
+
+  door->Send("g");
+  ASSERT_TRUE(door->WaitFor("Tries left"));
+  for (const char* keys : {"t100100100100", "t600600600600", "t500500500499"}) {
+    door->Send(keys);
+    ASSERT_TRUE(door->WaitFor("to Continue")) << keys;
+    door->Send("\r");
+  }
+  ASSERT_TRUE(door->WaitFor("Try Again For:"));
+  ASSERT_TRUE(door->WaitFor("to Continue"));
+  door->Send("\r");
+  EXPECT_EQ(door->Finish(), 0);
+  window.Close();
+  EXPECT_EQ(window.Mismatch(
+                [](const RunMinutes& at) {
+                  return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
+                },
+                folder),
+            "");
+  EXPECT_NE(folder.Read("player.dat").find("Ann Smith"), std::string::npos);
+}
+
+struct Ran {
+  int exitCode;
+  std::string output, errors;
+};
+
+// `ppick --watch ARGUMENTS` in the game folder as user `uid`.
+Ran WatchAs(uid_t uid, const std::string& folder, const std::vector<std::string>& arguments) {
+  std::string out = folder + "/as-other.out", err = folder + "/as-other.err";
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(uid) != 0 || setuid(uid) != 0) _exit(100);
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr) ||
+        chdir(folder.c_str()) != 0)
+      _exit(101);
+    std::vector<char*> argv{const_cast<char*>(PPICK_BINARY), const_cast<char*>("--watch")};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(PPICK_BINARY, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  auto read = [](const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+}
+
+TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the watcher as another user";
+  door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
+  CallerAtTheMenu();
+  // The game folder is open to all, as a BBS's often is; the node's is not.
+  chmod(folder.Name().c_str(), 0777);
+  EXPECT_EQ(fs::status(folder.Path() / "nodes").permissions(), fs::perms::owner_all);
+
+  Ran watch = WatchAs(kNobody, folder.Name(), {"1"});
+  EXPECT_EQ(watch.exitCode, 1);
+  EXPECT_EQ(watch.output, "");
+  EXPECT_NE(watch.errors.find("nodes: Permission denied"), std::string::npos) << watch.errors;
+  Ran list = WatchAs(kNobody, folder.Name(), {});
+  EXPECT_EQ(list.exitCode, 1);
+  EXPECT_EQ(list.output.find("Ann Smith"), std::string::npos);
+
+  EXPECT_NE(ListedNodes().find("Ann Smith"), std::string::npos);
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+// The README's commands as written, in a game folder where node 1 is
+// watched at the menu and node 2 plays.
+TEST_F(WatchRunTest, ReadmeCommandsShowWhatTheReadmeSays) {
+  fs::copy_file(PPICK_BINARY, folder.Path() / "ppick");
+  std::vector<std::string> bob = Lines(DoorSysFor("Bob Jones", 10));
+  folder.Write("node2.cfg", JoinCrLf({"node2/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+  folder.Write("node2/DOOR.SYS", JoinCrLf(Changed(bob, {{4, "2"}, {18, "720"}, {19, "12"}})));
+
+  door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
+  CallerAtTheMenu();
+  DoorProcess second(folder.Name(), {"node2.cfg"});
+  ASSERT_TRUE(second.WaitFor("to Continue"));
+  second.Send("\r");
+  ASSERT_TRUE(second.WaitFor("I'll try another day!"));
+  second.Send("g");
+  ASSERT_TRUE(second.WaitFor("Tries left"));
+
+  std::string watchNode = NamedReadmeBlock("watch-node").text;
+  ASSERT_EQ(watchNode, "./ppick --watch 1\n");
+  watcher.Start("cd '" + folder.Name() + "' && " + watchNode);
+  ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
+
+  std::string list = NamedReadmeBlock("watch-list").text;
+  ASSERT_EQ(list, "./ppick --watch\n");
+  std::vector<std::string> shown =
+      Lines(CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && " + list}));
+  std::vector<std::string> documented = Lines(NamedReadmeBlock("watch-list-output").text);
+  ASSERT_EQ(shown.size(), documented.size())
+      << CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && " + list});
+  // The minutes left as documented, or a minute or two fewer when the
+  // clock's minute turned during the run.
+  constexpr size_t kLeft = 33, kLeftWidth = 4;
+  EXPECT_EQ(shown[0], documented[0]);
+  for (size_t line = 1; line < shown.size(); ++line) {
+    EXPECT_EQ(shown[line].substr(0, kLeft), documented[line].substr(0, kLeft));
+    EXPECT_EQ(shown[line].substr(kLeft + kLeftWidth), documented[line].substr(kLeft + kLeftWidth));
+    int left = std::stoi(shown[line].substr(kLeft, kLeftWidth));
+    int expected = std::stoi(documented[line].substr(kLeft, kLeftWidth));
+    EXPECT_TRUE(left <= expected && left >= expected - 2) << shown[line];
+  }
+
+  second.Send("q");
+  door->Send("q");
+  EXPECT_EQ(second.Finish(), 0);
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+}  // namespace
