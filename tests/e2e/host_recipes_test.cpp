@@ -37,6 +37,7 @@ constexpr int kSocketInDoor = 5;
 struct Recipe {
   const char* name;  // its README blocks: recipe-NAME-host and recipe-NAME-config
   Way way;
+  const char* caller;  // as the drop file names the caller
   std::map<std::string, std::string> macros;           // the host's, for node 1
   std::function<std::string()> dropFile;               // as the host writes it
   std::function<std::string(const RunMinutes&)> back;  // as it must come back; null: untouched
@@ -60,10 +61,11 @@ const std::vector<std::string> kMysticDoorSys =
             {{15, "10"}});
 
 const Recipe kRecipes[] = {
-    {"stdio", Way::stdio, {{"%#", "1"}}, CallersDoorSys, DoorSysWrittenBack},
-    {"socket", Way::inheritedSocket, {{"%#", "1"}}, Door32Sys, nullptr},
+    {"stdio", Way::stdio, "Ann Smith", {{"%#", "1"}}, CallersDoorSys, DoorSysWrittenBack},
+    {"socket", Way::inheritedSocket, "Ann Smith", {{"%#", "1"}}, Door32Sys, nullptr},
     {"connect",
      Way::connectBack,
+     "annie annie",
      {{"{node}", "1"}},
      [] { return JoinCrLf(kDorinfo); },
      [](const RunMinutes& at) {
@@ -72,6 +74,7 @@ const Recipe kRecipes[] = {
      }},
     {"stdsocket",
      Way::socketAsStdio,
+     "Dexter Cellfish",
      {{"%N", "1"}, {"%0", "1"}},
      [] {
        std::string text;
@@ -82,7 +85,7 @@ const Recipe kRecipes[] = {
        return JoinCrLf(
            Changed(kMysticDoorSys, {{17, "03-19-26"}, {19, std::to_string(at.MinutesLeft(999))}}));
      }},
-    {"serial", Way::serial, {}, CallersDoorSys, DoorSysWrittenBack},
+    {"serial", Way::serial, "Ann Smith", {}, CallersDoorSys, DoorSysWrittenBack},
 };
 
 void PrintTo(const Recipe& recipe, std::ostream* out) { *out << recipe.name; }
@@ -311,9 +314,14 @@ TEST_P(HostRecipeTest, CallerPlaysToTheMenuAndQuits) {
   RunWindow window;
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(PlayToTheMenu());
+  // The sysop's screen: the terminal the door runs in, where there is one;
+  // under every host, the node's watch.
   if (GetParam().way == Way::serial) {
     EXPECT_TRUE(doorPane.PaneShows("Prize Picker v3.1")) << "no status line on the sysop's terminal";
   }
+  std::string nodes = CommandOutput(
+      {"sh", "-c", "cd " + bbs.Here("/bbs/doors/ppick") + " && " + Block("watch-list")});
+  EXPECT_NE(nodes.find(std::string("   1  ") + GetParam().caller), std::string::npos) << nodes;
   enters("q");
   EXPECT_EQ(exitCode(20000), 0) << callerScreen() << bbs.Read("/bbs/door.log");
   window.Close();
