@@ -61,12 +61,12 @@ std::string BlockField(const std::string& blockText, const std::string& name) {
   return "";
 }
 
-namespace {
-
-long long NowMilliseconds() {
+long long Milliseconds() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+namespace {
 
 // In the child: the door's descriptors as the launch says, nothing else of
 // the test's left open across the exec.
@@ -136,8 +136,8 @@ StartedDoor::~StartedDoor() {
 }
 
 int StartedDoor::Finish(int timeoutMilliseconds) {
-  long long deadline = NowMilliseconds() + timeoutMilliseconds;
-  while (pid_ > 0 && NowMilliseconds() < deadline) {
+  long long deadline = Milliseconds() + timeoutMilliseconds;
+  while (pid_ > 0 && Milliseconds() < deadline) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;

@@ -38,6 +38,8 @@ std::string Expanded(std::string text, const std::map<std::string, std::string>&
 std::vector<std::string> Words(const std::string& commandLine);
 // The value after "name:" on a line of a README block; empty when none.
 std::string BlockField(const std::string& blockText, const std::string& name);
+// A steady clock's milliseconds, for deadlines and durations.
+long long Milliseconds();
 
 // How a host starts the door: the program and its arguments (no shell;
 // a program without a path is looked up on PATH),

@@ -96,11 +96,6 @@ std::string Block(const std::string& name) {
   return block.text;
 }
 
-long long Milliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
  protected:
   void SetUp() override {
