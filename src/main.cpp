@@ -1,5 +1,6 @@
-// The entry: runs the game's main sequence and turns the program's end
-// into an exit code.
+// The entry: a door run for the caller the BBS hands over, or one of the
+// options; the door run's end becomes the exit code.
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,16 +10,80 @@
 #include "host/errors.h"
 #include "host/host.h"
 #include "host/signals.h"
+#include "host/standard_io.h"
 #include "host/watch_command.h"
 
-int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "--watch")
-    return RunWatchCommand(std::vector<std::string>(argv + 2, argv + argc));
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// A first argument starting with "--": the program does something other
+// than a door run, and touches no file of the game or the BBS.
+struct Option {
+  std::string_view name;
+  std::string_view operands;  // after the name in the usage, e.g. " [NODE]"
+  std::string_view purpose;
+  int (*run)(const Arguments& operands);  // returns the exit code
+};
+
+int PrintUsage(const Arguments&);
+int PrintVersion(const Arguments&);
+
+const Option kOptions[] = {
+    {"--help", "", "show this text", PrintUsage},
+    {"--version", "", "show the door's name and version", PrintVersion},
+    {"--watch", " [NODE]", "list the running nodes, or watch one from this terminal",
+     RunWatchCommand},
+};
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string Usage() {
+  std::string text = "Usage: ppick CONFIG [/FD]\n       ppick LOCAL\n";
+  for (const Option& option : kOptions)
+    text += "       ppick " + std::string(option.name) + std::string(option.operands) + "\n";
+  text += std::string("\n") + kDoorName + kDoorVersion +
+          ", a daily prize game for BBS callers, run as a door.\n\n" +
+          "  CONFIG            the door's configuration file: the drop file's path,\n"
+          "                    the BBS's name, the sysop's first and last name\n"
+          "  LOCAL             a game for the sysop at the keyboard: no drop file, no line\n"
+          "  /FD               reach the line through the FOSSIL interface\n";
+  for (const Option& option : kOptions)
+    text += "  " + Padded(std::string(option.name) + std::string(option.operands), 18) +
+            std::string(option.purpose) + "\n";
+  text +=
+      "\nRun it with the game folder as the current directory. DOOR_COM<n> says what\n"
+      "the drop file's COM port n is: a device path, fd:N, stdio or tcp:HOST:PORT\n"
+      "(unset: /dev/ttyS<n-1>). Exit code 0: the caller went back to the BBS;\n"
+      "1: the door stopped on an error, logged in WICKET.ERR. See ppick(1).\n";
+  return text;
+}
+
+int PrintUsage(const Arguments&) {
+  std::fputs(Usage().c_str(), stdout);
+  return 0;
+}
+
+int PrintVersion(const Arguments&) {
+  std::printf("%s%s\n", kDoorName, kDoorVersion);
+  return 0;
+}
+
+int RunOption(const std::string& name, const Arguments& operands) {
+  for (const Option& option : kOptions)
+    if (option.name == name) return option.run(operands);
+  std::fprintf(stderr, "ppick: unknown option %s (ppick --help shows the usage)\n", name.c_str());
+  return 2;
+}
+
+// The command line as DOS gave it: the arguments joined by blanks.
+int RunDoor(const Arguments& arguments) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
+  for (size_t at = 0; at < arguments.size(); ++at) tail += (at > 0 ? " " : "") + arguments[at];
+  KeepStandardDescriptors();
   SetCommandLine(tail);
   InstallSignalHandlers();
   std::unique_ptr<Host> host = MakeSystemHost();
@@ -31,4 +96,13 @@ int main(int argc, char** argv) {
   }
   ShowLocalScreen();
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments[0].starts_with("--"))
+    return RunOption(arguments[0], Arguments(arguments.begin() + 1, arguments.end()));
+  return RunDoor(arguments);
 }

@@ -21,6 +21,6 @@ void CarrierLost() {
     }
     ExitDoor("N");
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr size_t kNeededLines = 4;
+
 // The first occurrence of each placeholder, in this order, by its
 // environment variable (unset: empty).
 std::string ReplacePlaceholders(std::string path) {
@@ -28,19 +30,47 @@ int16_t AtLeastOne(const std::vector<std::string>& lines, size_t index) {
   return value < 1 ? 1 : value;
 }
 
+// Lines 1 to 6 of a configuration file, trimmed; lines 2 to 4, the names,
+// without control characters. Fewer than 4 lines fail with Input Past End.
+std::vector<std::string> ConfigurationLines(const std::string& path) {
+  std::vector<std::string> lines = ReadTextLines(path, 6);
+  if (lines.size() < kNeededLines)
+    throw DoorError(kInputPastEnd, 0,
+                    path + ": " + std::to_string(lines.size()) + " lines, 4 needed");
+  for (std::string& line : lines) line = StripBlanks(line);
+  for (size_t name = 1; name < kNeededLines; ++name)
+    lines[name] = WithoutControlCharacters(lines[name]);
+  return lines;
+}
+
+std::string SysopNameOf(const std::vector<std::string>& lines) { return lines[2] + " " + lines[3]; }
+
 }  // namespace
 
 void ReadConfigurationFile(const std::string& path) {
-  std::vector<std::string> lines = ReadTextLines(path, 6);
-  if (lines.size() < 4) throw DoorError(kInputPastEnd, 0, path);
-  for (std::string& line : lines) line = StripBlanks(line);
+  std::vector<std::string> lines = ConfigurationLines(path);
   door.dropFilePath = ReplacePlaceholders(UpperCase(lines[0]));
   door.bbsName = lines[1];
   door.sysopFirstName = lines[2];
   door.sysopLastName = lines[3];
-  door.sysopName = door.sysopFirstName + " " + door.sysopLastName;
+  door.sysopName = SysopNameOf(lines);
   if (DropFilePathEndsWith("GTUSER.BBS")) {
     door.comPort = AtLeastOne(lines, 4);
     door.nodeNumber = AtLeastOne(lines, 5);
+  }
+}
+
+void OpeningScreenNames(const std::string& configurationPath, std::string& bbsName,
+                        std::string& sysopName) {
+  bbsName = door.bbsName;
+  sysopName = door.sysopName;
+  if (!LocalRunRequested()) return;
+  try {
+    std::vector<std::string> lines = ConfigurationLines(configurationPath);
+    bbsName = lines[1];
+    sysopName = SysopNameOf(lines);
+  } catch (const DoorError&) {
+    // Without them the screen shows the local run's own; the game reports
+    // a missing or short file when it reads the sysop level.
   }
 }

@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
+#include "dropfile/text_drop_file.h"
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/files.h"
@@ -39,12 +40,27 @@ void ShowErrorBanner() {
   BigText("ERROR!", "#", 8, 20, attribute);
 }
 
-void ReportError(int location, int code) {
+void TellSysop(const std::string& text) { CurrentHost().Notice(WithoutControlCharacters(text)); }
+
+void ShowReason(const std::string& reason) {
+  constexpr uint8_t kLightGrey = 0x07;
+  constexpr size_t kWidth = ScreenModel::kColumns;
+  std::string shown = WithoutControlCharacters(reason);
+  if (shown.size() <= kWidth) {
+    WriteLocalAt(22, static_cast<int>((kWidth - shown.size()) / 2 + 1), shown, kLightGrey);
+  } else {
+    WriteLocalAt(22, 1, shown.substr(0, kWidth), kLightGrey);
+    WriteLocalAt(23, 1, shown.substr(kWidth), kLightGrey);
+  }
+}
+
+void ReportError(int location, int code, const std::string& reason) {
   constexpr uint8_t kBlinkingLightRed = 0x8C;
   doorCore.endReason = "an error: " + ErrorText(code);
   ShowErrorBanner();
   int column = WriteLocalAt(20, 20, ErrorText(code), kBlinkingLightRed);
   WriteLocalAt(20, column, "  Aborting.......", kWhiteOnBlack);
+  ShowReason(reason);
   CurrentHost().screen.SetCursor(21, 1);
   Pause(2);
 
@@ -52,10 +68,17 @@ void ReportError(int location, int code) {
   std::string line = "Wicket: ERROR # " + PrintedNumber(code) + " in Line" +
                      PrintedNumber(location) + " ON " + ClockDateText(now) + " AT " +
                      ClockTimeText(now) + CRLF;
+  std::string told = ErrorText(code) + " (ERROR # " + std::to_string(code) + " in Line " +
+                     std::to_string(location) + ")" + (reason.empty() ? "" : ": " + reason);
   try {
     AppendToFile("WICKET.ERR", line);
-  } catch (const DoorError&) {
-    // The program ends all the same; the banner has told the sysop.
+  } catch (const DoorError& error) {
+    // The program ends all the same; the banner and the log have told the sysop.
+    std::string why = error.what();
+    told += "; not logged: " + (why.empty() ? ErrorText(error.code) : why);
   }
+  TellSysop(told);
   throw ProgramEnd{1};
 }
+
+void ReportError(const DoorError& error) { ReportError(error.location, error.code, error.what()); }

@@ -43,7 +43,7 @@ void WriteBack() {
   try {
     if (WriteDropFile()) return;
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
   ShowErrorBanner();
   WriteLocalAt(20, 20, "Error writing System File!!", kWhiteOnBlack);

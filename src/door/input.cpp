@@ -201,7 +201,7 @@ void GetInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
     CollectInput(maxLength, echoFg, echoBg, returnWhenFull, prompt, promptFg, promptBg, row,
                  column, echo);
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
 }
 

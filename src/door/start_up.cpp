@@ -37,17 +37,24 @@ void RequireDos3() {
 }
 
 [[noreturn]] void RefuseWithoutConfiguration() {
+  const std::string message = "No Configuration file has been specified!";
+  const std::string reason = "the command line names none (ppick --help shows how)";
   ShowErrorBanner();
-  WriteLocalAt(20, 20, "No Configuration file has been specified!", kWhiteOnBlack);
+  WriteLocalAt(20, 20, message, kWhiteOnBlack);
+  ShowReason(reason);
+  TellSysop(message + " " + reason);
   Pause(3);
   throw ProgramEnd{1};
 }
 
-[[noreturn]] void RefuseUnknownDropFile() {
+[[noreturn]] void RefuseUnknownDropFile(const std::string& configurationPath) {
+  const std::string reason = "line 1 of " + configurationPath + " names " + door.dropFilePath;
   PrintLocal("\a" + CRLF +
              "Configuration error!  You must specify the path to one of the following:" + CRLF +
              "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT," + CRLF +
-             "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS" + CRLF);
+             "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS" + CRLF +
+             WithoutControlCharacters(reason) + CRLF);
+  TellSysop("Configuration error! " + reason + ", not a drop file the door reads");
   Pause(3);
   throw ProgramEnd{1};
 }
@@ -89,7 +96,7 @@ void StartDoorSteps() {
   } else {
     if (configurationPath.empty()) RefuseWithoutConfiguration();
     ReadConfigurationFile(configurationPath);
-    if (!ReadDropFile()) RefuseUnknownDropFile();
+    if (!ReadDropFile()) RefuseUnknownDropFile(configurationPath);
   }
   ApplyPostReaderSteps();
   ShowStatusLine();
@@ -113,6 +120,8 @@ void OpenSerialPort() {
     if (doorCore.fossilStatus != kFossilAnswer) {
       ClearScreen(0);
       DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+      TellSysop("Fossil driver not initialized! The caller's line COM" +
+                std::to_string(door.comPort) + " did not open; without /FD the door says why");
       Pause(5);
       ExitDoor("Y");
     }
@@ -128,6 +137,6 @@ void StartDoor() {
   try {
     StartDoorSteps();
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
 }

@@ -17,5 +17,11 @@ bool LocalRunRequested();
 // configuration path, trimmed (empty when none is named).
 std::string ReadCommandLine();
 // Lines 1 to 4 of the configuration file into the record (and 5 and 6
-// for GTUSER.BBS); fewer than 4 lines fail with Input Past End.
+// for GTUSER.BBS); fewer than 4 lines fail with Input Past End. The names
+// of lines 2 to 4 come without control characters.
 void ReadConfigurationFile(const std::string& path);
+// The BBS's and the sysop's names for the opening screen: the record's;
+// in a LOCAL run, which keeps "Local" and no sysop in the record, lines 2
+// to 4 of the configuration file `configurationPath` when it has them.
+void OpeningScreenNames(const std::string& configurationPath, std::string& bbsName,
+                        std::string& sysopName);

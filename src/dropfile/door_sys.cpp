@@ -47,7 +47,7 @@ const LineTable kDoorSysLines = {
     {&DoorContext::birthDate},
     {&DoorContext::doorSysMainDir},
     {&DoorContext::doorSysGeneralDir},
-    {&DoorContext::doorSysSysopName},
+    {NameLine{&DoorContext::doorSysSysopName}},
     {&DoorContext::userAlias},
     {&DoorContext::doorSysEventTime},
     {YesNo(&DoorContext::errorCorrecting)},

@@ -10,9 +10,9 @@ namespace {
 constexpr int kLocation = 40;
 
 const LineTable kDorinfoLines = {
-    {&DoorContext::dropBbsName},
-    {&DoorContext::dorinfoSysopFirst},
-    {&DoorContext::dorinfoSysopLast},
+    {NameLine{&DoorContext::dropBbsName}},
+    {NameLine{&DoorContext::dorinfoSysopFirst}},
+    {NameLine{&DoorContext::dorinfoSysopLast}},
     {&DoorContext::comPortText},
     {&DoorContext::dorinfoBaudLine},
     {&DoorContext::dorinfoLine6},

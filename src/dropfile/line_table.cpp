@@ -18,6 +18,7 @@ void ReadLine(const LineField& field, const std::string& line) {
   std::visit(Overloaded{
                  [](std::monostate) {},
                  [&](TextField text) { door.*text = line; },
+                 [&](NameLine name) { door.*name.name = WithoutControlCharacters(line); },
                  [&](Int16Field number) { door.*number = ReadInt16(line); },
                  [&](Int32Field number) { door.*number = ReadInt32(line); },
                  [&](const FlagLine& flag) {
@@ -32,6 +33,7 @@ std::string WrittenLine(const LineField& field) {
   return std::visit(Overloaded{
                         [](std::monostate) { return std::string(); },
                         [](TextField text) { return door.*text; },
+                        [](NameLine name) { return door.*name.name; },
                         [](Int16Field number) { return std::to_string(door.*number); },
                         [](Int32Field number) { return std::to_string(door.*number); },
                         [](const FlagLine& flag) {
@@ -63,6 +65,7 @@ void WithDropFileErrors(int location, const std::function<void()>& step) {
   try {
     step();
   } catch (const DoorError& error) {
-    ReportError(location, error.code);
+    std::string reason = error.what();
+    ReportError(location, error.code, reason.empty() ? door.dropFilePath : reason);
   }
 }

@@ -22,7 +22,15 @@ struct FlagLine {
 using TextField = std::string DoorContext::*;
 using Int16Field = int16_t DoorContext::*;
 using Int32Field = int32_t DoorContext::*;
-using LineField = std::variant<std::monostate, TextField, Int16Field, Int32Field, FlagLine>;
+
+// A BBS's or sysop's name: a text read without control characters, since
+// the door shows it to callers.
+struct NameLine {
+  TextField name;
+};
+
+using LineField =
+    std::variant<std::monostate, TextField, Int16Field, Int32Field, FlagLine, NameLine>;
 
 // One line: the field it is read into, and the field written back on it
 // when that is another one (minutes left in, minutes left now out).
@@ -43,5 +51,6 @@ std::vector<std::string> WriteLineTable(const LineTable& table);
 std::string& LineAt(std::vector<std::string>& lines, int number);
 
 // Runs a reader or writer; a failed file operation in it is reported with
-// the format's location code, which ends the program.
+// the format's location code (and the drop file's path when it carries no
+// reason of its own), which ends the program.
 void WithDropFileErrors(int location, const std::function<void()>& step);

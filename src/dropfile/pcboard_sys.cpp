@@ -2,6 +2,7 @@
 // the type-1 reader that starts from it.
 #include <algorithm>
 
+#include "door/error_report.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/fixed_fields.h"
@@ -44,7 +45,10 @@ void TakePcboardSysRecord(const std::string& record) {
   const std::string& image = door.pcbSysImage;
   door.lockedBaudRate = NulPaddedField(image, 13, 5);
   door.baudRate = UpperCase(NulPaddedField(image, 18, 5));
-  if (door.baudRate.empty()) throw ProgramEnd{1};
+  if (door.baudRate.empty()) {
+    TellSysop("PCBOARD.SYS gives no connect rate: " + door.dropFilePath);
+    throw ProgramEnd{1};
+  }
 
   for (const FlagField& toggle : kToggles) door.*toggle.field = FlagAt(image, toggle.offset);
   door.pcbSysopFlag = NulPaddedField(image, 8, 1);
@@ -80,8 +84,9 @@ std::string PcboardSysToWrite() {
 
 void ReadPcboardSys() {
   door.dropFileType = 1;
-  if (!FileReadable(door.dropFilePath)) MissingDropFile(kPcboardSysLocation);
-  std::string record = ReadFileAt(door.dropFilePath, 0, kPcboardSysLength);
+  std::string record;
+  ReadingDropFile(door.dropFilePath, kPcboardSysLocation,
+                  [&] { record = ReadFileAt(door.dropFilePath, 0, kPcboardSysLength); });
   if (record.size() < kPcboardSysLength) throw DoorError(kInputPastEnd);
   TakePcboardSysRecord(record);
   ReadPcboardDat();

@@ -13,8 +13,8 @@
 std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
                                            int missingLocation, bool strip,
                                            size_t* linesInFile) {
-  if (!FileExists(dosPath)) MissingDropFile(missingLocation);
-  std::vector<std::string> lines = ReadTextLines(dosPath, maxLines);
+  std::vector<std::string> lines;
+  ReadingDropFile(dosPath, missingLocation, [&] { lines = ReadTextLines(dosPath, maxLines); });
   if (linesInFile != nullptr) *linesInFile = lines.size();
   lines.resize(maxLines);
   if (strip)
@@ -26,14 +26,28 @@ void WriteDropFileLines(const std::string& dosPath, const std::vector<std::strin
   ReplaceFile(dosPath, JoinCrLfLines(lines));
 }
 
+// The file layer refuses what is not a readable file of sane size with
+// "file not found"; what does not open for reading counts the same.
+void ReadingDropFile(const std::string& dosPath, int missingLocation,
+                     const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const DoorError& error) {
+    if (error.code == kFileNotFound || !FileExists(dosPath))
+      MissingDropFile(missingLocation, error.what());
+    throw;
+  }
+}
+
 // The drop file is read before the local display is switched on, so the
 // notice goes straight to the sysop's screen.
-void MissingDropFile(int location) {
+void MissingDropFile(int location, const std::string& reason) {
   ClearLocalScreen();
   PrintLocal("\a");
   WriteLocalAt(19, 20, "Error reading System File!!", 0x0C);
+  ShowReason(reason);
   Pause(4);
-  ReportError(location, kFileNotFound);
+  ReportError(location, kFileNotFound, reason);
 }
 
 int PortNumberFrom(const std::string& comPortText) {
@@ -51,6 +65,12 @@ std::string StripBlanks(const std::string& text) {
 std::string UpperCase(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string WithoutControlCharacters(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
   return text;
 }
 

@@ -26,8 +26,8 @@ const LineTable kTribbsLines = {
     {&DoorContext::lockedBaudRate},  // "0" for none
     {&DoorContext::tribbsLine15},
     {FlagLine{&DoorContext::errorCorrecting, "Y", "N"}},
-    {&DoorContext::dropBbsName},
-    {&DoorContext::sysopName},
+    {NameLine{&DoorContext::dropBbsName}},
+    {NameLine{&DoorContext::sysopName}},
 };
 
 // "0" on the rate lines means a local call.

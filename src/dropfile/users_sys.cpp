@@ -1,6 +1,7 @@
 // USERS.SYS: the BBS's copy of the caller's user record, 258 bytes, or
 // 285 with the alias from version 1500 on, read with the PCBOARD.SYS
 // beside it.
+#include "door/error_report.h"
 #include "door/local_screen.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
@@ -25,6 +26,7 @@ std::string PcboardSysBeside() {
   std::string record = FileReadable(path) ? ReadFileAt(path, 0, kPcboardSysLength) : "";
   if (record.size() < kPcboardSysLength) {
     PrintLocal("\aError reading PCBOARD.SYS");
+    TellSysop("Error reading PCBOARD.SYS: " + path);
     Pause(4);
     throw ProgramEnd{1};
   }

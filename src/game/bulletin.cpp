@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dropfile/door_context.h"
+#include "dropfile/text_drop_file.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/win.h"

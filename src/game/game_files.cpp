@@ -1,5 +1,6 @@
 #include "game/game_files.h"
 
+#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
 
 namespace {
@@ -130,13 +131,6 @@ std::string ReadItem(ItemReader& reader) {
     ConsumeSeparator(reader);
     return item;
   });
-}
-
-std::string WithoutControlCharacters(const std::string& text) {
-  std::string printable = text;
-  for (char& c : printable)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  return printable;
 }
 
 std::string StorableText(const std::string& text) {

@@ -59,12 +59,8 @@ bool EndOfItems(ItemReader& reader);
 // The next item as text; error 62 past the last item.
 std::string ReadItem(ItemReader& reader);
 
-// The text with every control character (codes 0-31 and 127) a blank: a
-// line end or Ctrl-Z would break a file, an ESC would steer the terminal of
-// whoever is shown it.
-std::string WithoutControlCharacters(const std::string& text);
-// The text a text item can hold: as above, and a double quote, which would
-// end the item, becomes a single quote.
+// The text a text item can hold: WithoutControlCharacters, and a double
+// quote, which would end the item, becomes a single quote.
 std::string StorableText(const std::string& text);
 std::string TextItem(const std::string& text);
 std::string NumberItem(long value);

@@ -30,8 +30,10 @@ void showOpeningScreen() {
   ShowFile("open.ans", 0, 1);
   DisplayText("Running on: ", 15, 0, 0, 0, 18, 28, 0, 0, 0, 0);
   DisplayText("Your Sysop: ", 15, 0, 0, 0, 19, 28, 0, 0, 0, 0);
-  DisplayText(std::string(door.bbsName), 12, 0, 0, 0, 18, 40, 0, 0, 0, 0);
-  DisplayText(std::string(door.sysopName), 12, 0, 0, 0, 19, 40, 0, 0, 0, 0);
+  std::string bbsName, sysopName;
+  OpeningScreenNames(kConfigFile, bbsName, sysopName);
+  DisplayText(bbsName, 12, 0, 0, 0, 18, 40, 0, 0, 0, 0);
+  DisplayText(sysopName, 12, 0, 0, 0, 19, 40, 0, 0, 0, 0);
   ClearToLineEnd(22, 1, 0);
   PressEnter();
 }
@@ -112,13 +114,13 @@ char askGiveItATry() {
 
 void RunPrizePicker() {
   game = GameState{};
-  door.doorName = "Prize Picker";
-  door.doorVersion = " v3.1";
+  door.doorName = kDoorName;
+  door.doorVersion = kDoorVersion;
   door.keyboardTimeout = 240;
   StartDoor();
   try {
     runDoor();
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
 }

@@ -43,15 +43,6 @@ bool DefaultNamedFor(int port) {
   return port == namedDefault.port && !namedDefault.setting.empty();
 }
 
-// The setting and where it came from, for the reasons.
-std::string DescribedSetting(int port, const std::string& setting) {
-  std::string name = "DOOR_COM" + std::to_string(port);
-  if (std::getenv(name.c_str())) return name + "=" + setting;
-  if (DefaultNamedFor(port))
-    return setting + " (from " + namedDefault.origin + ", " + name + " not set)";
-  return setting + " (" + name + " not set)";
-}
-
 }  // namespace
 
 void SetCallerLineDefault(int port, const std::string& setting, const std::string& origin) {
@@ -65,18 +56,25 @@ std::string CallerLineSetting(int port) {
   return "/dev/ttyS" + std::to_string(port - 1);
 }
 
+std::string CallerLineOrigin(int port) {
+  std::string name = "DOOR_COM" + std::to_string(port);
+  std::string setting = CallerLineSetting(port);
+  if (std::getenv(name.c_str())) return name + "=" + setting;
+  std::string from = DefaultNamedFor(port) ? "from " + namedDefault.origin : "the default";
+  return setting + " (" + from + "; " + name + " is not set)";
+}
+
 std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {
   if (port < 1) {
     why = "there is no COM port " + std::to_string(port);
     return nullptr;
   }
-  std::string setting = CallerLineSetting(port);
   // The caller's settings beside DOOR_COM<n>, checked whatever the line.
   CallerCharacterSet characterSet;
   std::optional<bool> telnet;
   if (!CallerCharacterSetting(characterSet, why) || !TelnetSetting(telnet, why)) return nullptr;
-  std::unique_ptr<CallerLine> line = OpenSetting(setting, why);
-  if (!line) why = DescribedSetting(port, setting) + ": " + why;
+  std::unique_ptr<CallerLine> line = OpenSetting(CallerLineSetting(port), why);
+  if (!line) why = CallerLineOrigin(port) + ": " + why;
   return line;
 }
 

@@ -35,6 +35,10 @@ void SetOutputStallLimit(int milliseconds);
 // What DOOR_COM<port> names: "stdio", "fd:N", "tcp:HOST:PORT" or a path;
 // unset, the port's default.
 std::string CallerLineSetting(int port);
+// That setting and where it came from, for the sysop: "DOOR_COM1=fd:9",
+// "fd:5 (from DOOR32.SYS; DOOR_COM1 is not set)", or "/dev/ttyS0 (the
+// default; DOOR_COM1 is not set)".
+std::string CallerLineOrigin(int port);
 
 // The line a drop file names for `port` itself (DOOR32.SYS's socket as
 // "fd:N"), the port's default in place of /dev/ttyS<port-1>; `origin`

@@ -7,9 +7,10 @@
 
 // A failed file, device or memory operation, numbered as the error report
 // numbers it (53 file not found, 62 input past end, ...). `location` names
-// the place of the failure; 0 where no place has a number.
+// the place of the failure; 0 where no place has a number. `what()` is the
+// reason for the sysop: the path or setting and what went wrong.
 struct DoorError : std::runtime_error {
-  DoorError(int code, int location = 0, const std::string& what = "door error")
+  DoorError(int code, int location = 0, const std::string& what = "")
       : std::runtime_error(what), code(code), location(location) {}
   int code;
   int location;

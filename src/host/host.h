@@ -28,6 +28,10 @@ class Host {
   // Runs the sysop's shell on the sysop's terminal. Returns false, with the
   // reason in `why`, when it could not be started.
   virtual bool RunShell(std::string& why) = 0;
+  // One line for the sysop outside the screens: why a start failed, which
+  // line was opened. On this machine it goes to standard error, which
+  // hosts log, and only where it cannot reach the caller.
+  virtual void Notice(const std::string& text) = 0;
   // Lets `ppick --watch` show this node's screen and send it sysop keys
   // from another terminal; `status` describes the call for its list. A
   // node that cannot be published runs on unwatched.

@@ -4,28 +4,35 @@
 #include "host/system_host.h"
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/line_kinds.h"
 #include "host/published_console.h"
 #include "host/shell.h"
 #include "host/signals.h"
+#include "host/standard_io.h"
 
 namespace {
-
-constexpr int kHighestPort = 15;
 
 class SystemHost : public Host {
  public:
   explicit SystemHost(std::unique_ptr<SysopConsole> console)
       : clock_(MakeSystemClock()), console_(std::move(console)) {}
+  // The console gives the terminal back first; then the held notices.
+  ~SystemHost() override {
+    console_.reset();
+    WriteStandardError(heldNotices_);
+  }
 
   Clock& Time() override { return *clock_; }
   SysopConsole& Console() override { return *console_; }
 
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override {
-    return OpenCallerLine(port, why);
+    std::unique_ptr<CallerLine> line = OpenCallerLine(port, why);
+    if (line) {
+      lineDescriptor_ = line->WaitDescriptor();
+      Notice("COM" + std::to_string(port) + " opened: " + CallerLineOrigin(port));
+    }
+    return line;
   }
 
   void WaitForInput(CallerLine* line, int milliseconds) override {
@@ -57,43 +64,37 @@ class SystemHost : public Host {
     console_ = std::move(published);
   }
 
+  // Never on the caller's line, however it was named. A line written while
+  // the console draws on the same terminal would garble the sysop's
+  // screen: it waits until the console is gone.
+  void Notice(const std::string& text) override {
+    if (StandardErrorReachesCaller() ||
+        (lineDescriptor_ >= 0 && SameFileOn(STDERR_FILENO, lineDescriptor_)))
+      return;
+    std::string line = "ppick: " + text + "\n";
+    if (console_->Present() && SameFileOn(STDERR_FILENO, STDOUT_FILENO))
+      heldNotices_ += line;
+    else
+      WriteStandardError(line);
+  }
+
  private:
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<SysopConsole> console_;
   PublishedConsole* published_ = nullptr;  // console_ once the node is published
+  std::string heldNotices_;
+  int lineDescriptor_ = -1;  // of the caller's line once it is open
 };
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// A setting that reaches standard input or output another way: a copy of
-// its descriptor, /dev/stdin, or the path of the terminal that is there.
-bool NamesStandardIo(const std::string& setting) {
-  struct stat named {};
-  if (setting.starts_with("fd:")) {
-    int fd = DescriptorNumber(setting.substr(3));
-    if (fd < 0 || fstat(fd, &named) != 0) return false;
-  } else if (!setting.starts_with("/") || stat(setting.c_str(), &named) != 0) {
-    return false;
-  }
-  for (int standard : {STDIN_FILENO, STDOUT_FILENO}) {
-    struct stat status {};
-    if (fstat(standard, &status) == 0 && SameFile(status, named)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
+// A setting that reaches standard input or output another way counts too:
+// a copy of its descriptor, /dev/stdin, or the path of the terminal there.
 bool CallerOnStandardIo() {
-  for (int port = 1; port <= kHighestPort; ++port) {
-    std::string setting = CallerLineSetting(port);
-    if (setting == "stdio" || setting == "fd:0" || setting == "fd:1" || setting == "fd:2" ||
-        NamesStandardIo(setting))
-      return true;
-  }
-  return false;
+  return AnyCallerLineSetting([](const std::string& setting) {
+    return setting == "stdio" || setting == "fd:0" || setting == "fd:1" || setting == "fd:2" ||
+           SettingNamesFileOn(setting, STDIN_FILENO) || SettingNamesFileOn(setting, STDOUT_FILENO);
+  });
 }
 
 std::unique_ptr<Host> MakeSystemHost(std::unique_ptr<SysopConsole> console) {

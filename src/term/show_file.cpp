@@ -88,6 +88,6 @@ void ShowFile(std::string& fileName, int pauseAtEnd, int mode) {
     }
     if (pauseAtEnd == 1) PressEnter();
   } catch (const DoorError& error) {
-    ReportError(error.location, error.code);
+    ReportError(error);
   }
 }

@@ -24,6 +24,31 @@ TEST_F(ErrorReportTest, BannerTextAndLogLine) {
   EXPECT_GE(host.clock.Elapsed(), 1900);
 }
 
+// The reason goes under the banner and, with the error, on the sysop's
+// log; the WICKET.ERR line stays as it was.
+TEST_F(ErrorReportTest, TheReasonReachesTheScreenAndTheSysopsLog) {
+  host.clock.Set(1996, 6, 15, 16, 45, 10);
+  EXPECT_EQ(RunUntilEnd([] { ReportError(0, 68, "DOOR_COM1=fd:9: descriptor 9 is not open"); }), 1);
+  EXPECT_EQ(ReadFile("WICKET.ERR"),
+            "Wicket: ERROR #  68  in Line 0  ON 06-15-1996 AT 16:45:11\r\n");
+  std::string centred = "DOOR_COM1=fd:9: descriptor 9 is not open";
+  EXPECT_EQ(ScreenRow(22), std::string(20, ' ') + centred + std::string(20, ' '));
+  EXPECT_EQ(ScreenAttribute(22, 21), 0x07);
+  EXPECT_EQ(host.notices, std::vector<std::string>{
+                              "Device unavailable (ERROR # 68 in Line 0): " + centred});
+  EXPECT_EQ(host.line->sent, "");
+}
+
+TEST_F(ErrorReportTest, ALongReasonRunsOnAndControlCharactersAreBlanked) {
+  std::string path = "/bbs/" + std::string(90, 'x') + "\x1b]0;t\x07/DOOR.SYS";
+  RunUntilEnd([&] { ReportError(30, 53, path); });
+  std::string shown = "/bbs/" + std::string(90, 'x') + " ]0;t /DOOR.SYS";
+  EXPECT_EQ(ScreenRow(22), shown.substr(0, 80));
+  EXPECT_EQ(ScreenRow(23).substr(0, shown.size() - 80), shown.substr(80));
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_EQ(host.notices[0], "File not found (ERROR # 53 in Line 30): " + shown);
+}
+
 TEST_F(ErrorReportTest, TextsByCode) {
   struct Case {
     int code;
@@ -45,10 +70,15 @@ TEST_F(ErrorReportTest, ReportsAppendOldestFirst) {
   EXPECT_EQ(log.find("\r\n", second) + 2, log.size());
 }
 
-TEST_F(ErrorReportTest, UnwritableLogStillEndsTheProgram) {
+TEST_F(ErrorReportTest, UnwritableLogStillEndsTheProgramAndTheSysopIsToldSo) {
   std::filesystem::create_directory("WICKET.ERR");
   EXPECT_EQ(RunUntilEnd([] { ReportError(0, 57); }), 1);
   EXPECT_EQ(ScreenRow(20).substr(19, 16), "Device I/O Error");
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_EQ(host.notices[0].rfind("Device I/O Error (ERROR # 57 in Line 0); not logged: WICKET.ERR",
+                                  0),
+            0u)
+      << host.notices[0];
 }
 
 }  // namespace

@@ -200,41 +200,62 @@ TEST_F(StartUpTest, UnknownDropFileName) {
       "Configuration error!  You must specify the path to one of the following:"));
   EXPECT_TRUE(ScreenShows("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
   EXPECT_TRUE(ScreenShows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"));
+  EXPECT_TRUE(ScreenShows("line 1 of PPICK.CFG names C:\\BBS\\DOOR.TXT"));
+  EXPECT_EQ(host.notices, std::vector<std::string>{
+                              "Configuration error! line 1 of PPICK.CFG names C:\\BBS\\DOOR.TXT, "
+                              "not a drop file the door reads"});
   EXPECT_EQ(host.screen.BellCount(), 1);
   EXPECT_EQ(ReadFile("door.txt"), kDoorSys);
   EXPECT_FALSE(FileThere("WICKET.ERR"));
 }
 
-TEST_F(StartUpTest, FailuresReportedWithTheirCodes) {
+// Each failure keeps its WICKET.ERR line and tells the sysop's log why,
+// naming the file.
+TEST_F(StartUpTest, FailuresReportedWithTheirCodesAndReasons) {
   struct Case {
     const char* what;
-    const char* configuration;  // null: no configuration file
-    const char* doorSys;        // null: no DOOR.SYS
+    const char* configuration;  // null: no configuration file; "": a folder
+    const char* doorSys;        // null: no DOOR.SYS; "": a folder
     int code, location;
     const char* text;
+    const char* told;  // how the sysop's log line starts
   } cases[] = {
-      {"no configuration file", nullptr, nullptr, 53, 0, "File not found"},
-      {"three lines", "DOOR.SYS\r\nB\r\nS\r\n", nullptr, 62, 0, "Input Past End"},
-      {"no DOOR.SYS", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", nullptr, 53, 30, "File not found"},
+      {"no configuration file", nullptr, nullptr, 53, 0, "File not found",
+       "File not found (ERROR # 53 in Line 0): PPICK.CFG"},  // as the command line has it
+      {"configuration a folder", "", nullptr, 53, 0, "File not found",
+       "File not found (ERROR # 53 in Line 0): ppick.cfg: not a regular file but a folder"},
+      {"three lines", "DOOR.SYS\r\nB\r\nS\r\n", nullptr, 62, 0, "Input Past End",
+       "Input Past End (ERROR # 62 in Line 0): PPICK.CFG: 3 lines, 4 needed"},
+      {"no DOOR.SYS", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", nullptr, 53, 30, "File not found",
+       "File not found (ERROR # 53 in Line 30): DOOR.SYS"},
+      {"DOOR.SYS a folder", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", "", 53, 30, "File not found",
+       "File not found (ERROR # 53 in Line 30): DOOR.SYS: not a regular file but a folder"},
       {"line 1 too short", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", "C1\r\n2400\r\n", 5, 30,
-       "Illegal Function Call"},
+       "Illegal Function Call", "Illegal Function Call (ERROR # 5 in Line 30): DOOR.SYS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResetProgramState();
+    host.notices.clear();
     DeleteFile("WICKET.ERR");
-    DeleteFile("ppick.cfg");
-    DeleteFile("DOOR.SYS");
-    if (c.configuration) WriteFile("ppick.cfg", c.configuration);
-    if (c.doorSys) WriteFile("DOOR.SYS", c.doorSys);
+    std::filesystem::remove_all("ppick.cfg");
+    std::filesystem::remove_all("DOOR.SYS");
+    for (auto [name, content] :
+         {std::pair{"ppick.cfg", c.configuration}, {"DOOR.SYS", c.doorSys}}) {
+      if (content && *content)
+        WriteFile(name, content);
+      else if (content)
+        std::filesystem::create_directory(name);
+    }
     EXPECT_EQ(Start("ppick.cfg"), 1);
     EXPECT_EQ(ReadFile("WICKET.ERR"), LogLine(c.code, c.location));
     EXPECT_EQ(ScreenRow(20).substr(19, std::string(c.text).size() + 17),
               std::string(c.text) + "  Aborting.......");
-    if (c.doorSys)
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(host.notices[0].rfind(c.told, 0), 0u) << host.notices[0];
+    if (c.doorSys && *c.doorSys) {
       EXPECT_EQ(ReadFile("DOOR.SYS"), c.doorSys);
-    else
-      EXPECT_FALSE(FileThere("DOOR.SYS"));
+    }
     EXPECT_EQ(host.line->sent, "");
   }
 }
@@ -245,6 +266,11 @@ TEST_F(StartUpTest, NoConfigurationNamed) {
   EXPECT_EQ(ScreenRow(8).substr(19, 48).find_first_not_of("# "), std::string::npos);
   EXPECT_NE(ScreenRow(8).substr(19, 48).find('#'), std::string::npos);
   EXPECT_EQ(ScreenAttribute(20, 20) & 0x0F, 0x0F);
+  EXPECT_NE(ScreenRow(22).find("the command line names none (ppick --help shows how)"),
+            std::string::npos);
+  EXPECT_EQ(host.notices, std::vector<std::string>{
+                              "No Configuration file has been specified! the command line "
+                              "names none (ppick --help shows how)"});
   EXPECT_FALSE(FileThere("WICKET.ERR"));
 }
 
@@ -287,6 +313,41 @@ TEST_F(StartUpTest, OldDosEndsWithoutDropFile) {
   EXPECT_EQ(host.screen.BellCount(), 3);  // the refusal's two, the exit's banner
   EXPECT_TRUE(ScreenShows("Error writing System File!!"));
   EXPECT_EQ(ReadFile("DOOR.SYS"), kDoorSys);
+}
+
+TEST_F(StartUpTest, ConfiguredNamesComeWithoutControlCharacters) {
+  WriteFile("ppick.cfg", "DOOR.SYS\r\nThe\x1b[2JBoard\r\n\x1b]0;x\x07Sam\r\nSys\top\x7f\r\n");
+  ReadConfigurationFile("ppick.cfg");
+  EXPECT_EQ(door.bbsName, "The [2JBoard");
+  EXPECT_EQ(door.sysopFirstName, " ]0;x Sam");
+  EXPECT_EQ(door.sysopLastName, "Sys op ");
+  EXPECT_EQ(door.sysopName, " ]0;x Sam Sys op ");
+}
+
+// A LOCAL run keeps "Local" and no sysop in the record; the opening screen
+// shows what the game folder's configuration names.
+TEST_F(StartUpTest, OpeningScreenNames) {
+  WriteFile("ppick.cfg", "/bbs/DOOR.SYS\r\n  Bits, Bytes and Beer \r\nJane\x1b\r\nRoe\r\n100\r\n");
+  std::string bbsName, sysopName;
+  EXPECT_EQ(Start("LOCAL"), -1);
+  OpeningScreenNames("ppick.cfg", bbsName, sysopName);
+  EXPECT_EQ(bbsName, "Bits, Bytes and Beer");
+  EXPECT_EQ(sysopName, "Jane  Roe");
+  EXPECT_EQ(door.bbsName, "Local");
+  EXPECT_EQ(door.sysopName, "");
+
+  WriteFile("ppick.cfg", "/bbs/DOOR.SYS\r\nShort\r\n");  // the game reports it later
+  OpeningScreenNames("ppick.cfg", bbsName, sysopName);
+  EXPECT_EQ(bbsName, "Local");
+  EXPECT_EQ(sysopName, "");
+
+  Configure("DOOR.SYS");
+  WriteFile("DOOR.SYS", kDoorSys);
+  WriteFile("other.cfg", "X\r\nOther BBS\r\nO\r\nP\r\n");
+  EXPECT_EQ(Start("ppick.cfg"), -1);
+  OpeningScreenNames("other.cfg", bbsName, sysopName);
+  EXPECT_EQ(bbsName, "The Board");
+  EXPECT_EQ(sysopName, "Sam Sysop");
 }
 
 TEST_F(StartUpTest, UserinfoAfterItsDoorSys) {

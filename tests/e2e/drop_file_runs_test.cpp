@@ -10,6 +10,8 @@
 
 #include "dropfile/pcboard_fixture.h"
 #include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
+#include "support/terminal_emulator.h"
 
 namespace {
 
@@ -216,5 +218,40 @@ TEST_P(DropFileRunTest, CallerQuitsAtTheMenuAndTheDropFileComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(EachFormat, DropFileRunTest, ::testing::ValuesIn(kFormats),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A TRIBBS.SYS whose sysop name would set the caller's window title, and a
+// BBS name that would clear the screen: the caller gets the names, blanked
+// where the control characters were, and the terminal keeps its title.
+TEST(CraftedNamesTest, ReachTheCallerWithoutTheirEscapes) {
+  GameFolder folder;
+  folder.Write("node1/TRIBBS.SYS",
+               JoinCrLf(Changed(kTribbs, {{6, "Y"}, {18, "ANN\x1b]0;x\x07SYSOP"}})));
+  folder.Write("ppick.cfg", JoinCrLf({"node1/TRIBBS.SYS", "Test\x1b[2J\x1b[HBBS", "Jane", "Sysop",
+                                      "100"}));
+  DoorProcess door(folder.Name(), {"ppick.cfg"});
+  ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received() << folder.Read("door.log");
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("I'll try another day!"));
+  door.Send("q");
+  EXPECT_EQ(door.Finish(), 0);
+  const std::string& bytes = door.Received();
+  EXPECT_EQ(bytes.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(bytes.find('\x07'), std::string::npos);
+  // The opening screen as the caller's terminal shows it, by either rules.
+  std::string opening = bytes.substr(0, bytes.find("to Continue"));
+  for (TerminalRules rules : kBothRules) {
+    TerminalEmulator screen = TerminalEmulator::Rendered(rules, opening);
+    EXPECT_EQ(screen.Text(18, 28, 26), "Running on: Test [2J [HBBS") << RulesName(rules);
+    EXPECT_EQ(screen.Text(19, 28, 26), "Your Sysop: ANN ]0;x SYSOP") << RulesName(rules);
+  }
+
+  // The same bytes on a real terminal.
+  if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+  folder.Write("caller.bytes", bytes.substr(0, bytes.find("I'll try another day!")));
+  TmuxSession tmux(folder.Name());
+  tmux.Start("stty raw -echo; cat caller.bytes; echo; echo SHOWN; sleep 60");
+  ASSERT_TRUE(tmux.PaneShows("SHOWN")) << tmux.Pane();
+  EXPECT_NE(tmux.Tmux({"display-message", "-p", "-t", "door", "#{pane_title}"}), "x\n");
+}
 
 }  // namespace

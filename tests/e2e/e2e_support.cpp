@@ -128,7 +128,8 @@ std::unique_ptr<CallerEnd> CallerPort::Accept(int timeoutMilliseconds) {
 }
 
 DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-                         Seat seat, const std::vector<std::string>& environment) {
+                         Seat seat, const std::vector<std::string>& environment,
+                         const std::function<void()>& beforeExec) {
   int testEnd = -1;
   int doorEnd = -1;
   std::string ptyPath;
@@ -167,6 +168,7 @@ DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::strin
     std::vector<char*> argv{const_cast<char*>(PPICK_BINARY)};
     for (const std::string& argument : arguments) argv.push_back(strdup(argument.c_str()));
     argv.push_back(nullptr);
+    if (beforeExec) beforeExec();
     execv(PPICK_BINARY, argv.data());
     _exit(127);
   }
@@ -217,12 +219,7 @@ void GameFolder::Write(const std::string& name, const std::string& content) cons
   std::ofstream(path_ / name, std::ios::binary) << content;
 }
 
-std::string GameFolder::Read(const std::string& name) const {
-  std::ifstream file(path_ / name, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
+std::string GameFolder::Read(const std::string& name) const { return FileContent(path_ / name); }
 
 bool GameFolder::There(const std::string& name) const { return fs::exists(path_ / name); }
 
@@ -243,6 +240,13 @@ int PaneExitCode(const GameFolder& folder) {
     usleep(50000);
   }
   return -1;
+}
+
+std::string FileContent(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {

@@ -72,9 +72,11 @@ class DoorProcess : public CallerEnd {
   enum class Seat { caller, callerOnPty, sysopTerminal };
 
   // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
-  // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it.
+  // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it;
+  // `beforeExec` runs in the child last (limits, another user).
   DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
-              Seat seat = Seat::caller, const std::vector<std::string>& environment = {});
+              Seat seat = Seat::caller, const std::vector<std::string>& environment = {},
+              const std::function<void()>& beforeExec = {});
   ~DoorProcess();
 
   // Waits for the program to end; its exit code (-1 on a signal or time-out).
@@ -114,6 +116,8 @@ class GameFolder {
 // writes to exit.code in `folder`; -1 when none comes.
 int PaneExitCode(const GameFolder& folder);
 
+// Everything in the file, byte for byte; empty when it cannot be read.
+std::string FileContent(const std::filesystem::path& path);
 std::string JoinCrLf(const std::vector<std::string>& lines);
 // Today (or a day before or after) as MM-DD-YYYY, and the clock's minute
 // of the day.

@@ -325,6 +325,8 @@ TEST_P(FullDiskTest, WriteThatFailsChangesNothing) {
   folder.Write("WICKET.ERR", "\r\n");  // the log line fits in its page
   SmallDisk disk(folder);
   ASSERT_TRUE(disk.Mounted()) << strerror(errno);
+  // The door's standard error (it says which line it opened) keeps a page.
+  folder.Write("door.log", "\n");
   Files before = folder.Files();
   before.erase("WICKET.ERR");
   disk.FillLeaving(full.freePages);

@@ -33,7 +33,7 @@ TEST_F(LineDefaultTest, ADescriptorThatIsNotOpenSaysWhereItWasNamed) {
   SetCallerLineDefault(1, "fd:987654", "DOOR32.SYS");
   std::string why;
   EXPECT_EQ(OpenCallerLine(1, why), nullptr);
-  EXPECT_EQ(why, "fd:987654 (from DOOR32.SYS, DOOR_COM1 not set): descriptor 987654 is not open");
+  EXPECT_EQ(why, "fd:987654 (from DOOR32.SYS; DOOR_COM1 is not set): descriptor 987654 is not open");
 }
 
 TEST_F(LineDefaultTest, AnExplicitSettingWins) {

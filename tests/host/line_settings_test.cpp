@@ -55,7 +55,7 @@ TEST(LineSettingTest, ReasonForTheDefaultDeviceSaysTheSettingIsMissing) {
   ScopedLineSetting unset(99, nullptr);
   std::string why;
   EXPECT_EQ(OpenCallerLine(99, why), nullptr);
-  EXPECT_EQ(why.rfind("/dev/ttyS98 (DOOR_COM99 not set): ", 0), 0u) << why;
+  EXPECT_EQ(why.rfind("/dev/ttyS98 (the default; DOOR_COM99 is not set): ", 0), 0u) << why;
 }
 
 TEST(LineSettingTest, PortZeroIsNoLine) {

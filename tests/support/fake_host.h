@@ -70,6 +70,7 @@ class FakeHost : public Host {
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override;
   void WaitForInput(CallerLine* line, int milliseconds) override;
   bool RunShell(std::string& why) override;
+  void Notice(const std::string& text) override { notices.push_back(text); }
   int DosMajorVersion() override { return dosMajor; }
   void PublishNode(int node, std::function<NodeStatus()> status) override {
     publishedNode = node;
@@ -93,6 +94,7 @@ class FakeHost : public Host {
   std::shared_ptr<FakeLineState> line = std::make_shared<FakeLineState>();
   int dosMajor = 6;
   int lastPort = 0;
+  std::vector<std::string> notices;  // what the door told the sysop's log
   // The shell: what it does, and whether it starts.
   std::function<void()> shellAction;
   bool shellStarts = true;

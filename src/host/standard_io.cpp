@@ -1,0 +1,71 @@
+#include "host/standard_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/caller_line.h"
+#include "host/line_kinds.h"
+
+namespace {
+
+constexpr int kHighestPort = 15;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+void KeepStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int nothing = open("/dev/null", O_RDWR);
+    if (nothing >= 0 && nothing != fd) {
+      dup2(nothing, fd);
+      close(nothing);
+    }
+  }
+}
+
+bool AnyCallerLineSetting(const std::function<bool(const std::string&)>& test) {
+  for (int port = 1; port <= kHighestPort; ++port)
+    if (test(CallerLineSetting(port))) return true;
+  return false;
+}
+
+bool SettingNamesFileOn(const std::string& setting, int fd) {
+  struct stat named {}, open {};
+  if (setting.starts_with("fd:")) {
+    int number = DescriptorNumber(setting.substr(3));
+    if (number < 0 || fstat(number, &named) != 0) return false;
+  } else if (!setting.starts_with("/") || stat(setting.c_str(), &named) != 0) {
+    return false;
+  }
+  return fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+bool SameFileOn(int a, int b) {
+  struct stat first {}, second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && SameFile(first, second);
+}
+
+bool StandardErrorReachesCaller() {
+  return AnyCallerLineSetting([](const std::string& setting) {
+    if (setting == "stdio")
+      return SameFileOn(STDERR_FILENO, STDIN_FILENO) || SameFileOn(STDERR_FILENO, STDOUT_FILENO);
+    return SettingNamesFileOn(setting, STDERR_FILENO);
+  });
+}
+
+void WriteStandardError(const std::string& text) {
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t count = write(STDERR_FILENO, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    written += static_cast<size_t>(count);
+  }
+}

@@ -1,0 +1,25 @@
+// The door's standard descriptors: whether a DOOR_COM<n> setting puts the
+// caller there, and standard error as the sysop's log. Hosts often give a
+// door the caller's own pty on descriptors 0, 1 and 2 alike.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Puts /dev/null on descriptors 0 to 2 that are closed, so that no file or
+// line the door opens later takes one of their numbers.
+void KeepStandardDescriptors();
+
+// True when `test` holds for the setting of any COM port (1 to 15).
+bool AnyCallerLineSetting(const std::function<bool(const std::string&)>& test);
+// True when `setting` ("fd:N" or a path) names the file open on `fd`.
+bool SettingNamesFileOn(const std::string& setting, int fd);
+// True when descriptors `a` and `b` are open on the same file.
+bool SameFileOn(int a, int b);
+
+// True when a setting puts the caller on standard error's file: "stdio"
+// with standard error a copy of standard input or output, or "fd:N" or a
+// path naming that file.
+bool StandardErrorReachesCaller();
+// Writes all of `text` to standard error (nothing when that fails).
+void WriteStandardError(const std::string& text);

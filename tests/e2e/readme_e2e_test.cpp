@@ -1,0 +1,237 @@
+// What README.md tells a sysop to type and shows as the door's output,
+// run in a scratch folder: the install, the configuration files, the start
+// script, and the lines the door leaves in WICKET.ERR and on standard error.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <regex>
+
+#include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
+#include "host/caller_line.h"
+#include "support/readme_blocks.h"
+#include "support/temp_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Replaced(std::string text,
+                     const std::vector<std::pair<std::string, std::string>>& changes) {
+  for (const auto& [from, to] : changes)
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A WICKET.ERR line quoted in a block as a pattern: any date and time, the
+// line ending in CR LF.
+std::regex LogLinePattern(const std::string& quoted) {
+  std::string pattern = std::regex_replace(Replaced(quoted, {{"\n", "\r\n"}}),
+                                           std::regex(R"([.()*+?|\\\[\]])"), "\\$&");
+  pattern = std::regex_replace(pattern, std::regex(R"(\d\d-\d\d-\d{4})"), R"(\d\d-\d\d-\d{4})");
+  pattern = std::regex_replace(pattern, std::regex(R"(\d\d:\d\d:\d\d)"), R"(\d\d:\d\d:\d\d)");
+  return std::regex(pattern);
+}
+
+// A shell command run in `folder`, its standard error kept, and the
+// caller's end of a socket handed to it as descriptor `socket` (-1: none;
+// descriptor 9 is closed either way).
+class ScriptRun : public CallerEnd {
+ public:
+  ScriptRun(const fs::path& folder, const std::string& command, int socket) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
+    errorPath_ = folder / "stderr.txt";
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      int error = open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int nothing = open("/dev/null", O_RDWR);
+      dup2(nothing, 0);
+      dup2(nothing, 1);
+      dup2(error, 2);
+      if (socket >= 0) dup2(ends[1], socket);
+      if (socket != 9) close(9);
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    Attach(ends[0], true);
+  }
+  ~ScriptRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  int Finish() {
+    WaitQuiet(200, 15000);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string StandardError() const { return FileContent(errorPath_); }
+
+ private:
+  pid_t pid_ = -1;
+  fs::path errorPath_;
+};
+
+class ReadmeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { root = NewTempDirectory("ppick-readme"); }
+  void TearDown() override { fs::remove_all(root); }
+
+  // The block `name` as the README has it; the test fails without it.
+  static std::string Block(const std::string& name) {
+    ReadmeBlock block = NamedReadmeBlock(name);
+    EXPECT_FALSE(block.text.empty()) << "README.md has no block " << name;
+    return block.text;
+  }
+  static std::regex QuotedLogLine(const std::string& name) { return LogLinePattern(Block(name)); }
+  // The README's paths moved under the scratch root.
+  std::string Moved(const std::string& text) const {
+    return Replaced(text, {{"/usr/local", root + "/usr/local"}, {"/bbs/", root + "/bbs/"},
+                           {"/sbbs/", root + "/sbbs/"}});
+  }
+
+  // The game folder of the start script's example: the door, dist/,
+  // node1.cfg, start.sh, and the caller's DOOR.SYS for node 1.
+  fs::path ExampleGameFolder() {
+    fs::path folder = root + "/bbs/doors/ppick";
+    fs::create_directories(folder);
+    for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
+      fs::copy_file(file.path(), folder / file.path().filename());
+    fs::create_symlink(PPICK_BINARY, folder / "ppick");
+    WriteText(folder / "start.sh", Moved(Block("start-sh")));
+    WriteText(folder / "node1.cfg", Moved(Block("node1-cfg")));
+    WriteText(root + "/sbbs/node1/DOOR.SYS", CallersDoorSys());
+    return folder;
+  }
+  static void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    FILE* file = fopen(path.c_str(), "wb");
+    fputs(text.c_str(), file);
+    fclose(file);
+  }
+
+  std::string root;
+};
+
+// Other sections bring their own blocks and tests; each must be named, or
+// nothing could find it.
+TEST(ReadmeBlocksTest, EveryBlockHasAName) {
+  std::vector<ReadmeBlock> blocks = ReadmeBlocks();
+  ASSERT_FALSE(blocks.empty());
+  for (const ReadmeBlock& block : blocks)
+    EXPECT_FALSE(block.name.empty()) << "README.md line " << block.line << " opens a block without "
+                                     << "a <!-- block: NAME --> line before it";
+}
+
+TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
+  std::string commands = Replaced(
+      Moved(Block("install")), {{"--install build", std::string("--install ") + PPICK_BUILD_DIR}});
+  WriteText(root + "/install.sh", "cd '" PPICK_SOURCE_DIR "'\n" + commands);
+  ASSERT_EQ(CommandOutput({"sh", "-c", "sh -e '" + root + "/install.sh' >/dev/null && echo ok"}),
+            "ok\n")
+      << commands;
+
+  std::string program = root + "/usr/local/bin/ppick";
+  EXPECT_LE(fs::file_size(program), 11u * 1000 * 1000 / 5);
+  std::string sections = CommandOutput({"readelf", "-S", program});
+  EXPECT_NE(sections.find(".text"), std::string::npos) << sections;
+  EXPECT_EQ(sections.find(".symtab"), std::string::npos) << "not stripped";
+  EXPECT_EQ(sections.find(".debug"), std::string::npos) << "not stripped";
+  EXPECT_EQ(CommandOutput({program, "--version"}), "Prize Picker v3.1\n");
+  const std::string gameFolder = root + "/bbs/doors/ppick/";
+  EXPECT_EQ(FileContent(gameFolder + "ppick"), FileContent(program));
+  for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
+    EXPECT_EQ(FileContent(gameFolder + file.path().filename().string()), FileContent(file.path()))
+        << file.path();
+
+  std::string page = root + "/usr/local/share/man/man1/ppick.1";
+  EXPECT_EQ(CommandOutput({"sh", "-c", "groff -man -ww -z '" + page + "' 2>&1"}), "");
+  std::string shown = CommandOutput({"sh", "-c", "MANWIDTH=80 man -l '" + page + "' | col -b"});
+  for (const char* heading : {"NAME", "SYNOPSIS", "OPTIONS", "ENVIRONMENT", "FILES", "EXIT STATUS"})
+    EXPECT_NE(shown.find(std::string("\n") + heading + "\n"), std::string::npos)
+        << heading << shown;
+  // Every way to start the door that --help lists, the manual page lists
+  // too (its placeholders in any case).
+  std::string usage = CommandOutput({program, "--help"});
+  std::string lowerShown = LowerCase(shown);
+  std::smatch start;
+  for (std::string rest = usage; std::regex_search(rest, start, std::regex(R"(ppick (\S+))"));
+       rest = start.suffix())
+    EXPECT_NE(lowerShown.find("ppick " + LowerCase(start[1])), std::string::npos) << start[1];
+  for (const char* name : {"DOOR_COMn", "WICKET.ERR", "ppick.cfg", "prize.dat"})
+    EXPECT_NE(shown.find(name), std::string::npos) << name;
+}
+
+TEST_F(ReadmeTest, TheSampleConfigurationIsTheOneTheGameFolderStartsWith) {
+  EXPECT_EQ(Replaced(Block("ppick-cfg"), {{"\n", "\r\n"}}),
+            FileContent(std::string(PPICK_SOURCE_DIR) + "/dist/ppick.cfg"));
+}
+
+// The start script with node1.cfg: the caller sees the names, plays to the
+// menu and quits; the drop file comes back and standard error says which
+// line was opened.
+TEST_F(ReadmeTest, TheStartScriptServesACallerAndSaysWhichLineItOpened) {
+  fs::path folder = ExampleGameFolder();
+  ScriptRun run(folder, "sh start.sh 1 5", 5);
+  ASSERT_TRUE(run.WaitFor("to Continue")) << run.Received() << run.StandardError();
+  EXPECT_NE(run.Received().find("My Linux BBS"), std::string::npos);
+  EXPECT_NE(run.Received().find("Jane Sysop"), std::string::npos);
+  run.Send("\r");
+  ASSERT_TRUE(run.WaitFor("I'll try another day!"));
+  run.Send("Q");
+  EXPECT_EQ(run.Finish(), 0) << run.StandardError();
+  EXPECT_EQ(run.StandardError(), Block("start-sh-told"));
+  EXPECT_NE(FileContent(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
+  EXPECT_FALSE(fs::exists(folder / "WICKET.ERR"));
+}
+
+// Without a prize an ordinary caller's run stops after the opening screen,
+// with the lines the README quotes.
+TEST_F(ReadmeTest, WithoutAPrizeTheCallerIsSentBackAndTheLogSaysWhy) {
+  fs::path folder = ExampleGameFolder();
+  fs::remove(folder / "prize.dat");
+  ScriptRun run(folder, "sh start.sh 1 5", 5);
+  ASSERT_TRUE(run.WaitFor("to Continue")) << run.Received() << run.StandardError();
+  run.Send("\r");
+  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_TRUE(run.SinceLastWait().ends_with("\x1b[2J\x1b[H")) << "the screen is cleared, no more";
+  EXPECT_TRUE(std::regex_match(FileContent(folder / "WICKET.ERR"), QuotedLogLine("no-prize-log")))
+      << FileContent(folder / "WICKET.ERR");
+  EXPECT_EQ(run.StandardError(), Block("start-sh-told") + Block("no-prize-told"));
+  EXPECT_EQ(FileContent(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
+}
+
+TEST_F(ReadmeTest, ASocketThatIsNotOpenIsRefusedWithTheQuotedLines) {
+  fs::path folder = ExampleGameFolder();
+  ScriptRun run(folder, "sh start.sh 1 9", -1);
+  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_TRUE(std::regex_match(FileContent(folder / "WICKET.ERR"), QuotedLogLine("refused-start-log")))
+      << FileContent(folder / "WICKET.ERR");
+  EXPECT_EQ(run.StandardError(), Block("refused-start-told"));
+  EXPECT_EQ(run.Received(), "");
+}
+
+TEST(ReadmeFactsTest, TheDefaultLineIsQuotedAsTheDoorNamesIt) {
+  unsetenv("DOOR_COM1");
+  std::string readme = FileContent(std::string(PPICK_SOURCE_DIR) + "/README.md");
+  EXPECT_NE(readme.find("`" + CallerLineOrigin(1) + "`"), std::string::npos) << CallerLineOrigin(1);
+}
+
+}  // namespace
