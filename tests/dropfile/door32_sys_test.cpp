@@ -126,28 +126,34 @@ TEST_F(Door32SysTest, TheOtherFieldsAndALowerCaseName) {
 // Line 1 must say how the caller is connected, and a line's handle must
 // be a number: nothing garbled may become descriptor 0.
 TEST_F(Door32SysTest, AGarbledLineOrHandleIsAnIllegalFunctionCall) {
-  const std::string cases[] = {
-      "",
-      CrLf({"3", "7"}),
-      CrLf({"telnet", "7"}),
-      CrLf({"-1", "7"}),
-      CrLf({"2"}),
-      CrLf({"2", ""}),
-      CrLf({"2", "socket"}),
-      CrLf({"2", "-1"}),
-      CrLf({"1", "COM1"}),
+  const std::string kType = "DOOR32.SYS line 1 is not 0 (local), 1 (serial) or 2 (telnet)";
+  const std::string kHandle = "DOOR32.SYS line 2 is not a port or descriptor number";
+  const struct {
+    std::string content;
+    const std::string& reason;
+  } cases[] = {
+      {"", kType},
+      {CrLf({"3", "7"}), kType},
+      {CrLf({"telnet", "7"}), kType},
+      {CrLf({"-1", "7"}), kType},
+      {CrLf({"2"}), kHandle},
+      {CrLf({"2", ""}), kHandle},
+      {CrLf({"2", "socket"}), kHandle},
+      {CrLf({"2", "-1"}), kHandle},
+      {CrLf({"1", "COM1"}), kHandle},
   };
-  for (const std::string& content : cases) {
-    SCOPED_TRACE(content);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
     ResetProgramState();
     std::filesystem::remove("WICKET.ERR");
-    WriteFile("DOOR32.SYS", content);
+    WriteFile("DOOR32.SYS", c.content);
     door.dropFilePath = "DOOR32.SYS";
     EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1);
     EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  5  in Line 32 "), std::string::npos)
         << ReadFile("WICKET.ERR");
     EXPECT_NE(ScreenRow(20).find("Illegal Function Call"), std::string::npos);
-    EXPECT_EQ(ReadFile("DOOR32.SYS"), content);
+    EXPECT_NE(ScreenRow(22).find(c.reason), std::string::npos) << ScreenRow(22);
+    EXPECT_EQ(ReadFile("DOOR32.SYS"), c.content);
   }
 }
 

@@ -80,6 +80,10 @@ TEST_F(Door32RunTest, ASocketThatIsNotOpenIsRefused) {
   EXPECT_TRUE(std::regex_match(folder.Read("WICKET.ERR"), line)) << folder.Read("WICKET.ERR");
   EXPECT_EQ(folder.Read("node2/DOOR32.SYS"), before);
   EXPECT_FALSE(folder.There("player.dat"));
+  EXPECT_NE(folder.Read("door.log")
+                .find("fd:987 (from DOOR32.SYS; DOOR_COM1 is not set): descriptor 987 is not open"),
+            std::string::npos)
+      << folder.Read("door.log");
 }
 
 }  // namespace

@@ -314,6 +314,11 @@ TEST_P(HostRecipeTest, CallerPlaysToTheMenuAndQuits) {
   if (GetParam().way == Way::serial) {
     EXPECT_TRUE(doorPane.PaneShows("Prize Picker v3.1")) << "no status line on the sysop's terminal";
   }
+  if (GetParam().way == Way::inheritedSocket) {
+    std::string told = "COM1 opened: fd:" + std::to_string(kSocketInDoor) + " (from DOOR32.SYS;";
+    EXPECT_NE(bbs.Read("/bbs/door.log").find(told), std::string::npos)
+        << bbs.Read("/bbs/door.log");
+  }
   std::string nodes = CommandOutput(
       {"sh", "-c", "cd " + bbs.Here("/bbs/doors/ppick") + " && " + Block("watch-list")});
   EXPECT_NE(nodes.find(std::string("   1  ") + GetParam().caller), std::string::npos) << nodes;
