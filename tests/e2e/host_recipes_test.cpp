@@ -261,7 +261,7 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
   // A pane shows the menu as its terminal draws it; what the host relays
   // must draw it under either rules a caller's terminal may follow.
   void PlayToTheMenu() {
-    ASSERT_TRUE(sees("to Continue")) << callerScreen() << bbs.Read("/bbs/door.log");
+    ASSERT_TRUE(sees("to Continue")) << callerScreen() << bbs.Read("/bbs/doors/ppick/ppick.log");
     enters("\r");
     ASSERT_TRUE(sees("I'll try another day!")) << callerScreen();
     if (!callerEnd) return;
@@ -312,18 +312,18 @@ TEST_P(HostRecipeTest, CallerPlaysToTheMenuAndQuits) {
   // The sysop's screen: the terminal the door runs in, where there is one;
   // under every host, the node's watch.
   if (GetParam().way == Way::serial) {
-    EXPECT_TRUE(doorPane.PaneShows("Prize Picker v3.1")) << "no status line on the sysop's terminal";
+    EXPECT_TRUE(doorPane.PaneShows("Prize Picker v3.1")) << "no status line on the sysop's screen";
   }
   if (GetParam().way == Way::inheritedSocket) {
     std::string told = "COM1 opened: fd:" + std::to_string(kSocketInDoor) + " (from DOOR32.SYS;";
-    EXPECT_NE(bbs.Read("/bbs/door.log").find(told), std::string::npos)
-        << bbs.Read("/bbs/door.log");
+    EXPECT_NE(bbs.Read("/bbs/doors/ppick/ppick.log").find(told), std::string::npos)
+        << bbs.Read("/bbs/doors/ppick/ppick.log");
   }
   std::string nodes = CommandOutput(
       {"sh", "-c", "cd " + bbs.Here("/bbs/doors/ppick") + " && " + Block("watch-list")});
   EXPECT_NE(nodes.find(std::string("   1  ") + GetParam().caller), std::string::npos) << nodes;
   enters("q");
-  EXPECT_EQ(exitCode(20000), 0) << callerScreen() << bbs.Read("/bbs/door.log");
+  EXPECT_EQ(exitCode(20000), 0) << callerScreen() << bbs.Read("/bbs/doors/ppick/ppick.log");
   window.Close();
   ExpectTheDropFileBack(window);
   EXPECT_FALSE(fs::exists(bbs.Here("/bbs/doors/ppick/WICKET.ERR")))
@@ -336,7 +336,7 @@ TEST_P(HostRecipeTest, AHangUpEndsTheDoorWithinASecond) {
   ASSERT_NO_FATAL_FAILURE(PlayToTheMenu());
   long long hungUp = Milliseconds();
   hangsUp();
-  EXPECT_EQ(exitCode(5000), 0) << bbs.Read("/bbs/door.log");
+  EXPECT_EQ(exitCode(5000), 0) << bbs.Read("/bbs/doors/ppick/ppick.log");
   EXPECT_LT(Milliseconds() - hungUp, 1000);
   window.Close();
   ExpectTheDropFileBack(window);
