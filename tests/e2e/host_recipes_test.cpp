@@ -112,7 +112,7 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
     ASSERT_EQ(dropFile.rfind("/bbs/", 0), 0u) << host;
     std::string configuration = Block(std::string("recipe-") + recipe.name + "-config");
     EXPECT_EQ(Lines(configuration).at(0), dropFile) << "the configuration names another drop file";
-    bbs.Write("/bbs/doors/ppick/node1.cfg", bbs.Here(JoinCrLf(Lines(configuration))));
+    bbs.Write("/bbs/doors/ppick/node1.cfg", bbs.Here(configuration));  // as an editor saves it
     bbs.Write(dropFile, recipe.dropFile());
     for (const char* pane : {"door", "caller"})
       fs::create_directories(bbs.Here("/bbs/tmux/") + pane);
