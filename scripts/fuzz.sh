@@ -17,7 +17,7 @@ seconds=${1:-60}
 [ $# -gt 0 ] && shift
 work=${PPICK_FUZZ_DIR:-${TMPDIR:-/tmp}/ppick-fuzz-$(printf '%s' "$tree" | md5sum | cut -c1-12)}
 cores=$(nproc)
-jobs=${PPICK_FUZZ_JOBS:-$((cores < 4 ? cores : 4))}
+at_once=${PPICK_FUZZ_JOBS:-$((cores < 4 ? cores : 4))}
 
 scripts/install-build-deps.sh
 mkdir -p "$work/logs" "$work/findings" "$work/tmp"
@@ -46,8 +46,10 @@ tree_seeds() {
   esac
 }
 
+# Leaves $target.failed in the logs unless the target ran clean.
 run_target() {
   local target=$1 seeds="$work/seeds/$1" log="$work/logs/$1.log"
+  touch "$work/logs/$target.failed"
   rm -rf "$seeds"
   mkdir -p "$seeds" "$work/corpus/$target"
   [ -d "fuzz/corpus/$target" ] && cp fuzz/corpus/"$target"/* "$seeds"/
@@ -57,10 +59,10 @@ run_target() {
       -timeout=10 -rss_limit_mb=512 -malloc_limit_mb=64 \
       -artifact_prefix="$work/findings/$target-" >"$log" 2>&1; then
     echo "fuzz: $target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" || echo done)"
+    rm "$work/logs/$target.failed"
   else
     tail -n 40 "$log"
     echo "fuzz: $target FAILED (log: $log; input: $work/findings/)"
-    touch "$work/logs/$target.failed"
   fi
 }
 
@@ -75,7 +77,7 @@ fi
 rm -f "$work"/logs/*.failed
 for target in "${targets[@]}"; do
   [ -x "$work/build/${target}_fuzzer" ] || { echo "fuzz: no target $target"; exit 1; }
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
   run_target "$target" &
 done
 wait
