@@ -103,6 +103,7 @@ void StartDoorSteps() {
   ScreenModel& screen = CurrentHost().screen;
   output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), 23));
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
+  SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
   if (door.localMode != 1) {
     OpenSerialPort();
     PublishNode();

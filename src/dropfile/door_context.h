@@ -9,7 +9,7 @@
 struct DoorContext {
   // Drop file, BBS and sysop
   std::string dropFilePath;  // full path of the drop file, upper case
-  int16_t dropFileType = 0;  // which reader ran: 1 PCBOARD.SYS ... 10 TRIBBS.SYS; 0 none
+  int16_t dropFileType = 0;  // which reader ran: 1 PCBOARD.SYS ... 11 DOOR32.SYS; 0 none
   std::string bbsName;       // configuration line 2
   std::string sysopFirstName;
   std::string sysopLastName;
@@ -158,6 +158,11 @@ struct DoorContext {
 
   // TRIBBS.SYS
   std::string tribbsLine15;
+
+  // DOOR32.SYS
+  int16_t door32CommType = 0;   // line 1: 0 local, 1 serial, 2 telnet socket
+  int32_t door32Handle = 0;     // line 2: the COM port, or the socket's descriptor
+  int16_t door32Emulation = 0;  // line 10: 0 ASCII, 1 ANSI, 2 AVATAR, 3 RIP, 4 max graphics
 };
 
 extern DoorContext door;

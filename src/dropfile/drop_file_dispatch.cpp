@@ -29,6 +29,7 @@ bool ReadDropFile() {
   else if (DropFilePathEndsWith("USERINFO.DAT")) ReadUserinfo();
   else if (DropFilePathEndsWith("GTUSER.BBS")) ReadGtuser();
   else if (DropFilePathEndsWith("TRIBBS.SYS")) ReadTribbs();
+  else if (DropFilePathEndsWith("DOOR32.SYS")) ReadDoor32Sys();
   else return false;
   return true;
 }
@@ -40,7 +41,8 @@ bool WriteDropFile() {
     case 3: WriteDoorSys(); break;
     case 4: WriteCallinfo(); break;
     case 5:
-    case 9: break;
+    case 9:
+    case 11: break;
     case 6: WriteDorinfo(); break;
     case 7: WriteSfdoors(); break;
     case 8: WriteUserinfo(); break;

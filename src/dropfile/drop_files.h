@@ -1,4 +1,4 @@
-// The readers and writers of the nine drop-file formats.
+// The readers and writers of the drop-file formats.
 #pragma once
 
 #include <string>
@@ -19,12 +19,17 @@ void WriteUserinfo();
 void ReadGtuser();       // GTUSER.BBS, type 9, no writer
 void ReadTribbs();       // TRIBBS.SYS, type 10
 void WriteTribbs();
+void ReadDoor32Sys();    // DOOR32.SYS, type 11, no writer
+
+// The line DOOR32.SYS names itself: its telnet socket as the DOOR_COM
+// setting "fd:N". Empty for a serial or local call and for other formats.
+std::string Door32SysLine();
 
 // Chooses the reader by the end of door.dropFilePath; false when the name
-// is none of the nine.
+// is none of the formats.
 bool ReadDropFile();
 // Writes back by door.dropFileType; false when no writer serves the type
-// (0 and the unknown ones). Types 5 and 9 have no writer and succeed.
+// (0 and the unknown ones). Types 5, 9 and 11 have no writer and succeed.
 bool WriteDropFile();
 // door.dropFilePath ends in `tail`.
 bool DropFilePathEndsWith(const std::string& tail);

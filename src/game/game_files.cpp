@@ -80,8 +80,8 @@ void ReplaceGameFile(const std::string& fileName, const std::string& content) {
 // location.
 void ReplaceGameFiles(std::initializer_list<std::pair<std::string, std::string>> files) {
   FileReplacement replacement;
-  for (const auto& [name, content] : files)
-    AtLocation(GameFileLocation(name), [&] { replacement.Write(name, content); });
+  for (const auto& file : files)
+    AtLocation(GameFileLocation(file.first), [&] { replacement.Write(file.first, file.second); });
   AtLocation(GameFileLocation(files.begin()->first), [&] { replacement.PutInPlace(); });
 }
 

@@ -16,6 +16,14 @@ struct LineKind {
   std::unique_ptr<CallerLine> (*open)(const std::string& rest, std::string& why);
 };
 
+struct LineDefault {
+  int port = 0;
+  std::string setting;
+  std::string origin;
+};
+
+LineDefault namedDefault;
+
 const LineKind kLineKinds[] = {
     {"stdio", OpenStdioLine},
     {"fd:", OpenDescriptorLine},
@@ -31,18 +39,29 @@ std::unique_ptr<CallerLine> OpenSetting(const std::string& setting, std::string&
   return nullptr;
 }
 
+bool DefaultNamedFor(int port) {
+  return port == namedDefault.port && !namedDefault.setting.empty();
+}
+
 }  // namespace
+
+void SetCallerLineDefault(int port, const std::string& setting, const std::string& origin) {
+  namedDefault = {port, setting, origin};
+}
 
 std::string CallerLineSetting(int port) {
   const char* value = std::getenv(("DOOR_COM" + std::to_string(port)).c_str());
-  return value ? value : "/dev/ttyS" + std::to_string(port - 1);
+  if (value) return value;
+  if (DefaultNamedFor(port)) return namedDefault.setting;
+  return "/dev/ttyS" + std::to_string(port - 1);
 }
 
 std::string CallerLineOrigin(int port) {
   std::string name = "DOOR_COM" + std::to_string(port);
   std::string setting = CallerLineSetting(port);
-  return std::getenv(name.c_str()) ? name + "=" + setting
-                                   : setting + " (the default; " + name + " is not set)";
+  if (std::getenv(name.c_str())) return name + "=" + setting;
+  std::string from = DefaultNamedFor(port) ? "from " + namedDefault.origin : "the default";
+  return setting + " (" + from + "; " + name + " is not set)";
 }
 
 std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why) {

@@ -29,7 +29,8 @@ class CallerLine {
   virtual bool InputHeld() const { return false; }
 };
 
-// Opens COM port `port` as DOOR_COM<port> says (default /dev/ttyS<port-1>).
+// Opens COM port `port` as DOOR_COM<port> says; unset, the line the drop
+// file named for it, else /dev/ttyS<port-1>.
 // Returns nullptr, with a reason in `why`, when the line cannot be opened.
 std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why);
 
@@ -38,8 +39,15 @@ std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why);
 // held for ever. Five minutes unless changed (tests shorten it).
 void SetOutputStallLimit(int milliseconds);
 
-// What DOOR_COM<port> names: "stdio", "fd:N", "tcp:HOST:PORT" or a path.
+// What DOOR_COM<port> names: "stdio", "fd:N", "tcp:HOST:PORT" or a path;
+// unset, the port's default.
 std::string CallerLineSetting(int port);
-// That setting and where it came from, for the sysop:
-// "DOOR_COM1=fd:9", or "/dev/ttyS0 (the default; DOOR_COM1 is not set)".
+// That setting and where it came from, for the sysop: "DOOR_COM1=fd:9",
+// "fd:5 (from DOOR32.SYS; DOOR_COM1 is not set)", or "/dev/ttyS0 (the
+// default; DOOR_COM1 is not set)".
 std::string CallerLineOrigin(int port);
+
+// The line a drop file names for `port` itself (DOOR32.SYS's socket as
+// "fd:N"), the port's default in place of /dev/ttyS<port-1>; `origin`
+// names the file in the reasons. An empty setting names none.
+void SetCallerLineDefault(int port, const std::string& setting, const std::string& origin);

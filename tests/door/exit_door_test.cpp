@@ -79,7 +79,7 @@ TEST_F(ExitDoorTest, LocalCallFromADropFileSaysGoodbyeLocallyAndWritesBack) {
 }
 
 TEST_F(ExitDoorTest, NoWriterForTheType) {
-  for (int16_t type : {0, 11}) {
+  for (int16_t type : {0, 12}) {
     door.dropFileType = type;
     long long before = host.clock.Elapsed();
     EXPECT_EQ(RunUntilEnd([] { ExitDoor("N"); }), 0);
@@ -90,10 +90,12 @@ TEST_F(ExitDoorTest, NoWriterForTheType) {
 }
 
 TEST_F(ExitDoorTest, TypesWithoutWriterSucceed) {
-  door.dropFileType = 9;
-  EXPECT_EQ(RunUntilEnd([] { ExitDoor("N"); }), 0);
-  EXPECT_EQ(ReadFile("DOOR.SYS"), kDoorSys);
-  EXPECT_FALSE(ScreenShows("Error writing System File!!"));
+  for (int16_t type : {9, 11}) {  // GTUSER.BBS, DOOR32.SYS
+    door.dropFileType = type;
+    EXPECT_EQ(RunUntilEnd([] { ExitDoor("N"); }), 0);
+    EXPECT_EQ(ReadFile("DOOR.SYS"), kDoorSys);
+    EXPECT_FALSE(ScreenShows("Error writing System File!!")) << type;
+  }
 }
 
 TEST_F(ExitDoorTest, FailedWriteIsReported) {

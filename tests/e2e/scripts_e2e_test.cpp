@@ -1,7 +1,8 @@
 // The README's two commands, run from a scratch copy of the scripts with
-// cmake, ctest and dpkg standing in as recorders, so that no real build
-// runs: ./play-local.sh builds the door alone and keeps ./game between
-// games (--fresh starts over), ./run-tests.sh builds all and runs ctest.
+// cmake, ctest, dpkg and the fuzz script standing in as recorders, so that
+// no real build runs: ./play-local.sh builds the door alone and keeps
+// ./game between games (--fresh starts over), ./run-tests.sh builds all,
+// runs each fuzz target briefly and runs ctest.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,10 +34,12 @@ class ScriptsTest : public ::testing::Test {
     fs::create_directories(clone / "build");
     fs::create_symlink(PPICK_BINARY, clone / "build/ppick");
     fs::create_directories(clone / "stand-ins");
-    for (const char* tool : {"cmake", "ctest", "dpkg"}) {
-      std::ofstream(clone / "stand-ins" / tool) << "#!/bin/sh\necho \"" << tool << " $*\" >> \""
-                                                << (clone / "tools.log").string() << "\"\n";
-      fs::permissions(clone / "stand-ins" / tool, fs::perms::owner_all);
+    for (const char* tool : {"stand-ins/cmake", "stand-ins/ctest", "stand-ins/dpkg",
+                             "scripts/fuzz.sh"}) {
+      std::string name = fs::path(tool).filename();
+      std::ofstream(clone / tool) << "#!/bin/sh\necho \"" << name << " $*\" >> \""
+                                  << (clone / "tools.log").string() << "\"\n";
+      fs::permissions(clone / tool, fs::perms::owner_all);
     }
   }
   void TearDown() override {
@@ -106,6 +109,8 @@ TEST_F(ScriptsTest, RunTestsBuildsEverythingAndRunsTheSuite) {
   std::string tools = Tools();
   EXPECT_NE(tools.find("cmake --build build\n"), std::string::npos) << tools;
   EXPECT_NE(tools.find("ctest --test-dir build"), std::string::npos) << tools;
+  // Before ctest, so that the suite's summary ends the output.
+  EXPECT_LT(tools.find("fuzz.sh 3\n"), tools.find("ctest --test-dir build")) << tools;
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// Bytes as a caller's TCP session gives them, through telnet and the
+// caller's character set, read by the door as the serial port hands them
+// out. The first byte chooses CP437 or UTF-8 (its low bit) and, with the
+// second, the sizes of the pieces the line gives at a time.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "fuzz_support.h"
+#include "host/telnet.h"
+#include "host/telnet_line.h"
+#include "term/serial_port.h"
+
+namespace {
+
+constexpr uint8_t kIac = TelnetProtocol::kIac;
+
+// The caller's bytes in pieces of varying size; what the door writes is kept.
+class PiecewiseLine : public CallerLine {
+ public:
+  PiecewiseLine(std::string incoming, unsigned seed, std::string& written)
+      : incoming_(std::move(incoming)), seed_(seed), written_(written) {}
+
+  size_t Read(unsigned char* buffer, size_t size) override {
+    seed_ = seed_ * 1103515245 + 12345;
+    size_t piece = 1 + (seed_ >> 16) % 300;
+    size_t count = std::min({size, piece, incoming_.size() - next_});
+    incoming_.copy(reinterpret_cast<char*>(buffer), count, next_);
+    next_ += count;
+    return count;
+  }
+  bool Write(const char* data, size_t size) override {
+    written_.append(data, size);
+    return true;
+  }
+  bool CarrierPresent() override { return true; }
+  int WaitDescriptor() const override { return -1; }
+  bool Drained() const { return next_ == incoming_.size(); }
+
+ private:
+  std::string incoming_;
+  size_t next_ = 0;
+  unsigned seed_;
+  std::string& written_;
+};
+
+// The fake host with the caller on a telnet session.
+class TelnetHost : public FakeHost {
+ public:
+  std::unique_ptr<CallerLine> OpenLine(int, std::string&) override {
+    auto line = std::make_unique<PiecewiseLine>(incoming, seed, written);
+    raw = line.get();
+    return WithTelnetAsSet(std::move(line), true);
+  }
+  std::string incoming;
+  unsigned seed = 0;
+  std::string written;
+  PiecewiseLine* raw = nullptr;
+};
+
+bool IsSubsequence(const std::string& part, const std::string& whole) {
+  size_t at = 0;
+  for (char c : whole)
+    if (at < part.size() && part[at] == c) ++at;
+  return at == part.size();
+}
+
+std::string Ascii(const std::string& bytes) {
+  std::string ascii;
+  std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(ascii),
+               [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  return ascii;
+}
+
+// Without IAC, telnet takes out only the NUL or LF after a CR; the serial
+// port skips NULs.
+std::string DataWithoutCommands(const std::string& bytes) {
+  std::string data;
+  bool afterCr = false;
+  for (char c : bytes) {
+    bool belongsToCr = afterCr && (c == '\0' || c == '\n');
+    afterCr = !belongsToCr && c == '\r';
+    if (!belongsToCr && c != '\0') data += c;
+  }
+  return data;
+}
+
+// What the door sent is option commands only (its offers, then its
+// answers), and it speaks of each side of an option at most twice: once
+// to agree or refuse, once to turn it off.
+void RequireAnswersOnce(const std::string& written) {
+  Require(written.size() % 3 == 0, "the door sends whole option commands");
+  std::map<std::pair<bool, uint8_t>, int> spoken;
+  for (size_t at = 0; at < written.size(); at += 3) {
+    uint8_t verb = written[at + 1], option = written[at + 2];
+    Require(static_cast<uint8_t>(written[at]) == kIac && verb >= TelnetProtocol::kWill,
+            "the door sends option commands");
+    bool aboutUs = verb == TelnetProtocol::kWill || verb == TelnetProtocol::kWont;
+    Require(++spoken[{aboutUs, option}] <= 2, "each option is answered once");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  bool utf8 = data[0] & 1;
+  TelnetHost host;
+  FuzzRun run(host);
+  host.seed = data[0] << 8 | data[1];
+  host.incoming.assign(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+  int status = 0;
+  SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+  SerialPort::UseUtf8(utf8);
+  std::string read;
+  for (size_t pass = 0; !host.raw->Drained() || SerialPort::CharAvailable(); ++pass) {
+    Require(pass <= host.incoming.size(), "reading makes progress");
+    if (int c = SerialPort::ReadChar()) read += static_cast<char>(c);
+  }
+
+  const std::string& sent = host.incoming;
+  auto iacs = [](const std::string& bytes) { return std::count(bytes.begin(), bytes.end(), '\xff'); };
+  Require(read.find('\0') == std::string::npos, "the door reads no NUL");
+  Require(IsSubsequence(Ascii(read), Ascii(sent)), "the door reads ASCII only as it was sent");
+  if (!utf8) {
+    Require(IsSubsequence(read, sent), "the door reads only bytes the caller sent");
+    Require(iacs(read) * 2 <= iacs(sent), "a 255 reaches the door only as IAC IAC");
+  }
+  if (iacs(sent) == 0) {
+    std::string data = DataWithoutCommands(sent);
+    if (utf8) Require(Ascii(read) == Ascii(data), "typed ASCII reaches the door whole");
+    else Require(read == data, "data without commands reaches the door whole");
+  }
+  RequireAnswersOnce(host.written);
+  return 0;
+}

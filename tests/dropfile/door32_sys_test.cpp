@@ -1,0 +1,216 @@
+#include <climits>
+#include <filesystem>
+
+#include "door/door_state.h"
+#include "door/start_up.h"
+#include "dropfile/drop_files.h"
+#include "dropfile/text_format_test.h"
+#include "host/line_test_support.h"
+#include "term/serial_port.h"
+
+namespace {
+
+// A caller on a telnet socket, descriptor 7, node 3.
+const std::vector<std::string> kTelnet = {
+    "2", "7", "38400", "Some BBS v1.2", "42", "Ann Smith", "annie", "50", "45", "1", "3"};
+
+std::string LinesEndedBy(const std::vector<std::string>& lines, const std::string& end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+std::string CrLf(const std::vector<std::string>& lines) { return LinesEndedBy(lines, "\r\n"); }
+
+std::vector<std::string> With(std::vector<std::string> lines,
+                              const std::vector<std::pair<int, std::string>>& changes) {
+  for (const auto& [number, text] : changes) lines.at(number - 1) = text;
+  return lines;
+}
+
+struct Door32Case {
+  const char* name;
+  std::string content;
+  // What the record and the line must say after reading.
+  int16_t comPort;
+  std::string line;  // Door32SysLine()
+  std::string baudRate;
+  std::string userName;
+  int32_t securityLevel;
+  int16_t minutesLeft;
+  int16_t ansiEnabled;
+  int16_t nodeNumber;
+};
+
+const std::string kLongName(3000, 'A');
+
+const Door32Case kCases[] = {
+    {"TelnetAnsi", CrLf(kTelnet), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+    {"SerialAsciiNamedByAlias",
+     CrLf({"1", "2", "19200", "BBS", "9", "", "bob", "10", "60", "0", "2"}), 2, "", "19200", "bob",
+     10, 60, 0, 2},
+    {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 0, "", "LOCAL", "Ann Smith",
+     50, 45, -1, 3},
+    {"Avatar", CrLf(With(kTelnet, {{10, "2"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+    {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1,
+     3},
+    {"UnknownEmulationIsPlain", CrLf(With(kTelnet, {{10, "5"}})), 1, "fd:7", "38400", "Ann Smith",
+     50, 45, 0, 3},
+    {"OnlyTheLine", CrLf({"2", "5"}), 1, "fd:5", "", "", 0, 0, 0, 1},
+    {"LfOnly", LinesEndedBy(kTelnet, "\n"), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+    {"CrOnly", LinesEndedBy(kTelnet, "\r"), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+    {"LastLineWithoutEnd", CrLf(kTelnet).substr(0, CrLf(kTelnet).size() - 2), 1, "fd:7", "38400",
+     "Ann Smith", 50, 45, -1, 3},
+    {"BlanksExtraLinesAndCtrlZ",
+     CrLf({"  2 ", " 7", "38400 ", "", "", "  Ann Smith  ", "", " 50", "45 ", " 1", " 3 ", "more",
+           "lines"}) +
+         "\x1a",
+     1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+    {"OverlongLines",
+     CrLf({"2", "99999999999999999999", "38400", std::string(5000, 'x'), "1", kLongName, "",
+           "9999999999", "123456789012", "1", "99999"}),
+     1, "fd:" + std::to_string(INT_MAX), "38400", kLongName, INT32_MAX, INT16_MAX, -1, INT16_MAX},
+};
+
+void PrintTo(const Door32Case& c, std::ostream* out) { *out << c.name; }
+
+class Door32SysReadTest : public TextFormatTest,
+                          public ::testing::WithParamInterface<Door32Case> {};
+
+TEST_P(Door32SysReadTest, FillsTheRecordAndLeavesTheFileAsItWas) {
+  const Door32Case& c = GetParam();
+  WriteFile("DOOR32.SYS", c.content);
+  door.dropFilePath = "DOOR32.SYS";
+  ASSERT_TRUE(ReadDropFile());
+
+  EXPECT_EQ(door.dropFileType, 11);
+  EXPECT_EQ(door.comPort, c.comPort);
+  EXPECT_EQ(Door32SysLine(), c.line);
+  EXPECT_EQ(door.baudRate, c.baudRate);
+  EXPECT_EQ(door.lockedBaudRate, c.baudRate);
+  EXPECT_EQ(door.userName, c.userName);
+  EXPECT_EQ(door.securityLevel, c.securityLevel);
+  EXPECT_EQ(door.entryMinutesLeft, c.minutesLeft);
+  EXPECT_EQ(door.ansiEnabled, c.ansiEnabled);
+  EXPECT_EQ(door.nodeNumber, c.nodeNumber);
+  // What the format does not carry, as for the other formats without it.
+  EXPECT_EQ(door.screenDisplay, -1);
+  EXPECT_EQ(door.timesOn, 1);
+  EXPECT_EQ(door.lastCallDate, "01-01-80");
+  EXPECT_EQ(door.logonTime, "14:30");
+
+  DoorRanWith(10);
+  door.securityLevel += 5;
+  EXPECT_TRUE(WriteDropFile());
+  EXPECT_EQ(ReadFile("DOOR32.SYS"), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, Door32SysReadTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using Door32SysTest = TextFormatTest;
+
+TEST_F(Door32SysTest, TheOtherFieldsAndALowerCaseName) {
+  WriteFile("door32.sys", CrLf(kTelnet));
+  door.dropFilePath = "DOOR32.SYS";
+  ASSERT_TRUE(ReadDropFile());
+  EXPECT_EQ(door.userRecord, 42);
+  EXPECT_EQ(door.userAlias, "annie");
+  EXPECT_EQ(door.door32CommType, 2);
+  EXPECT_EQ(door.door32Handle, 7);
+  EXPECT_EQ(door.door32Emulation, 1);
+  EXPECT_TRUE(WriteDropFile());
+  EXPECT_FALSE(FileThere("DOOR32.SYS"));
+}
+
+// Line 1 must say how the caller is connected, and a line's handle must
+// be a number: nothing garbled may become descriptor 0.
+TEST_F(Door32SysTest, AGarbledLineOrHandleIsAnIllegalFunctionCall) {
+  const std::string kType = "DOOR32.SYS line 1 is not 0 (local), 1 (serial) or 2 (telnet)";
+  const std::string kHandle = "DOOR32.SYS line 2 is not a port or descriptor number";
+  const struct {
+    std::string content;
+    const std::string& reason;
+  } cases[] = {
+      {"", kType},
+      {CrLf({"3", "7"}), kType},
+      {CrLf({"telnet", "7"}), kType},
+      {CrLf({"-1", "7"}), kType},
+      {CrLf({"2"}), kHandle},
+      {CrLf({"2", ""}), kHandle},
+      {CrLf({"2", "socket"}), kHandle},
+      {CrLf({"2", "-1"}), kHandle},
+      {CrLf({"1", "COM1"}), kHandle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    ResetProgramState();
+    std::filesystem::remove("WICKET.ERR");
+    WriteFile("DOOR32.SYS", c.content);
+    door.dropFilePath = "DOOR32.SYS";
+    EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1);
+    EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  5  in Line 32 "), std::string::npos)
+        << ReadFile("WICKET.ERR");
+    EXPECT_NE(ScreenRow(20).find("Illegal Function Call"), std::string::npos);
+    EXPECT_NE(ScreenRow(22).find(c.reason), std::string::npos) << ScreenRow(22);
+    EXPECT_EQ(ReadFile("DOOR32.SYS"), c.content);
+  }
+}
+
+TEST_F(Door32SysTest, AMissingFileTakesTheMissingFilePath) {
+  door.dropFilePath = "NODE1\\DOOR32.SYS";
+  EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1);
+  EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  53  in Line 32 "), std::string::npos)
+      << ReadFile("WICKET.ERR");
+  EXPECT_NE(ScreenRow(20).find("File not found"), std::string::npos);
+}
+
+// Start-up hands the line DOOR32.SYS names to the host as the port's
+// default, and opens the port the file names.
+class Door32StartTest : public TextFormatTest {
+ protected:
+  void SetUp() override {
+    TextFormatTest::SetUp();
+    door.doorName = "Prize Picker";
+    door.doorVersion = " v3.1";
+    door.keyboardTimeout = 240;
+    WriteFile("ppick.cfg", "door32.sys\r\nThe Board\r\nSam\r\nSysop\r\n");
+    SetCommandLine("ppick.cfg");
+  }
+  void TearDown() override {
+    SetCallerLineDefault(1, "", "");
+    TextFormatTest::TearDown();
+  }
+  ScopedLineSetting unsetCom1_{1, nullptr};
+};
+
+TEST_F(Door32StartTest, TheSocketIsComOnesDefault) {
+  WriteFile("door32.sys", CrLf(kTelnet));
+  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
+  EXPECT_EQ(door.localMode, 0);
+  EXPECT_EQ(door.userFirstName, "Ann");
+  EXPECT_EQ(CallerLineSetting(1), "fd:7");
+  EXPECT_EQ(CallerLineSetting(2), "/dev/ttyS1");
+  EXPECT_TRUE(SerialPort::IsOpen());
+  EXPECT_EQ(host.lastPort, 1);
+  EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (38400) Ann Smith   ");
+}
+
+TEST_F(Door32StartTest, ASerialCallOpensThePortOfLineTwo) {
+  WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "1"}, {2, "4"}})));
+  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
+  EXPECT_EQ(door.localMode, 0);
+  EXPECT_EQ(host.lastPort, 4);
+  EXPECT_EQ(CallerLineSetting(4), "/dev/ttyS3");
+}
+
+TEST_F(Door32StartTest, ALocalCallOpensNoLine) {
+  WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}})));
+  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
+  EXPECT_EQ(door.localMode, 1);
+  EXPECT_FALSE(SerialPort::IsOpen());
+  EXPECT_EQ(host.line->opens, 0);
+  EXPECT_EQ(CallerLineSetting(1), "/dev/ttyS0");
+}
+
+}  // namespace
