@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -147,7 +148,8 @@ class Caller {
       Send("\x1b[1;1R");
     }
     // Only a query cut at the end may still be completed by the next read.
-    answered_ = std::max(answered_, received_.size() - std::min(received_.size(), query.size() - 1));
+    size_t tail = std::min(received_.size(), query.size() - 1);
+    answered_ = std::max(answered_, received_.size() - tail);
     return true;
   }
 
@@ -175,18 +177,10 @@ fs::path GameFolder() {
   return folder;
 }
 
-struct Door : Caller {
-  explicit Door(LineKind kind, const Programs& programs, const fs::path& folder,
-                const std::vector<std::string>& prefix = {})
-      : Caller(kind, Command(prefix, programs.door), folder) {}
-
-  static std::vector<std::string> Command(std::vector<std::string> prefix,
-                                          const std::string& door) {
-    prefix.push_back(door);
-    prefix.push_back("PPICK.CFG");
-    return prefix;
-  }
-};
+// The door as a BBS starts it, with its configuration file.
+std::vector<std::string> DoorCommand(const Programs& programs) {
+  return {programs.door, "PPICK.CFG"};
+}
 
 const char kDoorPrompt[] = "to Continue";
 const char kEchoPrompt[] = "ready> ";
@@ -240,8 +234,7 @@ struct CallCounts {
   long long calls = 0, writes = 0, loneLineEnds = 0;
 };
 
-CallCounts CountCalls(const fs::path& trace, const Programs& programs, const std::string& name) {
-  if (!programs.traces.empty()) fs::copy_file(trace, programs.traces / name, fs::copy_options::overwrite_existing);
+CallCounts CountCalls(const fs::path& trace) {
   CallCounts counts;
   std::ifstream file(trace);
   for (std::string line; std::getline(file, line);) {
@@ -263,10 +256,6 @@ CallCounts CountCalls(const fs::path& trace, const Programs& programs, const std
   return counts;
 }
 
-std::vector<std::string> Traced(const fs::path& trace) {
-  return {"strace", "-f", "-qq", "-e", "signal=none", "-xx", "-s", "4", "-o", trace.string()};
-}
-
 // The keys of a losing game, each sent once the door shows what it waits
 // for; the prompt after the last is the end of the run.
 struct Step {
@@ -286,49 +275,58 @@ const Step kLosingGame[] = {
     {kDoorPrompt, "\r"},
 };
 
-CallCounts DoorGame(LineKind kind, const Programs& programs) {
+// `command` under strace, in a game folder of its own, while `play` plays
+// the caller; its trace is counted, and kept as NAME-LINE.trace if asked.
+CallCounts TracedRun(LineKind kind, const Programs& programs, const std::string& name,
+                     const std::vector<std::string>& command,
+                     const std::function<void(Caller&)>& play) {
   fs::path folder = GameFolder();
-  fs::path trace = folder / "door.trace";
-  CallCounts counts;
+  fs::path trace = folder / "calls.trace";
+  std::vector<std::string> traced = {"strace", "-f",  "-qq", "-e", "signal=none", "-xx",
+                                     "-s",     "4",   "-o",  trace.string()};
+  traced.insert(traced.end(), command.begin(), command.end());
   {
-    Door door(kind, programs, folder, Traced(trace));
-    for (const Step& step : kLosingGame) {
-      if (!door.WaitFor(step.prompt)) {
-        std::fprintf(stderr, "door_bench: the game stopped before \"%s\"\n", step.prompt);
-        return counts;
-      }
-      door.Send(step.keys);
-    }
-    if (!door.Finish()) std::fprintf(stderr, "door_bench: the game did not end\n");
+    Caller caller(kind, traced, folder);
+    play(caller);
   }
-  counts = CountCalls(trace, programs, std::string("door-") + KindName(kind) + ".trace");
+  if (!programs.traces.empty())
+    fs::copy_file(trace, programs.traces / (name + "-" + KindName(kind) + ".trace"),
+                  fs::copy_options::overwrite_existing);
+  CallCounts counts = CountCalls(trace);
   fs::remove_all(folder);
   return counts;
 }
 
+CallCounts DoorGame(LineKind kind, const Programs& programs) {
+  return TracedRun(kind, programs, "door", DoorCommand(programs), [](Caller& door) {
+    for (const Step& step : kLosingGame) {
+      if (!door.WaitFor(step.prompt)) {
+        std::fprintf(stderr, "door_bench: the game stopped before \"%s\"\n", step.prompt);
+        return;
+      }
+      door.Send(step.keys);
+    }
+    if (!door.Finish()) std::fprintf(stderr, "door_bench: the game did not end\n");
+  });
+}
+
 // The same keys, each echoed by the baseline.
 CallCounts EchoGame(LineKind kind, const Programs& programs) {
-  fs::path folder = NewTempDirectory("door-bench");
-  fs::path trace = folder / "echo.trace";
-  {
-    std::vector<std::string> command = Traced(trace);
-    command.push_back(programs.echo);
-    Caller echo(kind, command, folder);
+  return TracedRun(kind, programs, "echo", {programs.echo}, [](Caller& echo) {
     echo.WaitFor(kEchoPrompt);
     for (const Step& step : kLosingGame) {
       echo.Send(step.keys);
       echo.WaitFor(step.keys);
     }
-  }
-  CallCounts counts = CountCalls(trace, programs, std::string("echo-") + KindName(kind) + ".trace");
-  fs::remove_all(folder);
-  return counts;
+  });
 }
 
 // One figure for both programs on both lines.
+enum Program { kDoor, kEcho };
 struct Row {
   std::string name;
-  double door[2] = {0, 0}, echo[2] = {0, 0};
+  int decimals = 3;
+  double value[2][2] = {};  // [line kind][program]
 };
 
 void PrintRows(const std::vector<Row>& rows) {
@@ -338,141 +336,165 @@ void PrintRows(const std::vector<Row>& rows) {
               "-------------- pty -------------");
   for (const Row& row : rows) {
     std::printf("%-28s", row.name.c_str());
-    for (int kind = 0; kind < 2; ++kind) {
+    for (const double* figures : row.value) {
       char ratio[16] = "-";
-      if (row.echo[kind] > 0) std::snprintf(ratio, sizeof ratio, "%.2f", row.door[kind] / row.echo[kind]);
-      std::printf(" %12.3f %12.3f %8s", row.door[kind], row.echo[kind], ratio);
+      if (figures[kEcho] > 0)
+        std::snprintf(ratio, sizeof ratio, "%.2f", figures[kDoor] / figures[kEcho]);
+      std::printf(" %12.*f %12.*f %8s", row.decimals, figures[kDoor], row.decimals,
+                  figures[kEcho], ratio);
     }
     std::printf("\n");
   }
 }
 
-int Run(const Programs& programs, int idleSeconds, int keys, int gapMicroseconds, int starts) {
-  std::vector<Row> rows;
-  Row startUp{"start-up to prompt, ms"};
+// Both programs on both lines, each with a folder of its own.
+struct Callers {
+  std::unique_ptr<Caller> at[2][2];  // [line kind][program]
   std::vector<fs::path> folders;
-  for (int kind = 0; kind < 2; ++kind) {
-    folders.push_back(GameFolder());
-    startUp.door[kind] = StartUpMilliseconds(kLineKinds[kind], Door::Command({}, programs.door),
-                                             kDoorPrompt, folders.back(), starts);
-    startUp.echo[kind] = StartUpMilliseconds(kLineKinds[kind], {programs.echo}, kEchoPrompt,
-                                             folders.back(), starts);
-  }
-  rows.push_back(startUp);
 
-  // Both programs on both lines wait at their prompt through the same window.
-  std::vector<std::unique_ptr<Door>> doors;
-  std::vector<std::unique_ptr<Caller>> echoes;
-  for (int kind = 0; kind < 2; ++kind) {
-    doors.push_back(std::make_unique<Door>(kLineKinds[kind], programs, folders[kind]));
-    echoes.push_back(
-        std::make_unique<Caller>(kLineKinds[kind], std::vector{programs.echo}, folders[kind]));
-    if (!doors.back()->WaitFor(kDoorPrompt) || !echoes.back()->WaitFor(kEchoPrompt)) {
-      std::fprintf(stderr, "door_bench: no prompt to wait at\n");
-      return 1;
-    }
+  explicit Callers(const Programs& programs) {
+    for (int kind = 0; kind < 2; ++kind)
+      for (int program : {kDoor, kEcho}) {
+        folders.push_back(GameFolder());
+        at[kind][program] = std::make_unique<Caller>(
+            kLineKinds[kind], program == kDoor ? DoorCommand(programs) : std::vector{programs.echo},
+            folders.back());
+      }
   }
+  ~Callers() {
+    for (auto& kind : at)
+      for (auto& caller : kind) caller.reset();
+    for (const fs::path& folder : folders) fs::remove_all(folder);
+  }
+  bool AtTheirPrompts() {
+    for (auto& kind : at)
+      if (!kind[kDoor]->WaitFor(kDoorPrompt) || !kind[kEcho]->WaitFor(kEchoPrompt)) return false;
+    return true;
+  }
+  void Sample(Usage (&usage)[2][2]) const {
+    for (int kind = 0; kind < 2; ++kind)
+      for (int program : {kDoor, kEcho}) usage[kind][program] = UsageOf(at[kind][program]->Pid());
+  }
+};
+
+Row StartUpRow(const Programs& programs, int starts) {
+  Row row{"start-up to prompt, ms"};
+  fs::path folder = GameFolder();
+  for (int kind = 0; kind < 2; ++kind) {
+    row.value[kind][kDoor] =
+        StartUpMilliseconds(kLineKinds[kind], DoorCommand(programs), kDoorPrompt, folder, starts);
+    row.value[kind][kEcho] =
+        StartUpMilliseconds(kLineKinds[kind], {programs.echo}, kEchoPrompt, folder, starts);
+  }
+  fs::remove_all(folder);
+  return row;
+}
+
+// All four wait at their prompts through the same window.
+std::vector<Row> IdleRows(const Callers& callers, int idleSeconds, double& secondsTaken) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // settled at the prompt
   Usage before[2][2], after[2][2];
-  for (int kind = 0; kind < 2; ++kind) {
-    before[kind][0] = UsageOf(doors[kind]->Pid());
-    before[kind][1] = UsageOf(echoes[kind]->Pid());
-  }
-  auto idleStart = Steady::now();
+  callers.Sample(before);
+  auto start = Steady::now();
   std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-  double idleSecondsTaken = MillisecondsSince(idleStart) / 1000;
-  for (int kind = 0; kind < 2; ++kind) {
-    after[kind][0] = UsageOf(doors[kind]->Pid());
-    after[kind][1] = UsageOf(echoes[kind]->Pid());
-  }
-  Row wakeUps{"idle wake-ups per second"}, cpu{"idle CPU, % of a core"};
-  for (int kind = 0; kind < 2; ++kind) {
-    double* wakeUpFigures[2] = {&wakeUps.door[kind], &wakeUps.echo[kind]};
-    double* cpuFigures[2] = {&cpu.door[kind], &cpu.echo[kind]};
-    for (int program = 0; program < 2; ++program) {
+  secondsTaken = MillisecondsSince(start) / 1000;
+  callers.Sample(after);
+  Row wakeUps{"idle wake-ups per second"}, cpu{"idle CPU, % of a core", 5};
+  for (int kind = 0; kind < 2; ++kind)
+    for (int program : {kDoor, kEcho}) {
       const Usage& from = before[kind][program];
       const Usage& to = after[kind][program];
-      *wakeUpFigures[program] = (to.wakeUps - from.wakeUps) / idleSecondsTaken;
-      *cpuFigures[program] =
+      wakeUps.value[kind][program] = (to.wakeUps - from.wakeUps) / secondsTaken;
+      cpu.value[kind][program] =
           100.0 * static_cast<double>(to.cpuNanoseconds - from.cpuNanoseconds) /
-          (idleSecondsTaken * 1e9);
+          (secondsTaken * 1e9);
     }
-  }
-  rows.push_back(wakeUps);
-  rows.push_back(cpu);
+  return {wakeUps, cpu};
+}
 
-  // On to the first number of a try: a line input of three digits.
-  for (auto& door : doors) {
-    door->Send("\r");
-    door->WaitFor("I'll try another day!");
-    door->Send("g");
-    door->WaitFor("Tries left");
-    door->Send("t");
-    if (!door->WaitFor("\x1b[5;32f")) {
-      std::fprintf(stderr, "door_bench: the door did not ask for a number\n");
-      return 1;
-    }
-  }
-  // A digit and a backspace in turn, so that the input never fills; each
-  // program gets its key in turn, all under the same load.
+// From the opening prompt on to the first number of a try: a line input
+// of three digits.
+bool ToANumberInput(Caller& door) {
+  door.Send("\r");
+  door.WaitFor("I'll try another day!");
+  door.Send("g");
+  door.WaitFor("Tries left");
+  door.Send("t");
+  return door.WaitFor("\x1b[5;32f");
+}
+
+// A digit and a backspace in turn, so that the input never fills; each
+// program gets its key in turn, all under the same load.
+std::vector<Row> KeyRows(const Callers& callers, int keys, int gapMicroseconds) {
   std::vector<double> echoTimes[2][2];
-  Usage beforeKeys[2][2];
-  for (int kind = 0; kind < 2; ++kind) {
-    beforeKeys[kind][0] = UsageOf(doors[kind]->Pid());
-    beforeKeys[kind][1] = UsageOf(echoes[kind]->Pid());
-  }
+  Usage before[2][2], after[2][2];
+  callers.Sample(before);
   for (int i = 0; i < keys; ++i) {
     bool digit = i % 2 == 0;
-    for (int kind = 0; kind < 2; ++kind) {
-      for (int program = 0; program < 2; ++program) {
-        Caller& caller = program == 0 ? static_cast<Caller&>(*doors[kind]) : *echoes[kind];
-        std::string key = digit ? "5" : "\b";
-        std::string echo = program == 1 ? key : digit ? "5\x1b[0m" : "\b \b";
+    std::string key = digit ? "5" : "\b";
+    for (int kind = 0; kind < 2; ++kind)
+      for (int program : {kDoor, kEcho}) {
+        Caller& caller = *callers.at[kind][program];
+        std::string echo = program == kEcho ? key : digit ? "5\x1b[0m" : "\b \b";
         auto sent = Steady::now();
         caller.Send(key);
         if (!caller.WaitFor(echo, 5000)) {
           std::fprintf(stderr, "door_bench: no echo\n");
-          return 1;
+          return {};
         }
         echoTimes[kind][program].push_back(MillisecondsSince(sent) * 1000);
         std::this_thread::sleep_for(std::chrono::microseconds(gapMicroseconds));
       }
+  }
+  callers.Sample(after);
+  Row median{"key to echo median, us", 1}, p90{"key to echo 90th pct, us", 1},
+      cpu{"CPU per key, us", 1};
+  for (int kind = 0; kind < 2; ++kind)
+    for (int program : {kDoor, kEcho}) {
+      median.value[kind][program] = Median(echoTimes[kind][program]);
+      p90.value[kind][program] = Percentile90(echoTimes[kind][program]);
+      cpu.value[kind][program] = static_cast<double>(after[kind][program].cpuNanoseconds -
+                                                     before[kind][program].cpuNanoseconds) /
+                                 1e3 / keys;
+    }
+  return {median, p90, cpu};
+}
+
+std::vector<Row> GameRows(const Programs& programs) {
+  Row calls{"system calls per game", 0}, writes{"writes per game", 0},
+      loneLineEnds{"writes of a lone CR LF", 0};
+  for (int kind = 0; kind < 2; ++kind) {
+    CallCounts counts[2] = {DoorGame(kLineKinds[kind], programs),
+                            EchoGame(kLineKinds[kind], programs)};
+    for (int program : {kDoor, kEcho}) {
+      calls.value[kind][program] = static_cast<double>(counts[program].calls);
+      writes.value[kind][program] = static_cast<double>(counts[program].writes);
+      loneLineEnds.value[kind][program] = static_cast<double>(counts[program].loneLineEnds);
     }
   }
-  Row median{"key to echo median, us"}, p90{"key to echo 90th pct, us"},
-      keyCpu{"CPU per key, us"};
-  for (int kind = 0; kind < 2; ++kind) {
-    keyCpu.door[kind] =
-        (UsageOf(doors[kind]->Pid()).cpuNanoseconds - beforeKeys[kind][0].cpuNanoseconds) / 1e3 / keys;
-    keyCpu.echo[kind] =
-        (UsageOf(echoes[kind]->Pid()).cpuNanoseconds - beforeKeys[kind][1].cpuNanoseconds) / 1e3 / keys;
-    median.door[kind] = Median(echoTimes[kind][0]);
-    median.echo[kind] = Median(echoTimes[kind][1]);
-    p90.door[kind] = Percentile90(echoTimes[kind][0]);
-    p90.echo[kind] = Percentile90(echoTimes[kind][1]);
-  }
-  rows.push_back(median);
-  rows.push_back(p90);
-  rows.push_back(keyCpu);
-  doors.clear();
-  echoes.clear();
-  for (const fs::path& folder : folders) fs::remove_all(folder);
+  return {calls, writes, loneLineEnds};
+}
 
-  Row calls{"system calls per game"}, writes{"writes per game"},
-      loneLineEnds{"writes of a lone CR LF"};
-  for (int kind = 0; kind < 2; ++kind) {
-    CallCounts door = DoorGame(kLineKinds[kind], programs);
-    CallCounts echo = EchoGame(kLineKinds[kind], programs);
-    calls.door[kind] = static_cast<double>(door.calls);
-    calls.echo[kind] = static_cast<double>(echo.calls);
-    writes.door[kind] = static_cast<double>(door.writes);
-    writes.echo[kind] = static_cast<double>(echo.writes);
-    loneLineEnds.door[kind] = static_cast<double>(door.loneLineEnds);
-    loneLineEnds.echo[kind] = static_cast<double>(echo.loneLineEnds);
+int Run(const Programs& programs, int idleSeconds, int keys, int gapMicroseconds, int starts) {
+  std::vector<Row> rows = {StartUpRow(programs, starts)};
+  double idleSecondsTaken = 0;
+  {
+    Callers callers(programs);
+    if (!callers.AtTheirPrompts()) {
+      std::fprintf(stderr, "door_bench: no prompt to wait at\n");
+      return 1;
+    }
+    for (const Row& row : IdleRows(callers, idleSeconds, idleSecondsTaken)) rows.push_back(row);
+    for (auto& kind : callers.at)
+      if (!ToANumberInput(*kind[kDoor])) {
+        std::fprintf(stderr, "door_bench: the door did not ask for a number\n");
+        return 1;
+      }
+    std::vector<Row> keyRows = KeyRows(callers, keys, gapMicroseconds);
+    if (keyRows.empty()) return 1;
+    rows.insert(rows.end(), keyRows.begin(), keyRows.end());
   }
-  rows.push_back(calls);
-  rows.push_back(writes);
-  rows.push_back(loneLineEnds);
+  for (const Row& row : GameRows(programs)) rows.push_back(row);
 
   std::printf("%s beside %s; idle window %.1f s, %d keys %d us apart\n", programs.door.c_str(),
               programs.echo.c_str(), idleSecondsTaken, keys, gapMicroseconds);
