@@ -115,9 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SerialPort::Open(1, status, 0, 0, 0, 3, 0);
   SerialPort::UseUtf8(utf8);
   std::string read;
+  // As the door does: when nothing is there, it waits before it reads again.
   for (size_t pass = 0; !host.raw->Drained() || SerialPort::CharAvailable(); ++pass) {
-    Require(pass <= host.incoming.size(), "reading makes progress");
-    if (int c = SerialPort::ReadChar()) read += static_cast<char>(c);
+    Require(pass <= 2 * host.incoming.size() + 2, "reading makes progress");
+    if (int c = SerialPort::ReadChar())
+      read += static_cast<char>(c);
+    else
+      SerialPort::WaitForInput(0);
   }
 
   const std::string& sent = host.incoming;

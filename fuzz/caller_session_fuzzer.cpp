@@ -1,8 +1,8 @@
 // A whole door run of the game with everything the caller sends fuzzed.
 // The first byte says whether the caller's terminal answers the ANSI
 // query; the rest is cut at separators into what it sends each time the
-// door waits. Whenever the door waits, an ANSI caller sees what the sysop
-// sees, by ANSI.SYS and by VT100 rules.
+// door waits. Whenever the door waits for input, an ANSI caller sees what
+// the sysop sees, by ANSI.SYS and by VT100 rules.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& bytes : steps) {
     host.CallerTypes(bytes);
     host.Then([&] {
-      if (door.ansiDetected != -1) return;
+      // While a cursor query waits for its answer, the character-set probe
+      // may stand on the caller's screen alone.
+      if (door.ansiDetected != -1 || host.line->sent.ends_with("\x1b[6n")) return;
       for (TerminalRules rules : kBothRules)
         Require(CallerScreenDifference(host.screen, host.line->sent, rules).empty(),
                 "the caller sees the sysop's screen");

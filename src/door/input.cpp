@@ -3,6 +3,8 @@
 // and the sysop keys on every pass.
 #include "door/input.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,8 +109,66 @@ int ReadCallerKey() {
   return received;
 }
 
-// Milliseconds until the clock's next whole second.
-int MillisecondsToNextSecond() { return 1000 - CurrentHost().Time().Now().millisecond; }
+constexpr int32_t kSecondsPerDay = 24 * 3600;
+
+// What one call keeps from pass to pass.
+struct Passes {
+  int32_t refreshedSecond = -1;  // when the status line was last refreshed
+};
+
+void RunCheckTime(Passes&) { CheckTime(input.lastKeySecond); }
+bool CheckTimeActs(int32_t second, const Passes&) {
+  return CheckTimeActsAt(second, input.lastKeySecond);
+}
+
+// Once in every second of the day that is a multiple of 30.
+bool RefreshDue(int32_t second, const Passes& passes) {
+  return second % 30 == 0 && second != passes.refreshedSecond;
+}
+void RefreshStatusLine(Passes& passes) {
+  int32_t now = SecondsOfDay();
+  if (!RefreshDue(now, passes)) return;
+  ShowStatusLine();
+  passes.refreshedSecond = now;
+}
+
+void CheckCarrier(Passes&) {
+  if (HangupSignalled()) CarrierLost();
+  if (door.localMode == 0 && SerialPort::CarrierMissing()) CarrierLost();
+  SerialPort::DispatchCarrierEvent();
+}
+// A wait sees most lines hang up; DCD is looked at once a second.
+bool CarrierUnseen(int32_t, const Passes&) {
+  return door.localMode == 0 && !SerialPort::WaitSeesHangUp();
+}
+
+// The steps that open every pass, in their order. Each also says whether
+// it would do anything at a given second of the day: the wait for input
+// ends at the first second at which one of them would, so a step that the
+// clock drives belongs here and nowhere else.
+struct TimedStep {
+  void (*run)(Passes&);
+  bool (*actsAt)(int32_t second, const Passes&);
+};
+const TimedStep kTimedSteps[] = {
+    {RunCheckTime, CheckTimeActs},
+    {RefreshStatusLine, RefreshDue},
+    {CheckCarrier, CarrierUnseen},
+};
+
+// Milliseconds until the start of the first second after this one at which
+// a timed step would act; within a day, as the refresh acts every 30 seconds.
+int MillisecondsToNextPass(const Passes& passes) {
+  ClockReading now = CurrentHost().Time().Now();
+  int32_t second = now.hour * 3600 + now.minute * 60 + now.second;
+  auto anyActs = [&passes](int32_t at) {
+    return std::any_of(std::begin(kTimedSteps), std::end(kTimedSteps),
+                       [&](const TimedStep& step) { return step.actsAt(at, passes); });
+  };
+  int ahead = 1;
+  while (ahead < kSecondsPerDay && !anyActs((second + ahead) % kSecondsPerDay)) ++ahead;
+  return ahead * 1000 - now.millisecond;
+}
 
 void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
                   const std::string& prompt, int promptFg, int promptBg, int row, int column,
@@ -120,19 +180,10 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
   std::string shownPrompt = prompt;
   DisplayText(shownPrompt, promptFg, promptBg, 0, 0, row, column, 0, 0, 0, 1);
   wrapped.startColumn = output.cursorColumn;
-  bool refreshed = false;
+  Passes passes;
 
   for (;;) {
-    CheckTime(input.lastKeySecond);
-    if (SecondsOfDay() % 30 == 0) {
-      if (!refreshed) ShowStatusLine();
-      refreshed = true;
-    } else {
-      refreshed = false;
-    }
-    if (HangupSignalled()) CarrierLost();
-    if (door.localMode == 0 && SerialPort::CarrierMissing()) CarrierLost();
-    SerialPort::DispatchCarrierEvent();
+    for (const TimedStep& step : kTimedSteps) step.run(passes);
 
     int received = 0;
     if (door.localMode == 0) {
@@ -145,7 +196,7 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
     // A byte thrown away (a FOSSIL "*", a NUL) may leave more received
     // bytes unread: wait only when none are left.
     if (received == 0 && !haveKey && SerialPort::CharAvailable() == 0) {
-      CurrentHost().WaitForInput(SerialPort::Line(), MillisecondsToNextSecond());
+      SerialPort::WaitForInput(MillisecondsToNextPass(passes));
       continue;
     }
 

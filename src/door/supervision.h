@@ -4,5 +4,8 @@
 
 // Keyboard time-out, time limit and the port resets of long silences.
 void CheckTime(int32_t& lastKeySecond);
+// Whether CheckTime would do anything at second `second` of the day (set
+// the time mark, end the door, reset the port), for the input wait.
+bool CheckTimeActsAt(int32_t second, int32_t lastKeySecond);
 [[noreturn]] void CarrierLost();
 int32_t SecondsOfDay();

@@ -20,53 +20,78 @@ constexpr int kMillisecondsPerDay = 24 * 3600 * 1000;
 // e acute: one column on a UTF-8 terminal, two on a single-byte one.
 const std::string kTwoByteCharacter = "\xc3\xa9";
 
-// Everything that has arrived; true at the first "[", the rest discarded.
-bool AnswerArrived() {
-  while (SerialPort::CharAvailable()) {
-    if (SerialPort::ReadChar() == '[') {
-      SerialPort::FlushInput();
-      return true;
-    }
-  }
-  return false;
+int MillisecondOfDay() {
+  ClockReading now = CurrentHost().Time().Now();
+  return ((now.hour * 60 + now.minute) * 60 + now.second) * 1000 + now.millisecond;
 }
 
+// Hands each character that arrives to `enough` until it says so, for at
+// most `milliseconds`; false when that time passed or the line went.
+template <typename Enough>
+bool ReadWithin(int milliseconds, Enough enough) {
+  int start = MillisecondOfDay();
+  for (;;) {
+    while (SerialPort::CharAvailable())
+      if (enough(SerialPort::ReadChar())) return true;
+    int waited = (MillisecondOfDay() - start + kMillisecondsPerDay) % kMillisecondsPerDay;
+    if (waited >= milliseconds || SerialPort::CarrierMissing()) return false;
+    SerialPort::WaitForInput(milliseconds - waited);
+  }
+}
+
+// The answer to the ANSI query as it comes: a "[" makes the terminal an
+// ANSI one; the wait is over once the report it began is complete (its
+// final byte), or at once for a "[" the caller typed.
+struct AnsiAnswer {
+  bool bracket = false;
+  bool escape = false;  // the last character was ESC
+  bool report = false;  // inside ESC [ ..., before its final byte
+
+  bool Complete(int c) {
+    bool afterEscape = escape;
+    escape = c == ESC[0];
+    if (report && c >= 0x40 && c <= 0x7e) return true;
+    if (report && c >= 0x20 && c < 0x40) return false;  // parameters
+    report = false;
+    if (c != '[') return false;
+    bracket = true;
+    report = afterEscape;
+    return !afterEscape;
+  }
+};
+
+// Each try waits as long as a two-second pause, or until the answer is in;
+// a "[" that came is the terminal's answer, and the rest is thrown away.
 bool AnsiAnswered() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     SerialPort::FlushInput();
     SerialPort::SendString(ESC + "[6n");
-    Pause(2);
-    bool answered = AnswerArrived();
+    AnsiAnswer answer;
+    ReadWithin(PauseMilliseconds(2), [&answer](int c) { return answer.Complete(c); });
+    if (answer.bracket) SerialPort::FlushInput();
     SerialPort::DispatchCarrierEvent();
-    if (answered) return true;
+    if (answer.bracket) return true;
   }
   return false;
-}
-
-int MillisecondOfDay() {
-  ClockReading now = CurrentHost().Time().Now();
-  return ((now.hour * 60 + now.minute) * 60 + now.second) * 1000 + now.millisecond;
 }
 
 // The column of a cursor report (ESC [ row ; column R) that comes within a
 // second; 0 when none does.
 int ReportedColumn() {
   std::string report;
-  int start = MillisecondOfDay();
-  for (;;) {
-    for (int c; (c = SerialPort::ReadChar()) != 0;) {
-      if (c == ESC[0]) report.clear();
-      if (report.size() < 16) report += static_cast<char>(c);
-      int row = 0, column = 0;
-      char final = 0;
-      if (c == 'R' && std::sscanf(report.c_str(), "\x1b[%d;%d%c", &row, &column, &final) == 3 &&
-          final == 'R')
-        return column;
-    }
-    int waited = (MillisecondOfDay() - start + kMillisecondsPerDay) % kMillisecondsPerDay;
-    if (waited >= kReportWaitMs || SerialPort::CarrierMissing()) return 0;
-    CurrentHost().WaitForInput(SerialPort::Line(), kReportWaitMs - waited);
-  }
+  int reported = 0;
+  ReadWithin(kReportWaitMs, [&](int c) {
+    if (c == ESC[0]) report.clear();
+    if (report.size() < 16) report += static_cast<char>(c);
+    int row = 0, column = 0;
+    char final = 0;
+    if (c != 'R' || std::sscanf(report.c_str(), "\x1b[%d;%d%c", &row, &column, &final) != 3 ||
+        final != 'R')
+      return false;
+    reported = column;
+    return true;
+  });
+  return reported;
 }
 
 std::string CursorTo(int row, int column) {

@@ -50,6 +50,29 @@ bool InResetWindow(int32_t idleSeconds) {
   return (idleSeconds >= 50 && idleSeconds <= 55) || (idleSeconds >= 110 && idleSeconds <= 115);
 }
 
+int32_t IdleSeconds(int32_t second, int32_t lastKeySecond) {
+  int32_t idleSeconds = second - lastKeySecond;
+  return idleSeconds < 0 ? idleSeconds + kSecondsPerDay : idleSeconds;
+}
+
+bool KeyboardTimedOut(int32_t idleSeconds) { return idleSeconds > door.keyboardTimeout; }
+bool CallersTimeUp(int32_t) { return door.minutesLeft < 2; }
+bool PortResetDue(int32_t idleSeconds) {
+  return door.localMode == 0 && InResetWindow(idleSeconds);
+}
+
+// The checks of CheckTime, in their order, each with what it does when due.
+// The first two end the door.
+struct IdleCheck {
+  bool (*due)(int32_t idleSeconds);
+  void (*act)();
+};
+const IdleCheck kIdleChecks[] = {
+    {KeyboardTimedOut, KeyboardTimeout},
+    {CallersTimeUp, TimeExpired},
+    {PortResetDue, ResetSerialPort},
+};
+
 }  // namespace
 
 int32_t SecondsOfDay() {
@@ -59,13 +82,17 @@ int32_t SecondsOfDay() {
 
 void CheckTime(int32_t& lastKeySecond) {
   if (lastKeySecond < 1) lastKeySecond = SecondsOfDay();
-  int32_t idleSeconds = SecondsOfDay() - lastKeySecond;
-  if (idleSeconds < 0) idleSeconds += kSecondsPerDay;
   if (door.keyboardTimeout < 60) door.keyboardTimeout = 300;
-
-  if (idleSeconds > door.keyboardTimeout) KeyboardTimeout();
-  if (door.minutesLeft < 2) TimeExpired();
-
+  int32_t idleSeconds = IdleSeconds(SecondsOfDay(), lastKeySecond);
+  for (const IdleCheck& check : kIdleChecks)
+    if (check.due(idleSeconds)) check.act();
   CurrentHost().screen.SetCursor(output.cursorRow, output.cursorColumn);
-  if (door.localMode == 0 && InResetWindow(idleSeconds)) ResetSerialPort();
+}
+
+bool CheckTimeActsAt(int32_t second, int32_t lastKeySecond) {
+  if (lastKeySecond < 1 && second != lastKeySecond) return true;  // sets the mark
+  int32_t idleSeconds = IdleSeconds(second, lastKeySecond);
+  for (const IdleCheck& check : kIdleChecks)
+    if (check.due(idleSeconds)) return true;
+  return false;
 }

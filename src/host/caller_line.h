@@ -18,8 +18,15 @@ class CallerLine {
   // the carrier went before everything was written.
   virtual bool Write(const char* data, size_t size) = 0;
   virtual bool CarrierPresent() = 0;
-  // Descriptor to wait on for input, -1 when there is none.
+  // Descriptor to wait on for input, -1 when there is none. A wait on it
+  // ends when the line hangs up, unless WaitSeesHangUp says not.
   virtual int WaitDescriptor() const = 0;
+  // False for a carrier that a wait cannot see go (DCD on a serial port),
+  // which CarrierPresent must be asked about while the door waits.
+  virtual bool WaitSeesHangUp() const { return true; }
+  // True while the line holds input it took in meanwhile (while output
+  // waited for room), which Read gives without a wait.
+  virtual bool InputHeld() const { return false; }
 };
 
 // Opens COM port `port` as DOOR_COM<port> says; unset, the line the drop

@@ -7,22 +7,30 @@
 
 namespace {
 
+// The local time is worked out once a second: the input loop reads the
+// clock several times in every pass.
 class SystemClock : public Clock {
  public:
   ClockReading Now() override {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    if (seconds != second_) {
+      localtime_r(&seconds, &local_);
+      second_ = seconds;
+    }
     auto sinceEpoch = now.time_since_epoch();
     int millisecond = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec, millisecond};
+    return {local_.tm_year + 1900, local_.tm_mon + 1, local_.tm_mday,
+            local_.tm_hour,        local_.tm_min,     local_.tm_sec, millisecond};
   }
   void Sleep(int milliseconds) override {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
+
+ private:
+  std::time_t second_ = -1;  // of local_
+  std::tm local_{};
 };
 
 std::string TwoDigits(int value) {

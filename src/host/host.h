@@ -24,7 +24,9 @@ class Host {
   virtual std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) = 0;
   // Waits until `line` (may be null) or the keyboard has input, or until
   // `milliseconds` have passed. Returns at once while input is unread.
-  virtual void WaitForInput(CallerLine* line, int milliseconds) = 0;
+  // True when the wait saw `line` and no hang-up on it, false when it saw
+  // one or cannot tell.
+  virtual bool WaitForInput(CallerLine* line, int milliseconds) = 0;
   // Runs the sysop's shell on the sysop's terminal. Returns false, with the
   // reason in `why`, when it could not be started.
   virtual bool RunShell(std::string& why) = 0;

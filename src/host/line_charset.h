@@ -25,6 +25,8 @@ class CharacterSetLine : public CallerLine {
   bool Write(const char* data, size_t size) override;
   bool CarrierPresent() override { return line_->CarrierPresent(); }
   int WaitDescriptor() const override { return line_->WaitDescriptor(); }
+  bool WaitSeesHangUp() const override { return line_->WaitSeesHangUp(); }
+  bool InputHeld() const override { return line_->InputHeld(); }
 
  private:
   std::unique_ptr<CallerLine> line_;

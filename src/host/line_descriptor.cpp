@@ -110,6 +110,12 @@ class DescriptorLine : public CallerLine {
 
   int WaitDescriptor() const override { return in_.fd; }
 
+  // The kernel hangs a tty up when DCD goes, but not every serial driver
+  // reports the change.
+  bool WaitSeesHangUp() const override { return !in_.ttyMode.ReadsModemLines(); }
+
+  bool InputHeld() const override { return !heldInput_.empty(); }
+
  private:
   // The far side hung up and everything it sent before has been read.
   bool InputEnded() const {

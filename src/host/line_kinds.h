@@ -18,6 +18,8 @@ class TtyMode {
   // False once DCD is off on a device that reports modem lines and is not
   // set to ignore them (CLOCAL); always true otherwise.
   bool CarrierDetected() const;
+  // True when CarrierDetected reads DCD.
+  bool ReadsModemLines() const { return fd_ >= 0 && modemLines_; }
 
  private:
   int fd_ = -1;

@@ -41,7 +41,7 @@ void TtyMode::GiveBack() {
 }
 
 bool TtyMode::CarrierDetected() const {
-  if (fd_ < 0 || !modemLines_) return true;
+  if (!ReadsModemLines()) return true;
   int bits = 0;
   return ioctl(fd_, TIOCMGET, &bits) == 0 && (bits & TIOCM_CAR);
 }

@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "host/watch_protocol.h"
 
 namespace {
@@ -39,7 +42,8 @@ PublishedConsole::~PublishedConsole() {
 void PublishedConsole::Show(const ScreenModel& screen) {
   local_->Show(screen);
   if (watcher_ < 0 || (watcherShown_ && screen.Generation() == shownGeneration_)) return;
-  if (SendMessage(watcher_, ScreenMessage(screen))) {
+  screenOwed_ = !SendMessage(watcher_, ScreenMessage(screen));
+  if (!screenOwed_) {
     watcherShown_ = true;
     shownGeneration_ = screen.Generation();
     watcherTook_ = now_();
@@ -59,9 +63,19 @@ bool PublishedConsole::ReadKey(std::string& key) {
 int PublishedConsole::WaitDescriptors(pollfd* waiting) const {
   int count = 0;
   waiting[count++] = {listener_.socket, POLLIN, 0};
-  if (watcher_ >= 0) waiting[count++] = {watcher_, POLLIN, 0};
+  if (watcher_ >= 0)
+    waiting[count++] = {watcher_, static_cast<short>(POLLIN | (screenOwed_ ? POLLOUT : 0)), 0};
   for (const Client& client : clients_) waiting[count++] = {client.socket, POLLIN, 0};
   return count;
+}
+
+int PublishedConsole::WakeTimeout() const {
+  long long earliest = LLONG_MAX;  // when the first of them came or last took a screen
+  if (watcher_ >= 0 && screenOwed_) earliest = watcherTook_;
+  for (const Client& client : clients_) earliest = std::min(earliest, client.since);
+  if (earliest == LLONG_MAX) return -1;
+  long long left = earliest + kPatienceMilliseconds - now_();
+  return static_cast<int>(std::clamp<long long>(left, 0, kPatienceMilliseconds));
 }
 
 void PublishedConsole::Serve(const pollfd* ready, int count) {
@@ -150,6 +164,7 @@ void PublishedConsole::TakeWatcherKeys() {
 void PublishedConsole::DropWatcher() {
   close(watcher_);
   watcher_ = -1;
+  screenOwed_ = false;
 }
 
 NodeStatus PublishedConsole::Status() const {

@@ -44,8 +44,12 @@ class PublishedConsole : public SysopConsole {
   void Reclaim() override { local_->Reclaim(); }
 
   // The node's own descriptors for the input wait, written to `waiting`
-  // (room for kMaxWaitDescriptors); returns how many.
+  // (room for kMaxWaitDescriptors); returns how many. A screen the watcher
+  // had no room for ends the wait once it has.
   int WaitDescriptors(pollfd* waiting) const;
+  // Milliseconds until a client or the watcher runs out of patience, when
+  // the input wait must end to let it go; -1 while none is waited for.
+  int WakeTimeout() const;
   // After the wait: takes in new clients, answers them, takes the
   // watcher's keys and lets go of whoever hung up or kept silent.
   void Serve(const pollfd* ready, int count);
@@ -74,6 +78,7 @@ class PublishedConsole : public SysopConsole {
   std::vector<Client> clients_;
   int watcher_ = -1;
   bool watcherShown_ = false;  // the watcher has the screen of shownGeneration_
+  bool screenOwed_ = false;    // the last screen found no room at the watcher
   uint64_t shownGeneration_ = 0;
   long long watcherTook_ = 0;     // when the watcher last took a screen (or came)
   std::deque<std::string> keys_;  // from the watcher, not read yet

@@ -1,13 +1,21 @@
 #include "host/signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
 
 namespace {
 
 volatile std::sig_atomic_t hangupSignalled = 0;
+int wakeEnds[2] = {-1, -1};  // a pipe: read end, write end
 
-void NoteHangup(int) { hangupSignalled = 1; }
+void NoteHangup(int) {
+  hangupSignalled = 1;
+  WakeInputWait();
+}
 
 }  // namespace
 
@@ -29,4 +37,32 @@ void InstallSignalHandlers() {
 
 bool HangupSignalled() { return hangupSignalled != 0; }
 
-void ClearHangupSignal() { hangupSignalled = 0; }
+void ClearHangupSignal() {
+  hangupSignalled = 0;
+  DrainInputWake();
+}
+
+void WakeInputWait() {
+  int saved = errno;
+  if (wakeEnds[1] >= 0) (void)!write(wakeEnds[1], "", 1);
+  errno = saved;
+}
+
+// Made at the first wait, once the caller's line is open: a descriptor of
+// the door's own never takes a number the BBS may name for the line.
+int InputWakeDescriptor() {
+  if (wakeEnds[0] < 0) {
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
+    wakeEnds[0] = ends[0];
+    wakeEnds[1] = ends[1];
+  }
+  return wakeEnds[0];
+}
+
+void DrainInputWake() {
+  char drained[64];
+  if (wakeEnds[0] >= 0)
+    while (read(wakeEnds[0], drained, sizeof drained) > 0) {
+    }
+}

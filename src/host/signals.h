@@ -7,3 +7,10 @@
 void InstallSignalHandlers();
 bool HangupSignalled();
 void ClearHangupSignal();  // for tests
+
+// A signal that the door acts on ends the input wait even when it comes
+// just before the wait begins: its handler calls WakeInputWait, and the
+// wait watches InputWakeDescriptor (-1 when it cannot be made).
+void WakeInputWait();  // safe in a signal handler
+int InputWakeDescriptor();
+void DrainInputWake();

@@ -35,21 +35,28 @@ class SystemHost : public Host {
     return line;
   }
 
-  void WaitForInput(CallerLine* line, int milliseconds) override {
+  bool WaitForInput(CallerLine* line, int milliseconds) override {
     console_->Show(screen);
-    if (HangupSignalled()) return;
-    pollfd waiting[2 + PublishedConsole::kMaxWaitDescriptors];
+    if (HangupSignalled()) return false;
+    pollfd waiting[3 + PublishedConsole::kMaxWaitDescriptors];
     int count = 0;
-    if (line && line->WaitDescriptor() >= 0)
-      waiting[count++] = {line->WaitDescriptor(), POLLIN | POLLRDHUP, 0};
+    bool lineWaited = line && line->WaitDescriptor() >= 0;
+    if (lineWaited) waiting[count++] = {line->WaitDescriptor(), POLLIN | POLLRDHUP, 0};
     if (console_->WaitDescriptor() >= 0) waiting[count++] = {console_->WaitDescriptor(), POLLIN, 0};
+    int wake = count;
+    if (InputWakeDescriptor() >= 0) waiting[count++] = {InputWakeDescriptor(), POLLIN, 0};
     int nodeFirst = count;
     if (published_) count += published_->WaitDescriptors(waiting + count);
     int timeout = milliseconds > 0 ? milliseconds : 0;
-    int partialKey = console_->PartialKeyTimeout();
-    if (partialKey >= 0 && partialKey < timeout) timeout = partialKey;
-    poll(waiting, count, timeout);  // EINTR: a signal ends the wait early
+    for (int due : {console_->PartialKeyTimeout(), published_ ? published_->WakeTimeout() : -1})
+      if (due >= 0 && due < timeout) timeout = due;
+    // EINTR: a signal ends the wait early, and so does its wake-up byte if
+    // it came before the wait began.
+    int ready = poll(waiting, count, timeout);
+    if (ready > 0 && wake < nodeFirst && waiting[wake].revents) DrainInputWake();
     if (published_) published_->Serve(waiting + nodeFirst, count - nodeFirst);
+    return lineWaited && ready >= 0 &&
+           !(waiting[0].revents & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL));
   }
 
   bool RunShell(std::string& why) override { return RunSysopShell(*console_, why); }

@@ -41,6 +41,8 @@ class TelnetLine : public CallerLine {
 
   bool CarrierPresent() override { return line_->CarrierPresent(); }
   int WaitDescriptor() const override { return line_->WaitDescriptor(); }
+  bool WaitSeesHangUp() const override { return line_->WaitSeesHangUp(); }
+  bool InputHeld() const override { return line_->InputHeld(); }
 
  private:
   std::unique_ptr<CallerLine> line_;

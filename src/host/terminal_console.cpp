@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "host/signals.h"
+
 namespace {
 // The door draws on the terminal's alternate screen, so that the sysop's
 // own screen is kept as it was.
@@ -61,7 +63,10 @@ void RemoveRestoreHandlers() {
 volatile sig_atomic_t terminalResized = 0;
 struct sigaction previousResizeAction;
 
-void NoteResize(int) { terminalResized = 1; }
+void NoteResize(int) {
+  terminalResized = 1;
+  WakeInputWait();  // repainted at the wait's next look
+}
 
 void WatchResizes() {
   struct sigaction action {};

@@ -68,12 +68,13 @@ void DisplayText(std::string& text, int foreground, int background, int blink, i
   }
   if (door.localMode == 0) {
     if (beep != 0) sent += '\a';
-    SerialPort::SendString(sent);
+    SerialPort::QueueString(sent);
   }
 
   output.cursorColumn =
       static_cast<int16_t>(std::min(kLineWidth, output.cursorColumn + shownLength));
   if (newLine != 0) NewLine(1);
+  SerialPort::SendQueued();  // the text and its line end in one write
   CurrentHost().screen.SetAttribute(0x0F);
   output.rawEcho = 0;
 }

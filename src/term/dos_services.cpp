@@ -5,13 +5,19 @@
 
 #include "host/files.h"
 #include "host/host.h"
+#include "term/serial_port.h"
+
+int PauseMilliseconds(int seconds) {
+  constexpr double kTicksPerSecond = 18.2065;
+  if (seconds <= 0) return 0;
+  const double ticks = 18.0 * seconds;
+  return static_cast<int>(std::lround(ticks * 1000.0 / kTicksPerSecond));
+}
 
 void Pause(int seconds) {
-  constexpr double kTicksPerSecond = 18.2065;
   ShowLocalScreen();
-  if (seconds <= 0) return;
-  const double ticks = 18.0 * seconds;
-  CurrentHost().Time().Sleep(static_cast<int>(std::lround(ticks * 1000.0 / kTicksPerSecond)));
+  SerialPort::BeforeWaiting();
+  if (seconds > 0) CurrentHost().Time().Sleep(PauseMilliseconds(seconds));
 }
 
 namespace {

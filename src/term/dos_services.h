@@ -4,6 +4,8 @@
 #include <string>
 
 void Pause(int seconds);
+// How long Pause(seconds) waits: 18 ticks of the PC's clock a second.
+int PauseMilliseconds(int seconds);
 // name ends with a NUL; -1 when the file does not exist or the name is empty.
 int FileMissing(const std::string& name);
 // -1 when the file can be opened for reading, else 0 (also for "").

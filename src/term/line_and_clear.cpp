@@ -11,13 +11,15 @@ void WriteLocalConsole(const std::string& bytes) {
   if (door.screenDisplay == -1) CurrentHost().screen.WriteConsole(bytes);
 }
 
+// The caller's line ends go out with the text that follows, or when the
+// door next waits.
 void NewLine(int count) {
   if (count < 1) return;
   for (int i = 0; i < count; ++i) {
-    if (door.localMode == 0) SerialPort::SendString(CRLF);
+    if (door.localMode == 0) SerialPort::QueueString(CRLF);
     WriteLocalConsole(CRLF);
     if (++output.cursorRow > 23) {
-      if (door.localMode == 0 && input.lastInput != "\r") SerialPort::SendString(CRLF);
+      if (door.localMode == 0 && input.lastInput != "\r") SerialPort::QueueString(CRLF);
       output.cursorRow = 23;
     }
   }

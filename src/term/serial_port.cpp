@@ -1,6 +1,8 @@
 // The serial port operations on whatever caller line the host opened,
 // with the caller's character set layered on. Received bytes are taken
 // from the line in chunks and handed out one at a time from a small buffer.
+// What the port learns of the line holds until the door next waits: a
+// carrier found present, and a line read empty.
 #include "term/serial_port.h"
 
 #include <memory>
@@ -24,6 +26,10 @@ struct PortState {
   int number = 0;                          // the port the line belongs to
   unsigned char received[256];             // taken from the line, not yet read
   size_t next = 0, end = 0;
+  bool drained = false;                    // the last read left nothing on the line
+  bool carrierFound = false;               // present when last checked, since the last wait
+  bool waitSeesHangUp = true;              // the line's, asked when it opens
+  std::string queued;                      // for the next write
   void (*carrierLostHandler)() = nullptr;
   bool eventEnabled = false;
   bool eventRaised = false;
@@ -33,14 +39,33 @@ PortState port;
 
 size_t BufferedCount() { return port.end - port.next; }
 
-void FillReceiveBuffer() {
-  if (BufferedCount() > 0) return;
+void ReadLine() {
   port.next = 0;
   port.end = port.line->Read(port.received, sizeof port.received);
+  port.drained = port.end < sizeof port.received;
+}
+
+void FillReceiveBuffer() {
+  if (BufferedCount() > 0 || (port.drained && !port.line->InputHeld())) return;
+  ReadLine();
 }
 
 void RaiseCarrierEvent() {
   if (port.eventEnabled) port.eventRaised = true;
+}
+
+void ForgetLineState() {
+  port.drained = false;
+  port.carrierFound = false;
+}
+
+void Send(const std::string& text) {
+  if (SerialPort::CarrierMissing() || !port.line->Write(text.data(), text.size())) {
+    port.carrierFound = false;
+    RaiseCarrierEvent();
+    return;
+  }
+  MirrorCallerOutput(text);
 }
 
 }  // namespace
@@ -57,6 +82,7 @@ void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
       port.line = std::make_unique<CharacterSetLine>(std::move(opened));
     port.number = portNumber;
   }
+  port.waitSeesHangUp = !port.line || port.line->WaitSeesHangUp();
   if (useFossil == 1) {
     status = port.line ? kFossilReady : 0;
     return;
@@ -66,11 +92,19 @@ void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
 
 void SendString(const std::string& text) {
   if (!port.line) return;
-  if (CarrierMissing() || !port.line->Write(text.data(), text.size())) {
-    RaiseCarrierEvent();
-    return;
-  }
-  MirrorCallerOutput(text);
+  if (port.queued.empty()) return Send(text);
+  std::string whole = std::move(port.queued);
+  port.queued.clear();
+  whole += text;
+  Send(whole);
+}
+
+void QueueString(const std::string& text) {
+  if (port.line) port.queued += text;
+}
+
+void SendQueued() {
+  if (!port.queued.empty()) SendString({});
 }
 
 int CharAvailable() {
@@ -104,26 +138,35 @@ int PeekChar() {
 
 int CarrierMissing() {
   if (!port.line) return 0;
-  return HangupSignalled() || !port.line->CarrierPresent() ? -1 : 0;
+  if (HangupSignalled()) return -1;
+  if (!port.carrierFound) port.carrierFound = port.line->CarrierPresent();
+  return port.carrierFound ? 0 : -1;
 }
 
+// Reads for real, whatever the port knew: what came meanwhile goes too.
 void FlushInput() {
   if (!port.line) return;
+  for (int chunk = 0; chunk < kFlushChunks; ++chunk) {
+    ReadLine();
+    if (port.drained) break;
+  }
   port.next = port.end = 0;
-  for (int chunk = 0; chunk < kFlushChunks; ++chunk)
-    if (port.line->Read(port.received, sizeof port.received) < sizeof port.received) break;
 }
 
 void Close() {
+  SendQueued();
   port.line.reset();
   port.held.reset();
   port.next = port.end = 0;
   port.eventRaised = false;
+  ForgetLineState();
 }
 
 void Suspend() {
+  SendQueued();
   if (port.line) port.held = std::move(port.line);
   port.eventRaised = false;
+  ForgetLineState();
 }
 
 bool IsOpen() { return port.line != nullptr; }
@@ -142,6 +185,19 @@ void DispatchCarrierEvent() {
   if (port.carrierLostHandler) port.carrierLostHandler();
 }
 
-CallerLine* Line() { return port.line.get(); }
+// A wait that saw the line stay up checked the carrier as well as a look
+// would have, where a wait can see it go.
+void WaitForInput(int milliseconds) {
+  BeforeWaiting();
+  bool seenUp = CurrentHost().WaitForInput(port.line.get(), milliseconds);
+  port.carrierFound = seenUp && WaitSeesHangUp();
+}
+
+void BeforeWaiting() {
+  SendQueued();
+  ForgetLineState();
+}
+
+bool WaitSeesHangUp() { return !port.line || port.waitSeesHangUp; }
 
 }  // namespace SerialPort

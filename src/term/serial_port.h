@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "host/caller_line.h"
-
 namespace SerialPort {
 
 // status: with useFossil 1 it receives 0x1954 when the line opened, 0 when
@@ -13,7 +11,12 @@ namespace SerialPort {
 // opened throws DoorError 68.
 void Open(int port, int& status, int parity, int dataBits, int speed, int flow,
           int useFossil);
+// Sends what QueueString queued, then `text`, as one write.
 void SendString(const std::string& text);
+// Queues `text` to go out in front of the next SendString, or at the
+// latest when the door next waits.
+void QueueString(const std::string& text);
+void SendQueued();
 int CharAvailable();
 int ReadChar();
 // The next received character without taking it, 0 when none waits.
@@ -39,7 +42,16 @@ void EnableCarrierEvent(bool on);
 // Runs the handler once when the event was raised.
 void DispatchCarrierEvent();
 
-// The open line (null when closed), for the host's input wait.
-CallerLine* Line();
+// The door's wait for the caller and the sysop: what is queued goes out,
+// then the host waits on the open line (if any) and the keyboard until
+// input comes or `milliseconds` have passed.
+void WaitForInput(int milliseconds);
+// Before any wait or pause: what is queued goes out, and the carrier and
+// the line's input are looked at anew afterwards. The carrier is
+// otherwise checked once between two waits, and once a read has found the
+// line empty it is not read again until the door has waited.
+void BeforeWaiting();
+// False when the carrier may go without a wait seeing it (see CallerLine).
+bool WaitSeesHangUp();
 
 }  // namespace SerialPort

@@ -224,11 +224,13 @@ TEST_F(InputTest, SilentBackspaceLeavesBothScreensAlone) {
   EXPECT_FALSE(Sent("\b"));
 }
 
-TEST_F(InputTest, WaitsOncePerSecondAndNotWhileInputIsUnread) {
+// Nothing can change before the refresh at 10:00:30: one wait, and none
+// while the bytes that came are still unread.
+TEST_F(InputTest, WaitsUntilInputComesAndNotWhileItIsUnread) {
   host.After(10, [&] { host.line->incoming += "abc\r"; });
   EXPECT_EQ(ReadLine(), "abc");
   EXPECT_DOUBLE_EQ(SecondsPassed(), 10);
-  EXPECT_EQ(host.waits, 10);
+  EXPECT_EQ(host.waitedFor, std::vector<int>{30000});
 }
 
 TEST_F(InputTest, BytesThrownAwayDoNotMakeThePassWait) {

@@ -14,26 +14,31 @@
 #include "term/output_state.h"
 #include "term/serial_port.h"
 
+// The call as start-up leaves it, but for the line.
+inline void SetUpRemoteCall() {
+  door.dropFileType = 5;  // read only: nothing is written back
+  door.bbsName = "Test BBS";
+  door.doorName = "Prize Picker";
+  door.doorVersion = " v3.1";
+  door.userName = "JOHN DOE";
+  door.baudRate = "38400";
+  door.comPort = 1;
+  door.nodeNumber = 1;
+  door.screenDisplay = -1;
+  door.ansiDetected = -1;
+  door.ansiEnabled = -1;
+  door.keyboardTimeout = 240;
+  door.logonTime = "10:00";
+  door.logonMinute = 600;
+  door.doorStartMinute = 600;
+  door.entryMinutesLeft = 60;
+}
+
 class RemoteCallerTest : public DoorTest {
  protected:
   void SetUp() override {
     DoorTest::SetUp();
-    door.dropFileType = 5;  // read only: nothing is written back
-    door.bbsName = "Test BBS";
-    door.doorName = "Prize Picker";
-    door.doorVersion = " v3.1";
-    door.userName = "JOHN DOE";
-    door.baudRate = "38400";
-    door.comPort = 1;
-    door.nodeNumber = 1;
-    door.screenDisplay = -1;
-    door.ansiDetected = -1;
-    door.ansiEnabled = -1;
-    door.keyboardTimeout = 240;
-    door.logonTime = "10:00";
-    door.logonMinute = 600;
-    door.doorStartMinute = 600;
-    door.entryMinutesLeft = 60;
+    SetUpRemoteCall();
     OpenLine();
     ShowStatusLine();
     host.line->sent.clear();

@@ -89,24 +89,15 @@ TEST_F(SupervisionTest, IdleSecondsCountAcrossMidnight) {
 // the same line serves on, in either mode, even one that could not be
 // opened again.
 TEST_F(SupervisionTest, LongSilenceResetsThePortInTwoWindowsKeepingTheLine) {
-  const auto fire = host.clock.onAdvance;
   for (int16_t fossil : {0, 1}) {
     SCOPED_TRACE(fossil);
     OpenLine();
     doorCore.useFossil = fossil;
     doorCore.fossilStatus = 0x1954;
     host.clock.Set(2026, 12, 21, 10, 0, 0);
+    host.clock.pauses.clear();
     std::string screenBefore;
     for (int row = 1; row <= 23; ++row) screenBefore += ScreenRow(row);
-    // Where the clock jumps by a two-second pause; the input waits move it
-    // a second at most.
-    std::vector<double> resets;
-    long long previousElapsed = 0;
-    host.clock.onAdvance = [&](long long elapsed) {
-      if (elapsed - previousElapsed > 1500) resets.push_back(previousElapsed / 1000.0);
-      previousElapsed = elapsed;
-      fire(elapsed);
-    };
     int opensBefore = host.line->opens, closesBefore = host.line->closes;
     host.After(1, [&] { host.line->openFails = true; });
     std::string screenAfter;
@@ -115,14 +106,15 @@ TEST_F(SupervisionTest, LongSilenceResetsThePortInTwoWindowsKeepingTheLine) {
       host.line->incoming += "still here\r";
     });
     EXPECT_EQ(ReadLine(), "still here");
-    EXPECT_EQ(resets, (std::vector<double>{50, 52, 54, 110, 112, 114}));
+    std::vector<FakeClock::Pause> resets;  // each a two-second pause
+    for (int second : {50, 52, 54, 110, 112, 114}) resets.push_back({second * 1000, 1977});
+    EXPECT_EQ(host.clock.pauses, resets);
     EXPECT_EQ(host.line->opens, opensBefore);
     EXPECT_EQ(host.line->closes, closesBefore);
     EXPECT_EQ(screenAfter, screenBefore);
     host.line->sent.clear();
     DisplayText("on", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_TRUE(Sent("on"));
-    host.clock.onAdvance = fire;
     host.line->openFails = false;
   }
 }

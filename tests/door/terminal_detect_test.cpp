@@ -1,8 +1,12 @@
+#include <vector>
+
+#include "door/supervision.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
 #include "game/count_of.h"
 #include "support/door_test.h"
 #include "support/scoped_environment.h"
+#include "term/dos_services.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
 
@@ -33,18 +37,20 @@ class TerminalDetectTest : public DoorTest {
   }
 };
 
-TEST_F(TerminalDetectTest, AnsiTerminalAnswersTheFirstQuery) {
+TEST_F(TerminalDetectTest, AnsiTerminalAnswersTheFirstQueryAndNoTimeIsLost) {
   OpenLine();
   host.line->incoming = "typed early";
   DetectTerminal();
   EXPECT_EQ(door.ansiDetected, -1);
   EXPECT_EQ(Queries(), 1u);
-  EXPECT_EQ(host.line->incoming, "");  // the rest of the answer is thrown away
+  EXPECT_EQ(host.line->incoming, "");
   EXPECT_EQ(SerialPort::CharAvailable(), 0);
-  EXPECT_NEAR(host.clock.Elapsed(), 2000, 50);
+  EXPECT_EQ(host.clock.Elapsed(), 0);  // the answer was in at once
 }
 
-TEST_F(TerminalDetectTest, SilentTerminalCostsFourSecondsAndKeepsTheDropFilesValue) {
+// Each try waits as long as a two-second pause (36 ticks) for an answer
+// that never comes.
+TEST_F(TerminalDetectTest, SilentTerminalCostsTwoPausesAndKeepsTheDropFilesValue) {
   for (int16_t before : {0, -1}) {
     host.clock.Set(2026, 12, 21, 10, 0, 0);
     host.line->sent.clear();
@@ -53,30 +59,65 @@ TEST_F(TerminalDetectTest, SilentTerminalCostsFourSecondsAndKeepsTheDropFilesVal
     OpenLine();
     DetectTerminal();
     EXPECT_EQ(door.ansiDetected, before);
-    EXPECT_EQ(Queries(), 2u);
-    EXPECT_EQ(CountOf(host.line->sent, kProbe), 0u);  // no answer, no probe
-    EXPECT_NEAR(host.clock.Elapsed(), 4000, 100);
+    EXPECT_EQ(host.line->sent, "\x1b[6n\x1b[6n");  // no answer, no probe
+    EXPECT_EQ(host.clock.Elapsed(), 2 * PauseMilliseconds(2));
     EXPECT_EQ(CornerSent(), "\xc9");
     SerialPort::Close();
   }
 }
 
-TEST_F(TerminalDetectTest, LateAnswerIsCaughtByTheSecondTry) {
+// The wait ends when the answer is complete, not at its first byte: the
+// rest of it never reaches the next input, what comes after it does.
+TEST_F(TerminalDetectTest, WaitEndsWhenTheAnswerIsIn) {
+  struct Arrival {
+    double at;  // seconds after the first query
+    const char* bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Arrival> arrivals;
+    size_t queries;
+    long long elapsed;
+  } cases[] = {
+      {"answer in parts", {{0.3, "\x1b["}, {0.5, "24;80"}, {0.7, "R"}}, 1, 700},
+      {"a caller's \"[\" at once", {{1, "x[y"}}, 1, 1000},
+      {"a report cut short, after the whole wait", {{0.2, "\x1b[24\r"}}, 1, PauseMilliseconds(2)},
+      {"a late answer in the second try", {{2.5, "\x1b[24;80R"}}, 2, 2500},
+  };
+  ScopedEnvironment setting("DOOR_CHARSET", "cp437");
   host.line->answersAnsi = false;
-  OpenLine();
-  host.After(2.5, [this] { host.line->incoming += "\x1b[24;80R"; });
-  DetectTerminal();
-  EXPECT_EQ(door.ansiDetected, -1);
-  EXPECT_EQ(Queries(), 2u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.clock.Set(2026, 12, 21, 10, 0, 0);
+    host.line->sent.clear();
+    door.ansiDetected = 0;
+    OpenLine();
+    for (const Arrival& arrival : c.arrivals)
+      host.After(arrival.at, [this, bytes = arrival.bytes] { host.line->incoming += bytes; });
+    host.After(3, [this] { host.line->incoming += "g"; });
+    DetectTerminal();
+    EXPECT_EQ(door.ansiDetected, -1);
+    EXPECT_EQ(Queries(), c.queries);
+    EXPECT_EQ(host.clock.Elapsed(), c.elapsed);
+    SerialPort::WaitForInput(5000);
+    EXPECT_EQ(SerialPort::ReadChar(), 'g');
+    EXPECT_EQ(SerialPort::ReadChar(), 0);
+    SerialPort::Close();
+  }
 }
 
-TEST_F(TerminalDetectTest, CallerTypingABracketCountsAsAnsi) {
+TEST_F(TerminalDetectTest, CallerWhoHangsUpEndsTheWaitAsCarrierLoss) {
+  door.dropFileType = 5;  // nothing to write back
+  door.screenDisplay = -1;
   host.line->answersAnsi = false;
   OpenLine();
-  host.After(1, [this] { host.line->incoming += "x[y"; });
-  DetectTerminal();
-  EXPECT_EQ(door.ansiDetected, -1);
+  SerialPort::SetCarrierLostHandler(&CarrierLost);
+  SerialPort::EnableCarrierEvent(true);
+  host.After(0.5, [this] { host.line->carrier = false; });
+  EXPECT_EQ(RunUntilEnd([] { DetectTerminal(); }), 0);
+  EXPECT_NE(ScreenRow(10).find("Carrier lost"), std::string::npos);
   EXPECT_EQ(Queries(), 1u);
+  EXPECT_EQ(host.clock.Elapsed(), 500);
 }
 
 TEST_F(TerminalDetectTest, LocalRunIsAlwaysAnsi) {
@@ -119,7 +160,7 @@ TEST_F(TerminalDetectTest, CharacterSetFollowsTheSettingOrTheProbe) {
         EXPECT_EQ(host.line->terminal.At(1, 2).character, ' ');
         EXPECT_EQ(host.line->terminal.CursorColumn(), 1);
       }
-      EXPECT_NEAR(host.clock.Elapsed(), 2000, 50);  // the answer came at once
+      EXPECT_EQ(host.clock.Elapsed(), 0);  // both answers came at once
       EXPECT_EQ(CornerSent(), c.corner);
       SerialPort::Close();
     }
@@ -134,7 +175,7 @@ TEST_F(TerminalDetectTest, ProbeWithoutAnAnswerWithinASecondMeansSingleByte) {
   DetectTerminal();
   EXPECT_EQ(door.ansiDetected, -1);
   EXPECT_EQ(CountOf(host.line->sent, kProbe), 1u);
-  EXPECT_NEAR(host.clock.Elapsed(), 3000, 100);
+  EXPECT_EQ(host.clock.Elapsed(), 2000);  // the answer at 1 s, then a second for the probe's
   EXPECT_EQ(CornerSent(), "\xc9");
 }
 

@@ -62,6 +62,7 @@ TEST_F(GameFlowTest, CallerLosesAfterThreeTriesWithTheHistoryShown) {
   EXPECT_EQ(PlayRecords(), 1);
   EXPECT_EQ(ReadFile(kNumbersFile), "500,500,500,500\r\n");
   EXPECT_FALSE(FileThere(kWinnerFile));
+  EXPECT_EQ(host.line->loneLineEnds, 0);  // every line end went with a text
 }
 
 TEST_F(GameFlowTest, EntriesWithoutANumberAreAskedAgainAndNumbersConverted) {
@@ -180,10 +181,15 @@ TEST_F(GameFlowTest, ScreensShowTheirTextsInPlaceAndColour) {
 
 TEST_F(GameFlowTest, CallerWithoutAnsiIsRefusedAndNotRecorded) {
   host.line->answersAnsi = false;
-  host.Then([&] { ExpectShown({{5, 5, "Sorry....You need ANSI to use this door!", 0x0f}}); });
-  Types({"\r"});
+  // After the two unanswered queries the refusal waits for ENTER.
+  bool refused = false;
+  host.After(5, [&] {
+    ExpectShown({{5, 5, "Sorry....You need ANSI to use this door!", 0x0f}});
+    refused = true;
+    host.line->incoming += "\r";
+  });
   EXPECT_EQ(Run(), 0);
-  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_TRUE(refused);
   EXPECT_FALSE(FileThere(kPlayerFile));
 }
 

@@ -50,10 +50,11 @@ class PtyLineHost : public FakeHost {
     return TakeDescriptors(in_, out_, why);
   }
 
-  void WaitForInput(CallerLine* line, int milliseconds) override {
+  // The pty's carrier is for the door to find out.
+  bool WaitForInput(CallerLine* line, int milliseconds) override {
     TakeOutput();
-    if (SlaveReadable(0)) return;
-    FakeHost::WaitForInput(line, milliseconds);
+    if (!SlaveReadable(0)) FakeHost::WaitForInput(line, milliseconds);
+    return false;
   }
 
   // The caller types: the bytes reach the door's side before it looks.

@@ -128,11 +128,13 @@ TEST_F(PtyLineTest, OutputHeldBackByXoffKeepsTakingInputAndResumesOnXon) {
   EXPECT_TRUE(written.get());
   EXPECT_EQ(ReadFromFarSide(master, output.size()), output);
   // Taken in already: there for Read without waiting for the descriptor.
+  EXPECT_TRUE(line->InputHeld());
   std::string got;
   unsigned char buffer[512];
   while (size_t count = line->Read(buffer, sizeof buffer))
     got.append(reinterpret_cast<char*>(buffer), count);
   EXPECT_EQ(got, typed);
+  EXPECT_FALSE(line->InputHeld());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -259,6 +260,14 @@ TEST_F(PublishedNodeTest, WatcherThatStopsReadingIsDroppedNotWaitedFor) {
     now += 10;
   }
   EXPECT_TRUE(AskStatus().watched);
+  // The screen it had no room for: the wait ends once it has, or when its
+  // patience runs out.
+  pollfd waiting[PublishedConsole::kMaxWaitDescriptors];
+  int count = node->WaitDescriptors(waiting);
+  EXPECT_TRUE(std::any_of(waiting, waiting + count, [&](const pollfd& descriptor) {
+    return descriptor.events & POLLOUT;
+  }));
+  EXPECT_GE(node->WakeTimeout(), 0);
   std::string message;
   ScreenSnapshot snapshot;
   while (ReceiveMessage(watcher, message) == Receipt::kMessage) ++sent;
@@ -270,6 +279,7 @@ TEST_F(PublishedNodeTest, WatcherThatStopsReadingIsDroppedNotWaitedFor) {
   ASSERT_EQ(ReceiveMessage(watcher, message), Receipt::kMessage);
   ASSERT_TRUE(ReadScreenMessage(message, snapshot));
   EXPECT_EQ(snapshot.cells[0] & 0xff, 'a' + 99 % 26);
+  EXPECT_EQ(node->WakeTimeout(), -1);
 
   for (int change = 0; change < 100; ++change) {
     screen.PutCell(1, 2, 'a' + change % 26, 0x07);
@@ -298,17 +308,22 @@ TEST_F(PublishedNodeTest, WatcherIsToldWhyTheRunEnded) {
   EXPECT_EQ(AwaitMessage(watcher, message, 1000), Receipt::kClosed);
 }
 
+// The input wait ends when its patience runs out, and only then.
 TEST_F(PublishedNodeTest, ClientThatSaysNothingIsLetGo) {
   Publish();
+  EXPECT_EQ(node->WakeTimeout(), -1);
   int silent = Connect();
   Wait();
+  EXPECT_EQ(node->WakeTimeout(), PublishedConsole::kPatienceMilliseconds);
   now += PublishedConsole::kPatienceMilliseconds - 1;
   Wait();
+  EXPECT_EQ(node->WakeTimeout(), 1);
   std::string message;
   EXPECT_EQ(ReceiveMessage(silent, message), Receipt::kNothing);
   now += 1;
   Wait();
   EXPECT_EQ(ReceiveMessage(silent, message), Receipt::kClosed);
+  EXPECT_EQ(node->WakeTimeout(), -1);
 }
 
 // With the folder and socket opened up to everyone, the node's own check of

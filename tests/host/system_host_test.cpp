@@ -42,10 +42,11 @@ class SystemWaitTest : public ::testing::Test {
   }
   long long TimedWait(int milliseconds) {
     auto start = Clock::now();
-    host->WaitForInput(line.get(), milliseconds);
+    seenUp = host->WaitForInput(line.get(), milliseconds);
     return MillisecondsSince(start);
   }
 
+  bool seenUp = false;  // what the last wait said of the line
   int ends[2];  // the door's line, the caller
   int keys[2];  // the sysop console's keyboard
   FakeConsole* console = nullptr;
@@ -58,11 +59,13 @@ TEST_F(SystemWaitTest, ShowsTheScreenThenWaitsTheTimeoutWhenIdle) {
   EXPECT_EQ(console->shows, 1);
   EXPECT_GE(waited, 55);
   EXPECT_LT(waited, 1000);
+  EXPECT_TRUE(seenUp);
 }
 
 TEST_F(SystemWaitTest, ReturnsAtOnceForACallerByteOrAKey) {
   ASSERT_EQ(write(ends[1], "x", 1), 1);
   EXPECT_LT(TimedWait(5000), 200);
+  EXPECT_TRUE(seenUp);
   char byte;
   ASSERT_EQ(read(ends[0], &byte, 1), 1);
 
@@ -79,6 +82,16 @@ TEST_F(SystemWaitTest, WakesForAPartialKeyOrWhenTheCallerHangsUp) {
   console->partialKeyTimeout = -1;
   shutdown(ends[1], SHUT_WR);
   EXPECT_LT(TimedWait(5000), 200);
+  EXPECT_FALSE(seenUp);
+}
+
+// The wake-up of a signal that came just before the wait began ends it,
+// once.
+TEST_F(SystemWaitTest, WakeUpBeforeTheWaitEndsItOnce) {
+  ASSERT_GE(InputWakeDescriptor(), 0);
+  WakeInputWait();
+  EXPECT_LT(TimedWait(5000), 200);
+  EXPECT_GE(TimedWait(60), 55);
 }
 
 TEST_F(SystemWaitTest, HangupSignalWakesTheWait) {
@@ -93,6 +106,7 @@ TEST_F(SystemWaitTest, HangupSignalWakesTheWait) {
   EXPECT_TRUE(HangupSignalled());
   EXPECT_LT(waited, 1000);
   EXPECT_LT(TimedWait(5000), 200) << "a signalled hang-up must not wait again";
+  EXPECT_FALSE(seenUp);
 }
 
 TEST(SystemConsoleChoiceTest, CallerOnStandardIoTakesTheTerminal) {

@@ -1,5 +1,6 @@
 #include "support/fake_host.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@ class FakeLine : public CallerLine {
   ~FakeLine() override { ++state_->closes; }
 
   size_t Read(unsigned char* buffer, size_t size) override {
+    ++state_->reads;
     size_t count = std::min(size, state_->incoming.size());
     state_->incoming.copy(reinterpret_cast<char*>(buffer), count);
     state_->incoming.erase(0, count);
@@ -23,6 +25,7 @@ class FakeLine : public CallerLine {
     std::string text(data, size);
     state_->sent += text;
     ++state_->writes;
+    if (text == "\r\n") ++state_->loneLineEnds;
     const std::string query = "\x1b[6n";
     TerminalEmulator& terminal = state_->terminal;
     size_t shown = 0;
@@ -36,8 +39,13 @@ class FakeLine : public CallerLine {
     terminal.Feed(std::string_view(text).substr(shown));
     return true;
   }
-  bool CarrierPresent() override { return state_->carrier; }
+  bool CarrierPresent() override {
+    ++state_->carrierChecks;
+    return state_->carrier;
+  }
   int WaitDescriptor() const override { return -1; }
+  bool InputHeld() const override { return state_->inputHeld; }
+  bool WaitSeesHangUp() const override { return state_->waitSeesHangUp; }
 
  private:
   std::shared_ptr<FakeLineState> state_;
@@ -54,7 +62,10 @@ ClockReading FakeClock::Now() {
           parts.tm_min,         parts.tm_sec,     static_cast<int>(now % 1000)};
 }
 
-void FakeClock::Sleep(int milliseconds) { Advance(milliseconds); }
+void FakeClock::Sleep(int milliseconds) {
+  pauses.push_back({elapsed_, milliseconds});
+  Advance(milliseconds);
+}
 
 void FakeClock::Set(int year, int month, int day, int hour, int minute, int second) {
   std::tm parts{};
@@ -100,8 +111,14 @@ bool FakeHost::InputPending(const CallerLine* openLine) const {
   return (openLine != nullptr && !line->incoming.empty()) || !console.keys.empty();
 }
 
-void FakeHost::WaitForInput(CallerLine* openLine, int milliseconds) {
+bool FakeHost::WaitForInput(CallerLine* openLine, int milliseconds) {
+  Wait(openLine, milliseconds);
+  return openLine != nullptr && line->carrier;
+}
+
+void FakeHost::Wait(CallerLine* openLine, int milliseconds) {
   ++waits;
+  waitedFor.push_back(milliseconds);
   if (InputPending(openLine)) {
     if (++busyReturns_ > 1000000)
       throw std::runtime_error("fake host: the door waits with input unread, over and over");
@@ -118,7 +135,10 @@ void FakeHost::WaitForInput(CallerLine* openLine, int milliseconds) {
   if (idleSince_ < 0) idleSince_ = clock.Elapsed();
   if (clock.Elapsed() - idleSince_ > maxIdleMilliseconds)
     throw std::runtime_error("fake host: the door waits and nothing is scripted");
-  clock.Advance(milliseconds > 0 ? milliseconds : 1);
+  long long wait = milliseconds > 0 ? milliseconds : 1;
+  if (wakeEverySecond) wait = std::min<long long>(wait, 1000 - clock.Now().millisecond);
+  for (const Timed& step : timed_) wait = std::min(wait, step.at - clock.Elapsed());
+  clock.Advance(std::max(wait, 1LL));
 }
 
 bool FakeHost::RunShell(std::string& why) {

@@ -15,6 +15,7 @@
 class FakeClock : public Clock {
  public:
   ClockReading Now() override;
+  // A pause: the clock moves on, and the pause is noted in `pauses`.
   void Sleep(int milliseconds) override;
 
   void Set(int year, int month, int day, int hour, int minute, int second);
@@ -23,6 +24,12 @@ class FakeClock : public Clock {
   long long Elapsed() const { return elapsed_; }  // milliseconds moved since Set
 
   std::function<void(long long)> onAdvance;  // the host's timed steps
+  struct Pause {
+    long long at;  // Elapsed() when it began
+    int milliseconds;
+    bool operator==(const Pause&) const = default;
+  };
+  std::vector<Pause> pauses;
 
  private:
   long long start_ = 0;   // milliseconds since 1970 at Set, local time as UTC
@@ -42,6 +49,11 @@ struct FakeLineState {
   int opens = 0;
   int closes = 0;
   int writes = 0;
+  int loneLineEnds = 0;  // writes of CR LF and nothing else
+  int reads = 0;           // calls of Read
+  int carrierChecks = 0;   // calls of CarrierPresent
+  bool inputHeld = false;  // what InputHeld says
+  bool waitSeesHangUp = true;
 };
 
 class FakeConsole : public SysopConsole {
@@ -68,7 +80,8 @@ class FakeHost : public Host {
   Clock& Time() override { return clock; }
   SysopConsole& Console() override { return console; }
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override;
-  void WaitForInput(CallerLine* line, int milliseconds) override;
+  // Sees the caller's carrier as it is when the wait ends.
+  bool WaitForInput(CallerLine* line, int milliseconds) override;
   bool RunShell(std::string& why) override;
   void Notice(const std::string& text) override { notices.push_back(text); }
   int DosMajorVersion() override { return dosMajor; }
@@ -80,6 +93,8 @@ class FakeHost : public Host {
   // Script steps, taken one at a time whenever the door waits with no
   // input unread: the caller sends bytes, the sysop presses a key (a PC key
   // string, see the Key constants), the caller hangs up, or any action.
+  // Without one, a wait moves the clock on as long as the door asked, or
+  // until the next timed step (After), which ends it as input would.
   void CallerTypes(const std::string& bytes);
   void SysopPresses(const std::string& key);
   void CallerHangsUp();
@@ -88,6 +103,10 @@ class FakeHost : public Host {
   void After(double secondsFromNow, std::function<void()> action);
   bool ScriptDone() const { return script_.empty(); }
   int waits = 0;  // calls of WaitForInput
+  std::vector<int> waitedFor;  // the milliseconds each wait was asked for
+  // Ends every wait by the next whole second at the latest, as a door
+  // that passed its input loop once a second did.
+  bool wakeEverySecond = false;
 
   FakeClock clock;
   FakeConsole console;
@@ -107,6 +126,7 @@ class FakeHost : public Host {
 
  private:
   bool InputPending(const CallerLine* openLine) const;
+  void Wait(CallerLine* openLine, int milliseconds);
   void FireTimed(long long elapsed);
 
   std::deque<std::function<void()>> script_;

@@ -1,6 +1,9 @@
 #include "term/display.h"
 
+#include <functional>
 #include <vector>
+
+#include "term/dos_services.h"
 
 #include "door/input_state.h"
 #include "term_fixture.h"
@@ -169,8 +172,60 @@ TEST_F(DisplayTextTest, LocalRunAndLocalDisplaySwitches) {
 TEST_F(DisplayTextTest, NewLineAfterTextEndsTheLine) {
   DisplayText("line", 7, 0, 0, 0, 4, 10, 1, 0, 0, 0);
   EXPECT_EQ(Sent(), Esc("$[4;10f$[0;37;40mline$[0m\r\n"));
+  EXPECT_EQ(host.line->writes, 1);
   EXPECT_EQ(output.cursorRow, 5);
   EXPECT_EQ(output.cursorColumn, 1);
+}
+
+// A line end goes out with its text, or with the next text; only a door
+// that waits right after a line end sends it alone.
+TEST_F(DisplayTextTest, LineEndsShareTheWriteOfAText) {
+  const std::string text = Esc("$[5;1f$[0;37;40mx$[0m");
+  struct Case {
+    const char* name;
+    std::function<void()> output;
+    std::string sent;
+    int writes, loneLineEnds;
+  } cases[] = {
+      {"text with its line end",
+       [] { DisplayText("x", 7, 0, 0, 0, 5, 1, 1, 0, 0, 0); },
+       text + "\r\n", 1, 0},
+      {"line ends, then a text",
+       [] {
+         NewLine(2);
+         DisplayText("x", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+       },
+       "\r\n\r\n" + text, 1, 0},
+      {"line ends past row 23, then a clear",
+       [] {
+         output.cursorRow = 23;
+         NewLine(1);
+         ClearScreen(0);
+       },
+       Esc("\r\n\r\n$[1;37;40m$[2J$[H"), 1, 0},
+      {"a line end, then a wait",
+       [] {
+         DisplayText("x", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+         NewLine(1);
+         SerialPort::WaitForInput(10);
+       },
+       text + "\r\n", 2, 1},
+      {"a line end, then a pause",
+       [] {
+         NewLine(1);
+         Pause(1);
+       },
+       "\r\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetSent();
+    int writes = host.line->writes, loneLineEnds = host.line->loneLineEnds;
+    c.output();
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(host.line->writes - writes, c.writes);
+    EXPECT_EQ(host.line->loneLineEnds - loneLineEnds, c.loneLineEnds);
+  }
 }
 
 class NewLineTest : public TermTest {};
@@ -187,6 +242,7 @@ TEST_F(NewLineTest, PastRow23SendsAFurtherLineEndUnlessLastInputWasLoneCr) {
     output.cursorRow = 22;
     output.cursorColumn = 9;
     NewLine(2);
+    SerialPort::SendQueued();
     std::string expected;
     for (int i = 0; i < c.lineEnds; ++i) expected += "\r\n";
     EXPECT_EQ(Sent(), expected);

@@ -55,7 +55,7 @@ TEST_F(SerialPortTest, ClosedPortDoesNothingAndReportsNoCarrierLoss) {
   EXPECT_EQ(handlerRuns, 0);
   EXPECT_EQ(host.line->opens, 0);
   EXPECT_EQ(host.line->incoming, "x");
-  EXPECT_EQ(SerialPort::Line(), nullptr);
+  EXPECT_FALSE(SerialPort::IsOpen());
 }
 
 TEST_F(SerialPortTest, FossilStatusTellsWhetherTheLineOpened) {
@@ -122,8 +122,71 @@ TEST_F(SerialPortTest, FlushInputDiscardsBufferedAndWaitingBytes) {
   SerialPort::FlushInput();
   EXPECT_EQ(SerialPort::ReadChar(), 0);
   EXPECT_EQ(host.line->incoming, "");
-  host.line->incoming = "[";
+  host.line->incoming = "[";  // seen once the door waits
+  SerialPort::WaitForInput(1000);
   EXPECT_EQ(SerialPort::ReadChar(), '[');
+}
+
+// Bytes that come after a read found the line empty are read once the door
+// has waited for them; input the line holds is read at once.
+TEST_F(SerialPortTest, LineFoundEmptyIsReadAgainAfterAWait) {
+  OpenDirect();
+  host.line->incoming = "a";
+  EXPECT_EQ(SerialPort::ReadChar(), 'a');
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
+  int reads = host.line->reads;
+  host.line->incoming = "b";
+  EXPECT_EQ(SerialPort::ReadChar(), 0);
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+  EXPECT_EQ(host.line->reads, reads);
+  SerialPort::WaitForInput(1000);
+  EXPECT_EQ(SerialPort::ReadChar(), 'b');
+
+  host.line->incoming = "c";
+  host.line->inputHeld = true;
+  EXPECT_EQ(SerialPort::ReadChar(), 'c');
+}
+
+// Between two waits the carrier is looked at once; a wait that saw the
+// line up counts as a look, a pause does not.
+TEST_F(SerialPortTest, CarrierIsLookedAtOncePerBurst) {
+  OpenDirect();
+  const int& checks = host.line->carrierChecks;
+  for (int i = 0; i < 3; ++i) SerialPort::SendString("burst");
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+  EXPECT_EQ(checks, 1);
+  SerialPort::WaitForInput(10);
+  SerialPort::SendString("echo");
+  EXPECT_EQ(SerialPort::CarrierMissing(), 0);
+  EXPECT_EQ(checks, 1);
+  SerialPort::BeforeWaiting();
+  SerialPort::SendString("after a pause");
+  SerialPort::SendString("and more");
+  EXPECT_EQ(checks, 2);
+  // A write that fails is a carrier found missing at once.
+  host.line->carrier = false;
+  SerialPort::SendString("lost");
+  EXPECT_NE(SerialPort::CarrierMissing(), 0);
+  SerialPort::DispatchCarrierEvent();
+  EXPECT_EQ(handlerRuns, 1);
+  EXPECT_EQ(host.line->sent, "burstburstburstechoafter a pauseand more");
+}
+
+// After a wait that saw the caller go, or on a line whose carrier no wait
+// sees (DCD), the carrier is asked for.
+TEST_F(SerialPortTest, WaitIsNoLookWhenItSawAHangUpOrCannotSeeOne) {
+  host.line->waitSeesHangUp = false;
+  OpenDirect();
+  SerialPort::WaitForInput(1000);
+  EXPECT_EQ(SerialPort::CarrierMissing(), 0);
+  EXPECT_EQ(host.line->carrierChecks, 1);
+  SerialPort::Close();
+  host.line->waitSeesHangUp = true;
+  OpenDirect();
+  host.CallerHangsUp();
+  SerialPort::WaitForInput(1000);
+  EXPECT_NE(SerialPort::CarrierMissing(), 0);
+  EXPECT_EQ(host.line->carrierChecks, 2);
 }
 
 TEST_F(SerialPortTest, MissingCarrierStopsSendingAndRaisesTheEventOnce) {
@@ -173,7 +236,7 @@ TEST_F(SerialPortTest, OpenWorksAgainAfterClose) {
   EXPECT_EQ(host.line->sent, "onetwo");
   EXPECT_EQ(host.line->opens, 2);
   EXPECT_EQ(host.line->closes, 1);
-  EXPECT_NE(SerialPort::Line(), nullptr);
+  EXPECT_TRUE(SerialPort::IsOpen());
 }
 
 // The port reset's close: the same line comes back on the next Open of the
