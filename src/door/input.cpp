@@ -17,6 +17,7 @@
 #include "dropfile/door_context.h"
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "host/signals.h"
 #include "term/display.h"
 #include "term/output_state.h"
@@ -24,11 +25,6 @@
 #include "term/serial_port.h"
 
 namespace {
-
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kDelete = 127;
 
 // The screen lines an input has filled so far, each with its last blank.
 struct WrappedLines {
@@ -44,7 +40,7 @@ void EraseEchoedCell() {
     --output.cursorColumn;
   } else if (output.cursorRow > 1) {
     --output.cursorRow;
-    output.cursorColumn = 80;
+    output.cursorColumn = kScreenColumns;
   }
   if (door.screenDisplay == -1) {
     int row = 0, column = 0;
@@ -104,7 +100,7 @@ void SkipKeySequence() {
 // is taken whole and leaves only its ESC, which inputs ignore.
 int ReadCallerKey() {
   int received = SerialPort::ReadChar();
-  if (received == kDelete) return kBackspace;
+  if (received == kRubout) return kBackspace;
   if (received == kEscape) SkipKeySequence();
   return received;
 }
@@ -219,7 +215,8 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
           }
           input.lastInput += typed;
           // A silent input never shows its text, so it is not wrapped either.
-          if (echo == 1 && output.cursorColumn >= 80) WrapAtLastBlank(wrapped, echoFg, echoBg);
+          if (echo == 1 && output.cursorColumn >= kScreenColumns)
+            WrapAtLastBlank(wrapped, echoFg, echoBg);
           length = input.lastInput.size() + wrapped.totalLength;
           if (maxLength > 0 && static_cast<int>(length) >= maxLength && returnWhenFull == 1)
             break;

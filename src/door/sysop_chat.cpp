@@ -10,6 +10,7 @@
 #include "dropfile/door_context.h"
 #include "host/clock.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/prompts.h"
@@ -36,7 +37,7 @@ void SysopChat() {
   door.screenDisplay = -1;
   auto saved = std::make_unique<InterruptedScreen>();
   SaveInterruptedScreen(*saved, screenDisplay == -1);
-  ClearScreen(0);
+  ClearScreen(kBlack);
   int startMinute = ShowChatTime("Sysop CHAT active at ");
   input.chatActive = 1;
   output.cursorRow = 3;
@@ -60,7 +61,7 @@ void SysopChat() {
   door.screenDisplay = screenDisplay;
   if (screenDisplay == 0) {
     ScreenModel& screen = CurrentHost().screen;
-    screen.SetAttribute(0x07);
+    screen.SetAttribute(kLightGreyOnBlack);
     screen.SetTextArea(1, ScreenModel::kRows);
     screen.ClearTextArea();
   }

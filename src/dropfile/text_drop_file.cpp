@@ -44,7 +44,7 @@ void ReadingDropFile(const std::string& dosPath, int missingLocation,
 void MissingDropFile(int location, const std::string& reason) {
   ClearLocalScreen();
   PrintLocal("\a");
-  WriteLocalAt(19, 20, "Error reading System File!!", 0x0C);
+  WriteLocalAt(19, 20, "Error reading System File!!", kLightRedOnBlack);
   ShowReason(reason);
   Pause(4);
   ReportError(location, kFileNotFound, reason);

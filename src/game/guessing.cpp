@@ -4,13 +4,11 @@
 #include "door/input.h"
 #include "door/input_state.h"
 #include "dropfile/number_reading.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/screen_routines.h"
 
 namespace {
-
-constexpr int kGuessColumn = 32;
-constexpr int kAnswerColumn = 55;
 
 int rowOf(int k) { return 4 + k; }
 
@@ -24,8 +22,8 @@ void spin(int row) {
 
 // The colour of the answer a guess gets against its secret number.
 int answerColour(int16_t guess, int16_t secret) {
-  if (guess == secret) return 12;
-  return guess < secret ? 13 : 14;
+  if (guess == secret) return kLightRed;
+  return guess < secret ? kLightMagenta : kYellow;
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ void askGuess(int k) {
       game.guesses[k - 1] = guess;
       return;
     }
-    ClearSpan(rowOf(k), kGuessColumn, 3, 0);
+    ClearSpan(rowOf(k), kGuessColumn, 3, kBlack);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "game/game_files.h"
 #include "game/screen_text.h"
 #include "game/sysop_path.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 #include "term/screen_routines.h"
@@ -21,8 +22,8 @@ bool enterPrizeLines(std::array<std::string, 3>& lines) {
       DisplayText("You cannot use quotations in your information!", 14, 0, 0, 0, 12, 15, 1,
                   0, 0, 0);
       PressEnter();
-      ClearToLineEnd(12, 1, 0);
-      for (int row = 8; row <= 10; ++row) ClearSpan(row, 15, 50, 0);
+      ClearToLineEnd(12, 1, kBlack);
+      for (int row = 8; row <= 10; ++row) ClearSpan(row, 15, 50, kBlack);
       return false;
     }
     lines[k - 1] = input.lastInput;
@@ -43,17 +44,18 @@ char askSaveOrRedo() {
 
 void setupPrize() {
   if (GameFileExists(kPrizeFile)) return;
-  ClearScreen(0);
-  showCentred("There is currently NO PRIZE set for users to win.", 12, 0, 2);
-  showCentred("Please take a moment to enter the PRIZE you would like to award.", 12, 0, 3);
-  showCentred("Enter up to 3 lines of information:", 11, 0, 4);
-  showCentred("(Words DO NOT WRAP...Press [ENTER] after each line)", 12, 0, 5);
+  ClearScreen(kBlack);
+  showCentred("There is currently NO PRIZE set for users to win.", kLightRed, kBlack, 2);
+  showCentred("Please take a moment to enter the PRIZE you would like to award.", kLightRed,
+              kBlack, 3);
+  showCentred("Enter up to 3 lines of information:", kLightCyan, kBlack, 4);
+  showCentred("(Words DO NOT WRAP...Press [ENTER] after each line)", kLightRed, kBlack, 5);
 
   std::array<std::string, 3> lines;
   for (;;) {
     if (!enterPrizeLines(lines)) continue;
     if (askSaveOrRedo() == 'Y') break;
-    for (int row : {8, 9, 10, 12}) ClearToLineEnd(row, 1, 0);
+    for (int row : {8, 9, 10, 12}) ClearToLineEnd(row, 1, kBlack);
   }
   // Written only now, whole: a door run cut off during the entry leaves no
   // empty prize.dat behind.

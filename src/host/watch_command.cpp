@@ -11,6 +11,7 @@
 #include "host/clock.h"
 #include "host/cp437.h"
 #include "host/node_list.h"
+#include "host/pc_constants.h"
 #include "host/screen_model.h"
 #include "host/signals.h"
 #include "host/sysop_console.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int kRefreshMilliseconds = 5000;
 constexpr size_t kLongestNodeNumber = 5;
 constexpr size_t kListRows = 18;  // rows 3 to 20
-constexpr uint8_t kText = 0x07, kHeading = 0x0f, kSaid = 0x0e;
+constexpr uint8_t kText = kLightGreyOnBlack, kHeading = kWhiteOnBlack, kSaid = kYellowOnBlack;
 constexpr char kEscape[] = "\x1b";
 
 bool ReadNodeNumber(const std::string& text, int& node) {

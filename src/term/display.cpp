@@ -6,14 +6,12 @@
 
 #include "dropfile/door_context.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/colour_codes.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
 
 namespace {
-
-constexpr int kLastTextRow = 23;
-constexpr int kLineWidth = 80;
 
 // Letters a to z only, whatever the locale: the rest is CP437.
 void ConvertCase(std::string& text, int caseMode) {
@@ -45,10 +43,11 @@ void DisplayText(std::string& text, int foreground, int background, int blink, i
   }
 
   output.cursorRow = static_cast<int16_t>(std::clamp<int>(output.cursorRow, 1, kLastTextRow));
-  output.cursorColumn = static_cast<int16_t>(std::clamp<int>(output.cursorColumn, 1, kLineWidth));
+  output.cursorColumn =
+      static_cast<int16_t>(std::clamp<int>(output.cursorColumn, 1, kScreenColumns));
   const int shownLength = static_cast<int>(std::min<size_t>(plain.size(), 0x7fff));
-  if (centre == 1 && shownLength <= kLineWidth)
-    output.cursorColumn = static_cast<int16_t>(std::max(1, (kLineWidth - shownLength) / 2));
+  if (centre == 1 && shownLength <= kScreenColumns)
+    output.cursorColumn = static_cast<int16_t>(std::max(1, (kScreenColumns - shownLength) / 2));
 
   std::string sent;
   if (door.ansiDetected == -1) {
@@ -72,9 +71,9 @@ void DisplayText(std::string& text, int foreground, int background, int blink, i
   }
 
   output.cursorColumn =
-      static_cast<int16_t>(std::min(kLineWidth, output.cursorColumn + shownLength));
+      static_cast<int16_t>(std::min(kScreenColumns, output.cursorColumn + shownLength));
   if (newLine != 0) NewLine(1);
   SerialPort::SendQueued();  // the text and its line end in one write
-  CurrentHost().screen.SetAttribute(0x0F);
+  CurrentHost().screen.SetAttribute(kWhiteOnBlack);
   output.rawEcho = 0;
 }

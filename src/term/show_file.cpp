@@ -11,6 +11,7 @@
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
@@ -49,7 +50,7 @@ void ShowByPages(const std::vector<std::string>& lines) {
   int shown = 0;
   for (const std::string& line : lines) {
     if (door.screenDisplay == -1) {
-      CurrentHost().screen.SetAttribute(0x0F);
+      CurrentHost().screen.SetAttribute(kWhiteOnBlack);
       WriteLocalConsole(line + CRLF);
     }
     if (door.localMode == 0) SerialPort::SendString(line + '\0' + CRLF);
@@ -59,7 +60,7 @@ void ShowByPages(const std::vector<std::string>& lines) {
       PressEnterOrExit();
       if (input.lastInput == "E" || input.lastInput == "e") return;
       shown = 0;
-      ClearScreen(0);
+      ClearScreen(kBlack);
     }
   }
 }
@@ -79,7 +80,7 @@ void ShowFile(std::string& fileName, int pauseAtEnd, int mode) {
     return;
   }
   try {
-    if (mode == 1) ClearScreen(0);
+    if (mode == 1) ClearScreen(kBlack);
     std::vector<std::string> lines = ReadScreenLines(fileName);
     if (std::any_of(lines.begin(), lines.end(), MovesTheCursor)) {
       ShowWhole(lines);

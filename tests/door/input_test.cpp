@@ -297,7 +297,7 @@ TEST_F(InputTest, HangupSignalEndsALocalRunAsCarrierLoss) {
 
 TEST_F(InputTest, KeyCodeCombinesBothCharacters) {
   EXPECT_EQ(KeyCode("A"), 65);
-  EXPECT_EQ(KeyCode(Key::F10), 0x4400);
+  EXPECT_EQ(KeyCode(ExtendedKey(kF10)), 0x4400);
   EXPECT_EQ(input.lastKeyCode, 0x4400);
   EXPECT_EQ(KeyCode(std::string("\xe0\x48", 2)), 0xE0 + 256 * 0x48);
   EXPECT_EQ(KeyCode(""), 0);

@@ -41,8 +41,8 @@ const IdleRun kIdleRuns[] = {
      [](FakeHost& run) {
        run.After(12.3, [&run] { run.line->incoming += "a"; });
        run.After(47.9, [&run] { run.line->incoming += "b"; });
-       run.After(130.5, [&run] { run.console.keys.push_back(Key::Up); });
-       run.After(131.2, [&run] { run.console.keys.push_back(Key::Home); });
+       run.After(130.5, [&run] { run.console.keys.push_back(ExtendedKey(kUp)); });
+       run.After(131.2, [&run] { run.console.keys.push_back(ExtendedKey(kHome)); });
      }},
     {"a keyboard time-out below a minute", 10, 0, 5,
      [](FakeHost&) { door.keyboardTimeout = 59; }},
@@ -50,7 +50,9 @@ const IdleRun kIdleRuns[] = {
     {"the caller hanging up", 10, 0, 5,
      [](FakeHost& run) { run.After(70.4, [&run] { run.line->carrier = false; }); }},
     {"the sysop's display off", 10, 0, 5,
-     [](FakeHost& run) { run.After(20.2, [&run] { run.console.keys.push_back(Key::F9); }); }},
+     [](FakeHost& run) {
+       run.After(20.2, [&run] { run.console.keys.push_back(ExtendedKey(kF9)); });
+     }},
     {"a carrier no wait sees", 10, 0, 5, [](FakeHost& run) { run.line->waitSeesHangUp = false; },
      true},
 };

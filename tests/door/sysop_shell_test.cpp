@@ -19,7 +19,7 @@ TEST_F(SysopShellTest, ShellGivesTheScreenAndTheAnswerBack) {
     host.clock.Advance(200 * 1000);  // the sysop works a while
   };
   host.CallerTypes("4");
-  host.SysopPresses(Key::F5);
+  host.SysopPresses(ExtendedKey(kF5));
   host.Then([&] {
     EXPECT_TRUE(OnScreen("I'm back. Thanks for waiting!"));
     host.line->incoming += "\r";
@@ -39,7 +39,7 @@ TEST_F(SysopShellTest, ShellThatCannotStartTellsTheSysopAndTheDoorGoesOn) {
     door.screenDisplay = display;
     host.shellStarts = false;
     host.CallerTypes("7");
-    host.SysopPresses(Key::F5);
+    host.SysopPresses(ExtendedKey(kF5));
     host.Then([&] {
       EXPECT_TRUE(OnScreen("The shell could not be started: no shell here"));
       host.line->incoming += "\r";

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "term/dos_services.h"
-
 #include "door/input_state.h"
+#include "host/pc_constants.h"
+#include "term/dos_services.h"
 #include "term_fixture.h"
 
 namespace {
@@ -200,7 +200,7 @@ TEST_F(DisplayTextTest, LineEndsShareTheWriteOfAText) {
        [] {
          output.cursorRow = 23;
          NewLine(1);
-         ClearScreen(0);
+         ClearScreen(kBlack);
        },
        Esc("\r\n\r\n$[1;37;40m$[2J$[H"), 1, 0},
       {"a line end, then a wait",
@@ -295,7 +295,7 @@ TEST_F(ClearScreenTest, BackgroundNormalisedInPlace) {
 TEST_F(ClearScreenTest, CallerWithoutAnsiGetsFormFeed) {
   door.ansiDetected = 0;
   door.screenDisplay = 0;
-  ClearScreen(4);
+  ClearScreen(kRed);
   EXPECT_EQ(Sent(), "\f");
 }
 
@@ -304,11 +304,11 @@ TEST_F(ClearScreenTest, LocalTextAreaCleared) {
     SCOPED_TRACE(ansi);
     door.ansiDetected = static_cast<int16_t>(ansi);
     DisplayText("old text", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
-    ClearScreen(12);
+    ClearScreen(kLightRed);
     EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
   }
   door.ansiDetected = -1;
-  ClearScreen(12);
+  ClearScreen(kLightRed);
   EXPECT_EQ((ScreenAttribute(10, 40) >> 4) & 7, 4);  // red
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "host/font8x8.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term_fixture.h"
 
@@ -129,10 +130,10 @@ class ClearLineTest : public TermTest {
 
 TEST_F(ClearLineTest, OutsideTheTextScreenNothingHappens) {
   const std::function<void()> calls[] = {
-      [] { ClearToLineEnd(24, 1, 0); }, [] { ClearToLineEnd(0, 5, 0); },
-      [] { ClearToLineEnd(5, 81, 0); }, [] { ClearToLineEnd(5, 0, 0); },
-      [] { ClearSpan(5, 75, 6, 0); },   [] { ClearSpan(24, 1, 1, 0); },
-      [] { ClearSpan(5, 81, 0, 0); },   [] { ClearSpan(5, 3, -1, 0); },
+      [] { ClearToLineEnd(24, 1, kBlack); }, [] { ClearToLineEnd(0, 5, kBlack); },
+      [] { ClearToLineEnd(5, 81, kBlack); }, [] { ClearToLineEnd(5, 0, kBlack); },
+      [] { ClearSpan(5, 75, 6, kBlack); },   [] { ClearSpan(24, 1, 1, kBlack); },
+      [] { ClearSpan(5, 81, 0, kBlack); },   [] { ClearSpan(5, 3, -1, kBlack); },
   };
   for (const auto& call : calls) {
     call();
@@ -143,7 +144,7 @@ TEST_F(ClearLineTest, OutsideTheTextScreenNothingHappens) {
 }
 
 TEST_F(ClearLineTest, ClearToLineEndOnRow23KeepsTheScreenAbove) {
-  ClearToLineEnd(23, 5, 1);
+  ClearToLineEnd(23, 5, kBlue);
   EXPECT_EQ(Sent(), Esc("$[23;5f$[0;30;40m$[0m$[1;37;44m$[0K$[23;5f$[0;30;40m$[0m"));
   EXPECT_EQ(output.cursorRow, 23);
   EXPECT_EQ(output.cursorColumn, 5);
@@ -156,27 +157,27 @@ TEST_F(ClearLineTest, ClearToLineEndOnRow23KeepsTheScreenAbove) {
 
 TEST_F(ClearLineTest, ClearToLineEndGoesToAnyCaller) {
   door.ansiDetected = 0;
-  ClearToLineEnd(23, 5, 0);
+  ClearToLineEnd(23, 5, kBlack);
   EXPECT_EQ(Sent(), Esc("$[1;37;40m$[0K"));
 }
 
 TEST_F(ClearLineTest, LocalRunKeepsTheOutputPosition) {
   door.localMode = 1;
-  ClearToLineEnd(5, 4, 0);
+  ClearToLineEnd(5, 4, kBlack);
   EXPECT_EQ(Sent(), "");
   EXPECT_EQ(ScreenRow(5).substr(0, 10), "abc       ");
   ExpectPositionKept();
 }
 
 TEST_F(ClearLineTest, ClearSpanBlanksExactlyTheSpan) {
-  ClearSpan(5, 3, 4, 1);
+  ClearSpan(5, 3, 4, kBlue);
   EXPECT_EQ(Sent(), Esc("$[5;3f$[0;30;40m$[0m$[1;37;44m    $[5;3f$[0;30;40m$[0m"));
   EXPECT_EQ(ScreenRow(5).substr(0, 10), "ab    ghij");
   EXPECT_EQ((ScreenAttribute(5, 6) >> 4) & 7, 1);
   EXPECT_EQ((ScreenAttribute(5, 7) >> 4) & 7, 0);
 
   ForgetSent();
-  ClearSpan(23, 75, 5, 0);  // the last span allowed ends at column 79
+  ClearSpan(23, 75, 5, kBlack);  // the last span allowed ends at column 79
   EXPECT_NE(Sent(), "");
   EXPECT_EQ(ScreenRow(22).substr(0, 4), "keep");
 }
