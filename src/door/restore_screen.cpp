@@ -28,8 +28,8 @@ CellColours ColoursOf(uint16_t cell) {
 }
 
 void Write(std::string& text, const CellColours& colours, int newLine) {
-  DisplayText(text, colours.foreground, colours.background, colours.blink, 0, 0, 0, newLine, 0,
-              0, 0);
+  DisplayText(text, {.foreground = colours.foreground, .background = colours.background,
+                     .blink = colours.blink, .newLine = newLine});
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void ResumeInterruptedScreen(const InterruptedScreen& saved) {
   RestoreScreen(saved.cells);
   output.cursorRow = saved.cursorRow;
   output.cursorColumn = saved.cursorColumn;
-  DisplayText("", 15, 0, 0, 0, saved.cursorRow, saved.cursorColumn, 0, 0, 0, 0);
+  DisplayText("", {.foreground = kWhite, .row = saved.cursorRow, .column = saved.cursorColumn});
   input.lastInput = saved.lastInput;
   input.skipInputNewline = saved.skipInputNewline;
 }

@@ -118,7 +118,8 @@ void OpenSerialPort() {
     doorCore.fossilStatus = static_cast<int16_t>(status);
     if (doorCore.fossilStatus != kFossilAnswer) {
       ClearScreen(kBlack);
-      DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+      DisplayText("Fossil driver not initialized!", {.foreground = kLightRed, .blink = 1, .row = 10,
+                                                     .column = 1, .newLine = 1, .centre = 1});
       TellSysop("Fossil driver not initialized! The caller's line COM" +
                 std::to_string(door.comPort) + " did not open; without /FD the door says why");
       Pause(5);

@@ -24,7 +24,7 @@ int MinuteOfDay(const ClockReading& now) { return now.hour * 60 + now.minute; }
 // Shows the chat's opening or closing line; returns the minute of the day.
 int ShowChatTime(const std::string& words) {
   ClockReading now = CurrentHost().Time().Now();
-  DisplayText(words + ClockHourMinuteText(now), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DisplayText(words + ClockHourMinuteText(now), {.foreground = kWhite, .newLine = 1});
   return MinuteOfDay(now);
 }
 
@@ -46,7 +46,7 @@ void SysopChat() {
   for (;;) {
     PutLocalCursor();
     if (input.lastInput == ESC) break;
-    GetInput(0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    GetInput({.echoFg = kLightGreen, .returnWhenFull = 1, .promptFg = kLightCyan, .echo = 1});
     PutLocalCursor();
   }
 

@@ -35,7 +35,7 @@ void SysopShell() {
   auto saved = std::make_unique<InterruptedScreen>();
   SaveInterruptedScreen(*saved, door.screenDisplay == -1);
   NewLine(1);
-  DisplayText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DisplayText("Sysop has exited to DOS ...", {.foreground = kLightRed, .newLine = 1});
   NewLine(1);
   ClearWholeLocalScreen();
 
@@ -46,7 +46,8 @@ void SysopShell() {
   input.lastKeySecond = SecondsOfDay();
   ClearScreen(kBlack);
   NewLine(2);
-  DisplayText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  DisplayText("I'm back. Thanks for waiting!", {.foreground = kLightCyan, .newLine = 1,
+                                                .centre = 1});
   if (!started) ShowShellFailure(why);
   PressEnter();
   if (!started && door.screenDisplay != -1) ClearWholeLocalScreen();

@@ -28,7 +28,8 @@ EndingText textOf(Ending ending) {
 void showEnding(Ending ending) {
   EndingText text = textOf(ending);
   for (int row = 12; row <= 16; ++row) ClearSpan(row, 3, 68, kBlue);
-  DisplayText(text.heading, 11, 1, 0, 0, 11, 5, 1, 0, 0, 1);
+  DisplayText(text.heading, {.foreground = kLightCyan, .background = kBlue, .row = 11, .column = 5,
+                             .newLine = 1, .colourCodes = 1});
   showPrize(text.boxTitle, 0);
   PressEnter();
 }

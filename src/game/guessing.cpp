@@ -17,7 +17,8 @@ void spin(int row) {
   static const char* const kFrames[] = {"\\", "|", "/", "-"};
   for (int turn = 0; turn < 39; ++turn)
     for (const char* frame : kFrames)
-      DisplayText(std::string(frame), 15, 0, 0, 0, row, kAnswerColumn, 1, 0, 0, 0);
+      DisplayText(std::string(frame), {.foreground = kWhite, .row = row, .column = kAnswerColumn,
+                                       .newLine = 1});
 }
 
 // The colour of the answer a guess gets against its secret number.
@@ -41,7 +42,8 @@ bool playTry() {
 
 void askGuess(int k) {
   for (;;) {
-    GetInput(3, 15, 0, 1, "", 0, 0, rowOf(k), kGuessColumn, 1);
+    GetInput({.maxLength = 3, .echoFg = kWhite, .returnWhenFull = 1, .row = rowOf(k),
+              .column = kGuessColumn, .echo = 1});
     int16_t guess = guessFromText(input.lastInput);
     if (guess != 0) {
       game.guesses[k - 1] = guess;
@@ -59,14 +61,15 @@ void answerGuess(int k) {
   if (secret < guess) answer = "LOWER";
   else if (guess < secret) answer = "HIGHER";
   else ++game.correctCount;
-  DisplayText(std::string(answer), answerColour(guess, secret), 0, 0, 0, rowOf(k),
-              kAnswerColumn, 1, 0, 0, 0);
+  DisplayText(std::string(answer), {.foreground = answerColour(guess, secret), .row = rowOf(k),
+                                    .column = kAnswerColumn, .newLine = 1});
 }
 
 void showTryHistory(int row) {
   for (int k = 1; k <= 4; ++k) {
     int16_t guess = game.guesses[k - 1];
-    DisplayText(std::to_string(guess), answerColour(guess, game.secretNumbers[k - 1]), 0, 0,
-                0, row, 41 + 6 * k, 1, 0, 0, 0);
+    int colour = answerColour(guess, game.secretNumbers[k - 1]);
+    DisplayText(std::to_string(guess),
+                {.foreground = colour, .row = row, .column = 41 + 6 * k, .newLine = 1});
   }
 }

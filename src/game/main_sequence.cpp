@@ -29,12 +29,12 @@ namespace {
 
 void showOpeningScreen() {
   ShowFile("open.ans", 0, 1);
-  DisplayText("Running on: ", 15, 0, 0, 0, 18, 28, 0, 0, 0, 0);
-  DisplayText("Your Sysop: ", 15, 0, 0, 0, 19, 28, 0, 0, 0, 0);
+  DisplayText("Running on: ", {.foreground = kWhite, .row = 18, .column = 28});
+  DisplayText("Your Sysop: ", {.foreground = kWhite, .row = 19, .column = 28});
   std::string bbsName, sysopName;
   OpeningScreenNames(kConfigFile, bbsName, sysopName);
-  DisplayText(bbsName, 12, 0, 0, 0, 18, 40, 0, 0, 0, 0);
-  DisplayText(sysopName, 12, 0, 0, 0, 19, 40, 0, 0, 0, 0);
+  DisplayText(bbsName, {.foreground = kLightRed, .row = 18, .column = 40});
+  DisplayText(sysopName, {.foreground = kLightRed, .row = 19, .column = 40});
   ClearToLineEnd(22, 1, kBlack);
   PressEnter();
 }
@@ -64,7 +64,8 @@ void showExplanation() {
 // 'G' to play, 'Q' to quit; other keys are read again at the same place.
 char askGiveItATry() {
   for (;;) {
-    GetInput(1, 15, 0, 1, "", 0, 0, 20, 65, 1);
+    GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 20, .column = 65,
+              .echo = 1});
     if (lastInputIs('G')) return 'G';
     if (lastInputIs('Q')) return 'Q';
   }
@@ -75,7 +76,8 @@ char askGiveItATry() {
   ClearScreen(kBlack);
   DetectTerminal();
   if (!door.ansiDetected) {
-    DisplayText("Sorry....You need ANSI to use this door!", 15, 0, 0, 0, 5, 5, 0, 0, 0, 0);
+    DisplayText("Sorry....You need ANSI to use this door!",
+                {.foreground = kWhite, .row = 5, .column = 5});
     PressEnter();
     ExitDoor("Y");
   }

@@ -14,7 +14,7 @@ namespace {
 // 'T' for a try, 'Q' to quit; other keys are ignored.
 char waitForTryOrQuit() {
   for (;;) {
-    GetInput(1, 0, 0, 1, "", 0, 0, 22, 1, 0);
+    GetInput({.maxLength = 1, .returnWhenFull = 1, .row = 22, .column = 1});
     if (lastInputIs('T')) return 'T';
     if (lastInputIs('Q')) return 'Q';
   }
@@ -45,7 +45,8 @@ GameResult playGame() {
     clearTry();
     if (game.triesLeft == 2) showTryHistory(12);
     else if (game.triesLeft == 1) showTryHistory(14);
-    DisplayText(" " + std::to_string(game.triesLeft), 15, 0, 0, 0, 16, kAnswerColumn, 1, 0, 0, 0);
+    DisplayText(" " + std::to_string(game.triesLeft), {.foreground = kWhite, .row = 16,
+                                                       .column = kAnswerColumn, .newLine = 1});
     if (game.triesLeft <= 0) {
       showEnding(Ending::lost);
       return GameResult::lost;

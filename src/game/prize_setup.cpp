@@ -15,12 +15,13 @@ namespace {
 // The three lines typed into the box; false when one held a double quote,
 // which a text item cannot store.
 bool enterPrizeLines(std::array<std::string, 3>& lines) {
-  DrawBox(7, 10, 11, 70, 1, 10, 0, 0, 0, 0, -1, "Prize to Award:", 15, 0);
+  DrawBox({.top = 7, .left = 10, .bottom = 11, .right = 70, .style = 1, .frameFg = kLightGreen,
+           .title = "Prize to Award:", .titleFg = kWhite});
   for (int k = 1; k <= 3; ++k) {
-    GetInput(50, 15, 0, 0, "", 0, 0, 7 + k, 15, 1);
+    GetInput({.maxLength = 50, .echoFg = kWhite, .row = 7 + k, .column = 15, .echo = 1});
     if (input.lastInput.find('"') != std::string::npos) {
-      DisplayText("You cannot use quotations in your information!", 14, 0, 0, 0, 12, 15, 1,
-                  0, 0, 0);
+      DisplayText("You cannot use quotations in your information!",
+                  {.foreground = kYellow, .row = 12, .column = 15, .newLine = 1});
       PressEnter();
       ClearToLineEnd(12, 1, kBlack);
       for (int row = 8; row <= 10; ++row) ClearSpan(row, 15, 50, kBlack);
@@ -34,7 +35,9 @@ bool enterPrizeLines(std::array<std::string, 3>& lines) {
 // 'Y' to save, 'R' to enter the lines again; other keys ask again.
 char askSaveOrRedo() {
   for (;;) {
-    GetInput(1, 15, 0, 1, "Save this Prize Information [[Y]es/[R]edo]", 14, 0, 12, 15, 0);
+    GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1,
+              .prompt = "Save this Prize Information [[Y]es/[R]edo]", .promptFg = kYellow,
+              .row = 12, .column = 15});
     if (lastInputIs('Y')) return 'Y';
     if (lastInputIs('R')) return 'R';
   }

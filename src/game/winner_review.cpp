@@ -17,7 +17,9 @@ void reviewWinners() {
     showCentred(name, kWhite, kBlack, 4 + n);
     PressEnter();
   }
-  GetInput(1, 15, 0, 1, "Would you like to delete the Winner File? [Y/N]", 14, 0, 17, 15, 1);
+  GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1,
+            .prompt = "Would you like to delete the Winner File? [Y/N]", .promptFg = kYellow,
+            .row = 17, .column = 15, .echo = 1});
   if (lastInputIs('Y')) {
     WinLock lock;  // not in the middle of another node's win
     DeleteGameFile(kWinnerFile);

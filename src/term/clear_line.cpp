@@ -20,10 +20,10 @@ void WriteClear(int row, int column, const std::string& clear) {
     WriteLocalConsole(clear);
   }
   if (door.localMode == 0) {
-    DisplayText("", 0, 0, 0, 0, row, column, 0, 0, 0, 0);
+    DisplayText("", {.row = row, .column = column});
     SerialPort::SendString(clear);
   }
-  DisplayText("", 0, 0, 0, 0, output.cursorRow, output.cursorColumn, 0, 0, 0, 0);
+  DisplayText("", {.row = output.cursorRow, .column = output.cursorColumn});
   CurrentHost().screen.SetCursor(output.cursorRow, output.cursorColumn);
 }
 

@@ -33,14 +33,14 @@ void PressEnter() {
   OutputPosition position;
   if (ansi) {
     ClearToLineEnd(kLastTextRow, 1, kBlack);
-    DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, kLastTextRow, 1, 0, 1, 0, 1);
+    DisplayText(" Press (%}ENTER}) to Continue ", {.foreground = kLightRed, .row = kLastTextRow,
+                                                   .column = 1, .centre = 1, .colourCodes = 1});
   } else {
     if (output.cursorRow < kLastTextRow) NewLine(1);
-    DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0,
-                0);
+    DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {.foreground = kWhite});
   }
   input.skipInputNewline = 1;
-  GetInput(80, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  GetInput({.maxLength = 80, .promptFg = kLightCyan});
   if (ansi) RemovePrompt(position);
 }
 
@@ -53,14 +53,15 @@ void PressEnterOrExit() {
   bool ansi = door.ansiDetected == -1;
   OutputPosition position;
   if (ansi) {
-    DisplayText(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, kLastTextRow,
-                1, 0, 1, 0, 1);
+    DisplayText(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+                {.foreground = kLightRed, .row = kLastTextRow, .column = 1, .centre = 1,
+                 .colourCodes = 1});
   } else {
     if (output.cursorRow < kLastTextRow) NewLine(1);
-    DisplayText(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0,
-                0, 1, 0, 0, 0);
+    DisplayText(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+                {.foreground = kWhite, .newLine = 1});
   }
   input.skipInputNewline = 1;
-  GetInput(1, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  GetInput({.maxLength = 1, .echoFg = kLightGreen, .returnWhenFull = 1, .promptFg = kLightCyan});
   if (ansi) RemovePrompt(position);
 }

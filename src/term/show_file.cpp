@@ -67,7 +67,7 @@ void ShowByPages(const std::vector<std::string>& lines) {
 
 void ShowFileNotFound() {
   NewLine(1);
-  DisplayText("File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DisplayText("File not found!", {.foreground = kLightRed, .beep = 1, .newLine = 1, .centre = 1});
   Pause(2);
 }
 

@@ -8,6 +8,7 @@
 
 #include "door/door_state.h"
 #include "door/remote_caller.h"
+#include "host/pc_constants.h"
 
 namespace {
 
@@ -72,7 +73,10 @@ class InputWaitTest : public DoorTest {
     if (door.localMode == 0) OpenSerialPort();
     ShowStatusLine();
     Outcome outcome;
-    outcome.end = RunUntilEnd([] { GetInput(0, 14, 0, 0, "Name? ", 11, 0, 5, 1, 1); });
+    outcome.end = RunUntilEnd([] {
+      GetInput({.echoFg = kYellow, .prompt = "Name? ", .promptFg = kLightCyan, .row = 5,
+                .column = 1, .echo = 1});
+    });
     outcome.sent = run.line->sent;
     for (int row = 1; row <= ScreenModel::kRows; ++row)
       for (int column = 1; column <= ScreenModel::kColumns; ++column) {
@@ -119,7 +123,7 @@ TEST_F(InputWaitTest, WaitsLastUntilTheNextCheckCanAct) {
   OpenSerialPort();
   ShowStatusLine();
   host.After(62, [&] { host.line->incoming += "\r"; });
-  GetInput(0, 14, 0, 0, "", 11, 0, 5, 1, 1);
+  GetInput({.echoFg = kYellow, .promptFg = kLightCyan, .row = 5, .column = 1, .echo = 1});
   EXPECT_EQ(host.waitedFor, (std::vector<int>{25000, 25000, 23, 23, 29023}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "door/remote_caller.h"
 #include "door/sysop_chat.h"
+#include "host/pc_constants.h"
 #include "term/caller_screen.h"
 #include "term/display.h"
 #include "term/prompts.h"
@@ -13,7 +14,8 @@ class SysopChatTest : public RemoteCallerTest {
   void SetUp() override {
     RemoteCallerTest::SetUp();
     door.keyboardTimeout = 900;  // the chats below last five minutes
-    DisplayText("Your guess:", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+    DisplayText("Your guess:", {.foreground = kYellow, .background = kBlue, .row = 5,
+                                .column = 10});
   }
 
   std::vector<uint16_t> LocalCells() const {
@@ -122,7 +124,7 @@ TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffGivesTheCallerTheirScreenBack) {
   };
   host.SysopPresses(ExtendedKey(kF9));
   host.Then([&] {
-    DisplayText("Row seven", 12, 0, 0, 0, 7, 1, 0, 0, 0, 0);
+    DisplayText("Row seven", {.foreground = kLightRed, .row = 7, .column = 1});
     before = callerView(host.line->sent);
     host.console.keys.push_back(ExtendedKey(kF10));
   });

@@ -3,6 +3,7 @@
 #include "door/door_state.h"
 #include "door/remote_caller.h"
 #include "door/sysop_keys.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 
 namespace {
@@ -105,14 +106,14 @@ TEST_F(SysopKeysTest, EscapeOutsideAChatDoesNothing) {
 }
 
 TEST_F(SysopKeysTest, LocalDisplayOffKeepsServingTheCaller) {
-  DisplayText("Game screen", 15, 0, 0, 0, 3, 1, 0, 0, 0, 0);
+  DisplayText("Game screen", {.foreground = kWhite, .row = 3, .column = 1});
   host.SysopPresses(ExtendedKey(kF9));
   host.Then([&] {
     EXPECT_EQ(door.screenDisplay, 0);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
     EXPECT_FALSE(host.screen.CursorVisible());
     host.line->sent.clear();
-    DisplayText("Hidden", 15, 0, 0, 0, 4, 1, 0, 0, 0, 0);
+    DisplayText("Hidden", {.foreground = kWhite, .row = 4, .column = 1});
     EXPECT_EQ(ScreenRow(4), std::string(80, ' '));
     EXPECT_TRUE(Sent("Hidden"));
   });

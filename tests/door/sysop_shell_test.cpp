@@ -1,5 +1,6 @@
 #include "door/remote_caller.h"
 #include "door/sysop_chat.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 
 namespace {
@@ -8,7 +9,8 @@ class SysopShellTest : public RemoteCallerTest {
  protected:
   void SetUp() override {
     RemoteCallerTest::SetUp();
-    DisplayText("Your guess:", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+    DisplayText("Your guess:", {.foreground = kYellow, .background = kBlue, .row = 5,
+                                .column = 10});
   }
 };
 
