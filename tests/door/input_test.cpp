@@ -275,7 +275,8 @@ TEST_F(InputTest, CarrierLossDuringInputEndsWithoutFarewell) {
   EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
   EXPECT_NE(ScreenRow(10).find("Carrier lost ... Loading Test BBS"), std::string::npos);
   EXPECT_EQ(ScreenRow(10).find("Carrier lost"), 19u);
-  EXPECT_FALSE(Sent("Thank you"));
+  // The line is dead, so a farewell would show on the sysop's screen only.
+  EXPECT_FALSE(OnScreen("Thank you")) << ScreenRow(2);
   EXPECT_FALSE(SerialPort::IsOpen());
 }
 

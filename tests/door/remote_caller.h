@@ -59,12 +59,6 @@ class RemoteCallerTest : public DoorTest {
     return host.line->sent.find(text) != std::string::npos;
   }
 
-  bool OnScreen(const std::string& text) const {
-    for (int row = 1; row <= 25; ++row)
-      if (ScreenRow(row).find(text) != std::string::npos) return true;
-    return false;
-  }
-
   // Seconds the fake clock has moved.
   double SecondsPassed() const { return host.clock.Elapsed() / 1000.0; }
 };

@@ -44,6 +44,12 @@ std::string DoorTest::ScreenRow(int row) const {
   return text;
 }
 
+bool DoorTest::OnScreen(const std::string& text) const {
+  for (int row = 1; row <= ScreenModel::kRows; ++row)
+    if (ScreenRow(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
 uint8_t DoorTest::ScreenAttribute(int row, int column) const {
   return host.screen.At(row, column).attribute;
 }
