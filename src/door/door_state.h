@@ -18,8 +18,5 @@ struct DoorCoreState {
 
 extern DoorCoreState doorCore;
 
-// Every program-wide record back to its start values (program start, tests).
-void ResetProgramState();
-
 // The command tail as DOS gives it: leading blanks removed, a to z upper case.
 void SetCommandLine(const std::string& tail);

@@ -116,7 +116,6 @@ char askGiveItATry() {
 }  // namespace
 
 void RunPrizePicker() {
-  game = GameState{};
   door.doorName = kDoorName;
   door.doorVersion = kDoorVersion;
   door.keyboardTimeout = 240;

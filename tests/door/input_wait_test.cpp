@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "door/remote_caller.h"
 #include "host/pc_constants.h"
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "door/door_state.h"
+#include "game/program_state.h"
 #include "door/input_state.h"
 #include "door/start_up.h"
 #include "dropfile/door_context.h"

@@ -2,7 +2,7 @@
 // ends the door with the format's location code in WICKET.ERR.
 #include <filesystem>
 
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/text_format_test.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "host/errors.h"
 #include "host/signals.h"
 #include "support/caller_view.h"
