@@ -1,6 +1,6 @@
 #include "door/door_state.h"
 
-#include "dropfile/text_drop_file.h"
+#include "host/text.h"
 
 DoorCoreState doorCore;
 

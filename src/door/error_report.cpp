@@ -4,11 +4,11 @@
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
-#include "dropfile/text_drop_file.h"
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
 #include "term/screen_routines.h"

@@ -17,6 +17,7 @@
 #include "host/errors.h"
 #include "host/host.h"
 #include "host/pc_constants.h"
+#include "host/text.h"
 #include "term/display.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"

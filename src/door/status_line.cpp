@@ -1,27 +1,14 @@
-// The two sysop rows at the bottom of the local screen while a caller is
-// on, and the door's accounting of the caller's minutes.
+// The two sysop rows at the bottom of the local screen while a caller is on.
 #include "door/status_line.h"
-
-#include <algorithm>
-#include <cstdint>
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
+#include "door/time_accounting.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
 #include "term/output_state.h"
 
 namespace {
-
-void AccountTime(int nowMinute) {
-  if (nowMinute < door.doorStartMinute) nowMinute += 1440;
-  door.doorMinutes = static_cast<int16_t>(nowMinute - door.doorStartMinute);
-  int used = nowMinute - door.logonMinute;
-  if (used < 0) used += 1440;
-  door.minutesUsed = static_cast<int16_t>(used);
-  int left = door.entryMinutesLeft - door.timeAdjust - door.doorMinutes;
-  door.minutesLeft = static_cast<int16_t>(std::clamp(left, 0, INT16_MAX));
-}
 
 // Above 999 in four places from column 70, else in three from column 71.
 void WriteMinutes(int row, int minutes) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Time accounting, and the two sysop rows when the local display is on.
+// The time accounted, and the two sysop rows when the local display is on.
 void ShowStatusLine();
 void ToggleHelpLines();
 

@@ -1,8 +1,8 @@
 #include "dropfile/fixed_fields.h"
 
 #include "dropfile/number_reading.h"
-#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
+#include "host/text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "door/error_report.h"
 #include "dropfile/number_reading.h"
-#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
+#include "host/text.h"
 
 namespace {
 

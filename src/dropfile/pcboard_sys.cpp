@@ -11,6 +11,7 @@
 #include "dropfile/text_drop_file.h"
 #include "host/errors.h"
 #include "host/files.h"
+#include "host/text.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "term/display.h"
 #include "term/dos_services.h"
 
@@ -53,25 +54,6 @@ void MissingDropFile(int location, const std::string& reason) {
 int PortNumberFrom(const std::string& comPortText) {
   if (comPortText.size() < 3) throw DoorError(kIllegalFunctionCall);
   return ReadInt16(comPortText.substr(3));
-}
-
-std::string StripBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string WithoutControlCharacters(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  return text;
 }
 
 void SetLogonTimeToNow() { SetLogonTime(ClockHourMinuteText(CurrentHost().Time().Now())); }

@@ -31,14 +31,6 @@ void WriteDropFileLines(const std::string& dosPath, const std::vector<std::strin
 // shorter than three characters fails with Illegal Function Call.
 int PortNumberFrom(const std::string& comPortText);
 
-// Leading and trailing blanks (space only) removed.
-std::string StripBlanks(const std::string& text);
-// Letters a to z in upper case; other bytes (CP437) as they are.
-std::string UpperCase(std::string text);
-// The text with every control character (codes 0-31 and 127) a blank: a
-// line end or Ctrl-Z would break a file, an ESC would steer the terminal of
-// whoever is shown it. Names from the BBS and the caller pass through it.
-std::string WithoutControlCharacters(std::string text);
 // The current time as "HH:MM" and its minute of the day into the record.
 void SetLogonTimeToNow();
 // `hourMinute` as logonTime, and logonMinute from it.

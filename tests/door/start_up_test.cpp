@@ -8,6 +8,7 @@
 #include "dropfile/door_context.h"
 #include "host/clock.h"
 #include "host/files.h"
+#include "host/text.h"
 #include "support/door_test.h"
 #include "term/serial_port.h"
 

@@ -3,8 +3,8 @@
 
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
-#include "dropfile/text_drop_file.h"
 #include "host/files.h"
+#include "host/text.h"
 #include "support/door_test.h"
 
 namespace {
