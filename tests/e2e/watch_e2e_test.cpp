@@ -17,7 +17,9 @@
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "game/door_sys_text.h"
+#include "host/pc_constants.h"
 #include "support/readme_blocks.h"
+#include "support/screen_difference.h"
 #include "support/terminal_emulator.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t kNobody = 65534;
-constexpr int kCallerRows = 23;
 
 std::string Trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -77,16 +78,8 @@ class GamePane : public TmuxSession {
 
   // Empty when both panes hold the same cells, colours and cursor.
   std::string Difference(const GamePane& other) const {
-    TerminalEmulator mine = Cells(), theirs = other.Cells();
-    for (int row = 1; row <= mine.Rows(); ++row)
-      for (int column = 1; column <= 80; ++column)
-        if (mine.At(row, column).character != theirs.At(row, column).character ||
-            mine.At(row, column).attribute != theirs.At(row, column).attribute)
-          return "row " + std::to_string(row) + ", column " + std::to_string(column) +
-                 "\nthis:  " + mine.Row(row) + "\nother: " + theirs.Row(row);
-    if (mine.CursorRow() != theirs.CursorRow() || mine.CursorColumn() != theirs.CursorColumn())
-      return "the cursors differ";
-    return "";
+    TerminalEmulator mine = Cells();
+    return ScreenDifference(mine, other.Cells(), mine.Rows(), {"this", "other"});
   }
 
   // Empty when rows 1 to 23 and the cursor show what the caller's terminal
@@ -94,24 +87,13 @@ class GamePane : public TmuxSession {
   // but blanks (a NUL the door wrote shows as a blank on the sysop's side,
   // as nothing on the caller's).
   std::string Difference(const std::string& sent, TerminalRules rules) const {
-    TerminalEmulator caller = TerminalEmulator::Rendered(rules, sent);
-    TerminalEmulator pane = Cells();
-    for (int row = 1; row <= kCallerRows; ++row)
-      for (int column = 1; column <= 80; ++column) {
-        const TerminalEmulator::Cell &shown = pane.At(row, column),
-                                     &wanted = caller.At(row, column);
-        if (shown.character != wanted.character ||
-            (shown.character != ' ' && shown.attribute != wanted.attribute))
-          return std::string(RulesName(rules)) + ": row " + std::to_string(row) + ", column " +
-                 std::to_string(column) + "\npane:   " + pane.Row(row) +
-                 "\ncaller: " + caller.Row(row);
-      }
-    if (pane.CursorRow() != caller.CursorRow() || pane.CursorColumn() != caller.CursorColumn())
-      return std::string(RulesName(rules)) + ": pane cursor at " +
-             std::to_string(pane.CursorRow()) + "," + std::to_string(pane.CursorColumn()) +
-             ", caller's at " + std::to_string(caller.CursorRow()) + "," +
-             std::to_string(caller.CursorColumn());
-    return "";
+    auto alike = [](const TerminalEmulator::Cell& shown, const TerminalEmulator::Cell& wanted) {
+      return shown.character == wanted.character &&
+             (shown.character == ' ' || shown.attribute == wanted.attribute);
+    };
+    std::string difference = ScreenDifference(Cells(), TerminalEmulator::Rendered(rules, sent),
+                                              kLastTextRow, {"pane", "caller"}, alike);
+    return difference.empty() ? "" : std::string(RulesName(rules)) + ": " + difference;
   }
 
  private:
@@ -271,7 +253,7 @@ TEST_F(WatchRunTest, ChatFromThePaneThenTheCallerIsBackAtTheMenu) {
   door->Send("\r");
   ASSERT_TRUE(door->WaitQuiet());
   TerminalEmulator after = CallerScreen();
-  for (int row = 1; row <= kCallerRows; ++row) EXPECT_EQ(after.Row(row), menu.Row(row)) << row;
+  for (int row = 1; row <= kLastTextRow; ++row) EXPECT_EQ(after.Row(row), menu.Row(row)) << row;
   EXPECT_EQ(PaneAgainstCaller(watcher), "");
   door->Send("q");
   EXPECT_EQ(door->Finish(), 0);
