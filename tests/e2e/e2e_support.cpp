@@ -20,6 +20,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -206,10 +207,11 @@ int DoorProcess::Finish(int timeoutMilliseconds) {
   return -1;
 }
 
-GameFolder::GameFolder() {
+GameFolder::GameFolder(const std::string& under) {
   path_ = NewTempDirectory("ppick-e2e");
+  fs::create_directories(path_ / under);
   for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-    fs::copy_file(file.path(), path_ / file.path().filename());
+    fs::copy_file(file.path(), path_ / under / file.path().filename());
 }
 
 GameFolder::~GameFolder() { fs::remove_all(path_); }
@@ -233,13 +235,28 @@ std::map<std::string, std::string> GameFolder::Files() const {
   return files;
 }
 
-int PaneExitCode(const GameFolder& folder) {
-  for (int tries = 0; tries < 200; ++tries) {
-    std::string code = folder.Read("exit.code");
-    if (!code.empty()) return std::stoi(code);
-    usleep(50000);
+bool Eventually(const std::function<bool()>& condition, int milliseconds) {
+  long long deadline = NowMilliseconds() + milliseconds;
+  while (NowMilliseconds() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return -1;
+  return condition();
+}
+
+::testing::AssertionResult ToTheMenu(CallerEnd& caller) {
+  if (!caller.WaitFor("to Continue"))
+    return ::testing::AssertionFailure() << "no opening screen: " << caller.Received();
+  caller.Send("\r");
+  if (!caller.WaitFor("I'll try another day!"))
+    return ::testing::AssertionFailure() << "no menu: " << caller.SinceLastWait();
+  return ::testing::AssertionSuccess();
+}
+
+int PaneExitCode(const GameFolder& folder) {
+  std::string code;
+  Eventually([&] { return !(code = folder.Read("exit.code")).empty(); }, 10000);
+  return code.empty() ? -1 : std::stoi(code);
 }
 
 std::string FileContent(const std::filesystem::path& path) {
@@ -347,4 +364,13 @@ std::string CallersDoorSys() { return DoorSysFor("Ann Smith", 10); }
 std::string DoorSysWrittenBack(const RunMinutes& at) {
   return JoinCrLf(Changed(Lines(CallersDoorSys()),
                           {{17, "12-01-26"}, {19, std::to_string(at.MinutesLeft(60))}}));
+}
+
+std::string ConfigurationFor(const std::string& dropFile) {
+  return JoinCrLf({dropFile, "Test BBS", "Jane", "Sysop", "100"});
+}
+
+void InstallCaller(const GameFolder& folder, const std::string& dropFile) {
+  folder.Write("ppick.cfg", ConfigurationFor(dropFile));
+  folder.Write(dropFile, CallersDoorSys());
 }

@@ -3,6 +3,8 @@
 // a sysop runs it in a terminal, on a pty. The test holds the other end.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -92,10 +94,11 @@ class DoorProcess : public CallerEnd {
   long peakMemoryKilobytes_ = 0;
 };
 
-// A fresh temp folder holding the game files a sysop installs (dist/).
+// A fresh temp folder holding the game files a sysop installs (dist/), or
+// holding them in its folder `under`.
 class GameFolder {
  public:
-  GameFolder();
+  explicit GameFolder(const std::string& under = "");
   ~GameFolder();
   GameFolder(const GameFolder&) = delete;
   GameFolder& operator=(const GameFolder&) = delete;
@@ -111,6 +114,13 @@ class GameFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Whether `condition` holds within `milliseconds`, asked every 50 ms.
+bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000);
+
+// From the opening screen to the menu: ENTER once "to Continue" is shown,
+// then the menu's last line.
+::testing::AssertionResult ToTheMenu(CallerEnd& caller);
 
 // Waits up to ten seconds for the exit code that a tmux pane's shell
 // writes to exit.code in `folder`; -1 when none comes.
@@ -159,3 +169,10 @@ class RunWindow {
 // and what the door writes back in its place.
 std::string CallersDoorSys();
 std::string DoorSysWrittenBack(const RunMinutes& at);
+
+// The door's configuration for Test BBS, whose sysop is Jane Sysop at
+// level 100, naming `dropFile`.
+std::string ConfigurationFor(const std::string& dropFile);
+// The game folder as a sysop installed it, with the caller's DOOR.SYS at
+// `dropFile` and ppick.cfg naming it.
+void InstallCaller(const GameFolder& folder, const std::string& dropFile = "node1/DOOR.SYS");

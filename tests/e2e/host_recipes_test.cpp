@@ -186,8 +186,7 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
     EXPECT_EQ(doorLine, Expanded(commandLine, {{"/dev/ttyS0", bbs.Here("/bbs/node1/com1")}}));
     socat = std::make_unique<StartedDoor>(DoorLaunch{
         .command = Words(pair), .directory = bbs.Here("/bbs/"), .log = bbs.Here("/bbs/socat.log")});
-    for (int waited = 0; !fs::exists(bbs.Here("/bbs/node1/modem")) && waited < 5000; waited += 10)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return fs::exists(bbs.Here("/bbs/node1/modem")); });
     callerPane = std::make_unique<TmuxSession>(bbs.Here("/bbs/tmux/caller"));
     callerPane->Start(bbs.Here(Lines(Block("recipe-serial-caller")).at(0)));
     ASSERT_TRUE(callerPane->PaneShows("Terminal ready")) << callerPane->Pane();

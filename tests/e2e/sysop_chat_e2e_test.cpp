@@ -17,8 +17,7 @@ class SysopChatRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
-    folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
-    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    InstallCaller(folder);
   }
 
   // Starts the door in the pane; the caller's line connects back to the test.
@@ -31,9 +30,7 @@ class SysopChatRunTest : public ::testing::Test {
 
   // Passes the opening screen and keeps the caller's screen at the menu.
   void AtTheMenu() {
-    ASSERT_TRUE(caller->WaitFor("to Continue")) << caller->Received();
-    caller->Send("\r");
-    ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+    ASSERT_TRUE(ToTheMenu(*caller));
     ASSERT_TRUE(caller->WaitQuiet());
     callerScreen.WriteConsole(caller->Received());
     menu = callerScreen;

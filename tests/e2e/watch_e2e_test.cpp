@@ -7,12 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
@@ -31,15 +28,6 @@ constexpr uid_t kNobody = 65534;
 std::string Trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
-}
-
-bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
 }
 
 // A pane of its own tmux server, running a watcher or the door itself in
@@ -104,8 +92,7 @@ class WatchRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
-    folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
-    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    InstallCaller(folder);
     folder.Write("numbers.dat", "500,500,500,500\r\n");
   }
 
@@ -120,9 +107,7 @@ class WatchRunTest : public ::testing::Test {
   }
 
   void CallerAtTheMenu() {
-    ASSERT_TRUE(door->WaitFor("to Continue")) << door->Received();
-    door->Send("\r");
-    ASSERT_TRUE(door->WaitFor("I'll try another day!"));
+    ASSERT_TRUE(ToTheMenu(*door));
     ASSERT_TRUE(door->WaitQuiet());
   }
 
@@ -189,9 +174,7 @@ TEST_F(WatchRunTest, PaneShowsWhatTheLocalConsoleShows) {
   console.Run("DOOR_COM1=" + port.Setting() + " exec '" PPICK_BINARY "' ppick.cfg");
   std::unique_ptr<CallerEnd> caller = port.Accept();
   ASSERT_TRUE(caller) << "the door did not connect";
-  ASSERT_TRUE(caller->WaitFor("to Continue"));
-  caller->Send("\r");
-  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+  ASSERT_TRUE(ToTheMenu(*caller));
   ASSERT_TRUE(caller->WaitQuiet());
   watcher.Watch();
   ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
@@ -352,11 +335,7 @@ Ran WatchAs(uid_t uid, const std::string& folder, const std::vector<std::string>
   }
   int status = 0;
   waitpid(child, &status, 0);
-  auto read = [](const std::string& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileContent(out), FileContent(err)};
 }
 
 TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
@@ -385,15 +364,13 @@ TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
 TEST_F(WatchRunTest, ReadmeCommandsShowWhatTheReadmeSays) {
   fs::copy_file(PPICK_BINARY, folder.Path() / "ppick");
   std::vector<std::string> bob = Lines(DoorSysFor("Bob Jones", 10));
-  folder.Write("node2.cfg", JoinCrLf({"node2/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+  folder.Write("node2.cfg", ConfigurationFor("node2/DOOR.SYS"));
   folder.Write("node2/DOOR.SYS", JoinCrLf(Changed(bob, {{4, "2"}, {18, "720"}, {19, "12"}})));
 
   door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
   CallerAtTheMenu();
   DoorProcess second(folder.Name(), {"node2.cfg"});
-  ASSERT_TRUE(second.WaitFor("to Continue"));
-  second.Send("\r");
-  ASSERT_TRUE(second.WaitFor("I'll try another day!"));
+  ASSERT_TRUE(ToTheMenu(second));
   second.Send("g");
   ASSERT_TRUE(second.WaitFor("Tries left"));
 
