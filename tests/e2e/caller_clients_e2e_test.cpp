@@ -41,11 +41,6 @@ bool Listening(int port) {
   return false;
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
-  return text;
-}
-
 // How the BBS side and the caller's client are started: sh command lines
 // for the BBS pane (in the folder holding game/ and build/ppick) and the
 // caller's pane; the caller starts once `port` listens (0: at once).
@@ -75,8 +70,8 @@ Launch ReadmeRecipe() {
   std::string caller = NamedReadmeBlock("try-remote-caller").text;
   EXPECT_NE(door.find("2323"), std::string::npos) << door;
   EXPECT_NE(caller.find("2323"), std::string::npos) << caller;
-  return {files + Replaced(door, "2323", std::to_string(port)),
-          Replaced(caller, "2323", std::to_string(port)), port, "Test Caller", false};
+  return {files + Replaced(door, {{"2323", std::to_string(port)}}),
+          Replaced(caller, {{"2323", std::to_string(port)}}), port, "Test Caller", false};
 }
 
 // The door in the BBS pane, which is then the sysop's screen, on one end

@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-long long NowMilliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 std::tm LocalNow(int daysFromNow = 0) {
   std::time_t now = std::time(nullptr) + daysFromNow * 24 * 3600;
   std::tm parts{};
@@ -83,21 +78,21 @@ bool CallerEnd::ReadSome(int timeoutMilliseconds) {
 }
 
 bool CallerEnd::WaitFor(const std::string& text, int timeoutMilliseconds) {
-  long long deadline = NowMilliseconds() + timeoutMilliseconds;
+  long long deadline = Milliseconds() + timeoutMilliseconds;
   for (;;) {
     size_t found = received_.find(text, mark_);
     if (found != std::string::npos) {
       mark_ = found + text.size();
       return true;
     }
-    long long left = deadline - NowMilliseconds();
+    long long left = deadline - Milliseconds();
     if (left <= 0 || (!ReadSome(static_cast<int>(left)) && hungUp_)) return false;
   }
 }
 
 bool CallerEnd::WaitQuiet(int quietMilliseconds, int timeoutMilliseconds) {
-  long long deadline = NowMilliseconds() + timeoutMilliseconds;
-  while (NowMilliseconds() < deadline)
+  long long deadline = Milliseconds() + timeoutMilliseconds;
+  while (Milliseconds() < deadline)
     if (!ReadSome(quietMilliseconds)) return true;
   return false;
 }
@@ -190,9 +185,9 @@ void DoorProcess::Signal(int signalNumber) {
 }
 
 int DoorProcess::Finish(int timeoutMilliseconds) {
-  long long deadline = NowMilliseconds() + timeoutMilliseconds;
+  long long deadline = Milliseconds() + timeoutMilliseconds;
   int status = 0;
-  while (NowMilliseconds() < deadline) {
+  while (Milliseconds() < deadline) {
     // Keep the line drained while the door says goodbye.
     if (!ReadSome(50) && HungUp()) usleep(20000);
     peakMemoryKilobytes_ = std::max(peakMemoryKilobytes_, MemoryHighWater(pid_));
@@ -236,8 +231,8 @@ std::map<std::string, std::string> GameFolder::Files() const {
 }
 
 bool Eventually(const std::function<bool()>& condition, int milliseconds) {
-  long long deadline = NowMilliseconds() + milliseconds;
-  while (NowMilliseconds() < deadline) {
+  long long deadline = Milliseconds() + milliseconds;
+  while (Milliseconds() < deadline) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -257,6 +252,11 @@ int PaneExitCode(const GameFolder& folder) {
   std::string code;
   Eventually([&] { return !(code = folder.Read("exit.code")).empty(); }, 10000);
   return code.empty() ? -1 : std::stoi(code);
+}
+
+long long Milliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 std::string FileContent(const std::filesystem::path& path) {
@@ -298,6 +298,13 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string Replaced(std::string text, const Replacements& changes) {
+  for (const auto& [from, to] : changes)
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+  return text;
 }
 
 std::vector<std::string> Changed(std::vector<std::string> lines,

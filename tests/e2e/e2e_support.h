@@ -126,6 +126,9 @@ bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000)
 // writes to exit.code in `folder`; -1 when none comes.
 int PaneExitCode(const GameFolder& folder);
 
+// A steady clock's milliseconds, for deadlines and durations.
+long long Milliseconds();
+
 // Everything in the file, byte for byte; empty when it cannot be read.
 std::string FileContent(const std::filesystem::path& path);
 std::string JoinCrLf(const std::vector<std::string>& lines);
@@ -138,6 +141,9 @@ std::string HoursMinutes(int minuteOfDay);  // "HH:MM"
 using Files = std::map<std::string, std::string>;
 
 std::vector<std::string> Lines(const std::string& text);  // CR LF or LF
+// `text` with every `from` replaced by its `to`, one change after another.
+using Replacements = std::vector<std::pair<std::string, std::string>>;
+std::string Replaced(std::string text, const Replacements& changes);
 // `lines` with line n (from 1) replaced for each change.
 std::vector<std::string> Changed(std::vector<std::string> lines,
                                  const std::vector<std::pair<int, std::string>>& changes);

@@ -50,16 +50,24 @@ std::string PlayRecord(const std::string& name) {
   return MenuToTheWinnersEnding(door);
 }
 
+// A caller who played today: told so after the opening screen, and let go
+// at the prompt under it.
+::testing::AssertionResult RefusedAfterTheOpeningScreen(DoorProcess& door) {
+  if (!door.WaitFor("to Continue")) return ::testing::AssertionFailure() << door.Received();
+  door.Send("\r");
+  if (!door.WaitFor("Sorry....You already tried to play Prize Picker today!") ||
+      !door.WaitFor("to Continue"))
+    return ::testing::AssertionFailure() << "not refused: " << door.SinceLastWait();
+  door.Send("\r");
+  return ::testing::AssertionSuccess();
+}
+
 // A second call the same day: refused after the opening screen, and
 // recorded once more.
 void ExpectRefusedWhenCallingAgain(const GameFolder& folder) {
   folder.Write("node1/DOOR.SYS", CallersDoorSys());
   DoorProcess door(folder.Name(), {"ppick.cfg"});
-  ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received();
-  door.Send("\r");
-  ASSERT_TRUE(door.WaitFor("Sorry....You already tried to play Prize Picker today!"));
-  ASSERT_TRUE(door.WaitFor("to Continue"));
-  door.Send("\r");
+  ASSERT_TRUE(RefusedAfterTheOpeningScreen(door));
   EXPECT_EQ(door.Finish(), 0);
   EXPECT_EQ(door.Received().find("Tries left"), std::string::npos);
   EXPECT_EQ(folder.Read("player.dat"), PlayRecord("Ann Smith") + PlayRecord("Ann Smith"));
@@ -213,11 +221,7 @@ TEST(PlayLogRunTest, LongLogIsReadAsAStream) {
   records = std::string();
   {
     DoorProcess door(folder.Name(), {"ppick.cfg"});
-    ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received();
-    door.Send("\r");
-    ASSERT_TRUE(door.WaitFor("You already tried to play Prize Picker today!"));
-    ASSERT_TRUE(door.WaitFor("to Continue"));
-    door.Send("\r");
+    ASSERT_TRUE(RefusedAfterTheOpeningScreen(door));
     EXPECT_EQ(door.Finish(), 0);
     EXPECT_LT(door.PeakMemoryKilobytes(), 8 * 1024);
   }
