@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "door/caller_drop_file.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "pcboard_fixture.h"
@@ -146,7 +147,7 @@ TEST_F(PcboardTest, ShortPcboardSysBesideUsersSysEndsWithAMessage) {
     WriteType2(UsersSys(1200), PcboardSys().substr(0, 100));
     if (missing) std::filesystem::remove("node1/pcboard.sys");
     long long before = host.clock.Elapsed();
-    EXPECT_EQ(RunUntilEnd(ReadUsersSys), 1);
+    EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
     EXPECT_GE(host.clock.Elapsed() - before, 3900);  // 4 s of clock ticks
     bool shown = false;
     for (int row = 1; row <= 23; ++row)
