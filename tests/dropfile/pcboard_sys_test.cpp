@@ -171,6 +171,9 @@ TEST_F(PcboardTest, EmptyConnectRateEndsQuietly) {
   EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
   EXPECT_EQ(door.pcbDatPath, "");  // nothing more was read
   EXPECT_FALSE(FileThere("WICKET.ERR"));
+  EXPECT_EQ(host.screen.BellCount(), 0);
+  EXPECT_EQ(host.notices,
+            std::vector<std::string>{"PCBOARD.SYS gives no connect rate: NODE1/PCBOARD.SYS"});
 }
 
 TEST_F(PcboardTest, ShortOrMissingFilesFailWithTheirErrors) {

@@ -153,6 +153,8 @@ TEST_F(PcboardTest, ShortPcboardSysBesideUsersSysEndsWithAMessage) {
     for (int row = 1; row <= 23; ++row)
       shown = shown || ScreenRow(row).find("Error reading PCBOARD.SYS") != std::string::npos;
     EXPECT_TRUE(shown);
+    EXPECT_GE(host.screen.BellCount(), 1);
+    EXPECT_EQ(host.notices.back(), "Error reading PCBOARD.SYS: NODE1/PCBOARD.SYS");
     EXPECT_FALSE(FileThere("WICKET.ERR"));
     EXPECT_EQ(door.pcbDatPath, "");
   }
