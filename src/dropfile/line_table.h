@@ -19,10 +19,6 @@ struct FlagLine {
   bool anyCase = false;  // the line matches onText in any case
 };
 
-using TextField = std::string DoorContext::*;
-using Int16Field = int16_t DoorContext::*;
-using Int32Field = int32_t DoorContext::*;
-
 // A BBS's or sysop's name: a text read without control characters, since
 // the door shows it to callers.
 struct NameLine {

@@ -59,12 +59,14 @@ TEST_F(PcboardTest, UsersSysRoundTripInBothLayouts) {
     door.timeAdjust = 5;
     door.minutesLeft = 33;
     door.securityLevel = 31;
+    door.totalUploads = 9;
     WritePcboardFiles();
 
     std::string expected = usersSys;
     expected[39] = 1;
     Put(expected, 134, "14:07 ");
     PutWord(expected, 145, 31);
+    PutWord(expected, 150, 9);
     PutWord(expected, 220, 105);
     PutWord(expected, 222, 35429);
     if (version >= 1500) PutPadded(expected, 259, 26, "ZED");
@@ -77,6 +79,7 @@ TEST_F(PcboardTest, UsersSysRoundTripInBothLayouts) {
 
     std::string caller = CallerRecord();
     caller[107] = 31;
+    PutWord(caller, 111, 9);
     Put(caller, 98, "Y");
     EXPECT_EQ(ReadFile("users"), Pattern(400, 3) + caller + Pattern(400, 4)) << version;
   }
