@@ -2,8 +2,8 @@
 // the type-1 reader that starts from it.
 #include <algorithm>
 
-#include "door/error_report.h"
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_errors.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/fixed_fields.h"
 #include "dropfile/number_reading.h"
@@ -59,10 +59,9 @@ void TakePcboardSysRecord(const std::string& record) {
   door.pcbSysImage = record.substr(0, kPcboardSysLength);
   const std::string& image = door.pcbSysImage;
   door.baudRate = UpperCase(NulPaddedField(image, 18, 5));
-  if (door.baudRate.empty()) {
-    TellSysop("PCBOARD.SYS gives no connect rate: " + door.dropFilePath);
-    throw ProgramEnd{1};
-  }
+  if (door.baudRate.empty())
+    throw DropFileRefusal(kDeviceUnavailable, kPcboardSysLocation,
+                          "PCBOARD.SYS gives no connect rate: " + door.dropFilePath);
 
   ReadRecordFields(kPcboardSysFields, image);
   bool graphics = image[11] == 'Y';

@@ -1,9 +1,8 @@
 // USERS.SYS: the BBS's copy of the caller's user record, 258 bytes, or
 // 285 with the alias from version 1500 on, read with the PCBOARD.SYS
 // beside it.
-#include "door/error_report.h"
-#include "door/local_screen.h"
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_errors.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/fixed_fields.h"
 #include "dropfile/pcboard_files.h"
@@ -11,7 +10,6 @@
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
-#include "term/dos_services.h"
 
 namespace {
 
@@ -41,17 +39,14 @@ constexpr RecordField kUsersSysFields[] = {
     {254, 0, Stored::kInt32, &DoorContext::messagesLeft, kReadAndWritten},
 };
 
-// The PCBOARD.SYS record; a missing or short file ends the program after
-// a message.
+// The PCBOARD.SYS record; a missing or short file is a refusal with a
+// message.
 std::string PcboardSysBeside() {
   std::string path = PcboardSysPath();
   std::string record = FileReadable(path) ? ReadFileAt(path, 0, kPcboardSysLength) : "";
-  if (record.size() < kPcboardSysLength) {
-    PrintLocal("\aError reading PCBOARD.SYS");
-    TellSysop("Error reading PCBOARD.SYS: " + path);
-    Pause(4);
-    throw ProgramEnd{1};
-  }
+  if (record.size() < kPcboardSysLength)
+    throw DropFileRefusal(kInputPastEnd, kPcboardSysLocation,
+                          "Error reading PCBOARD.SYS: " + path, "Error reading PCBOARD.SYS");
   return record;
 }
 

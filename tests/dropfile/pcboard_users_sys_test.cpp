@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "door/caller_drop_file.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "pcboard_fixture.h"
@@ -149,12 +150,14 @@ TEST_F(PcboardTest, ShortPcboardSysBesideUsersSysEndsWithAMessage) {
     WriteType2(UsersSys(1200), PcboardSys().substr(0, 100));
     if (missing) std::filesystem::remove("node1/pcboard.sys");
     long long before = host.clock.Elapsed();
-    EXPECT_EQ(RunUntilEnd(ReadUsersSys), 1);
+    EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
     EXPECT_GE(host.clock.Elapsed() - before, 3900);  // 4 s of clock ticks
     bool shown = false;
     for (int row = 1; row <= 23; ++row)
       shown = shown || ScreenRow(row).find("Error reading PCBOARD.SYS") != std::string::npos;
     EXPECT_TRUE(shown);
+    EXPECT_GE(host.screen.BellCount(), 1);
+    EXPECT_EQ(host.notices.back(), "Error reading PCBOARD.SYS: NODE1/PCBOARD.SYS");
     EXPECT_FALSE(FileThere("WICKET.ERR"));
     EXPECT_EQ(door.pcbDatPath, "");
   }
