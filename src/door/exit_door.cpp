@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "door/caller_drop_file.h"
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/local_screen.h"
 #include "door/start_up.h"
 #include "dropfile/door_context.h"
-#include "dropfile/drop_files.h"
 #include "host/errors.h"
 #include "host/pc_constants.h"
 #include "host/text.h"
@@ -42,11 +42,7 @@ void SayFarewell() {
 }
 
 void WriteBack() {
-  try {
-    if (WriteDropFile()) return;
-  } catch (const DoorError& error) {
-    ReportError(error);
-  }
+  if (WriteCallerDropFile()) return;
   ShowErrorBanner();
   WriteLocalAt(20, 20, "Error writing System File!!", kWhiteOnBlack);
   Pause(4);

@@ -21,13 +21,5 @@ struct InputOptions {
 // Waits for a key or a line from either keyboard; the text is left in
 // input.lastInput. Serves the sysop keys and the housekeeping meanwhile.
 void GetInput(const InputOptions& options);
-// The same with the parameters in their order.
-inline void GetInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
-                     const std::string& prompt, int promptFg, int promptBg, int row, int column,
-                     int echo) {
-  GetInput({.maxLength = maxLength, .echoFg = echoFg, .echoBg = echoBg,
-            .returnWhenFull = returnWhenFull, .prompt = prompt, .promptFg = promptFg,
-            .promptBg = promptBg, .row = row, .column = column, .echo = echo});
-}
 // Code of a one- or two-character key; also sets input.lastKeyCode.
 int32_t KeyCode(const std::string& key);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/caller_drop_file.h"
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
@@ -96,7 +97,7 @@ void StartDoorSteps() {
   } else {
     if (configurationPath.empty()) RefuseWithoutConfiguration();
     ReadConfigurationFile(configurationPath);
-    if (!ReadDropFile()) RefuseUnknownDropFile(configurationPath);
+    if (!ReadCallerDropFile()) RefuseUnknownDropFile(configurationPath);
   }
   ApplyPostReaderSteps();
   ShowStatusLine();

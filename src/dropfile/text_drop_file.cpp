@@ -1,15 +1,12 @@
 #include "dropfile/text_drop_file.h"
 
-#include "door/error_report.h"
-#include "door/local_screen.h"
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_errors.h"
 #include "dropfile/number_reading.h"
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/text.h"
-#include "term/display.h"
-#include "term/dos_services.h"
 
 std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
                                            int missingLocation, bool strip,
@@ -34,21 +31,10 @@ void ReadingDropFile(const std::string& dosPath, int missingLocation,
   try {
     read();
   } catch (const DoorError& error) {
-    if (error.code == kFileNotFound || !FileExists(dosPath))
-      MissingDropFile(missingLocation, error.what());
+    if (error.code == kFileNotFound || !FileReadable(dosPath))
+      throw MissingDropFile(missingLocation, error.what());
     throw;
   }
-}
-
-// The drop file is read before the local display is switched on, so the
-// notice goes straight to the sysop's screen.
-void MissingDropFile(int location, const std::string& reason) {
-  ClearLocalScreen();
-  PrintLocal("\a");
-  WriteLocalAt(19, 20, "Error reading System File!!", kLightRedOnBlack);
-  ShowReason(reason);
-  Pause(4);
-  ReportError(location, kFileNotFound, reason);
 }
 
 int PortNumberFrom(const std::string& comPortText) {

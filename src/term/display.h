@@ -24,14 +24,6 @@ void DisplayText(std::string& text, const DisplayOptions& options);
 inline void DisplayText(std::string&& text, const DisplayOptions& options) {
   DisplayText(text, options);
 }
-// The same with the arguments in their order.
-inline void DisplayText(std::string& text, int foreground, int background, int blink, int beep,
-                        int row, int column, int newLine, int centre, int caseMode,
-                        int colourCodes) {
-  DisplayText(text, {.foreground = foreground, .background = background, .blink = blink,
-                     .beep = beep, .row = row, .column = column, .newLine = newLine,
-                     .centre = centre, .caseMode = caseMode, .colourCodes = colourCodes});
-}
 
 void AnsiColour(int foreground, int background, std::string& foregroundPart,
                 std::string& backgroundPart);

@@ -24,15 +24,6 @@ struct BoxOptions {
 };
 
 void DrawBox(const BoxOptions& box);
-// The same with the arguments in their order.
-inline void DrawBox(int top, int left, int bottom, int right, int style, int frameFg,
-                    int frameBg, int fillFg, int fillBg, int fillChar, int shadow,
-                    const std::string& title, int titleFg, int titleBg) {
-  DrawBox({.top = top, .left = left, .bottom = bottom, .right = right, .style = style,
-           .frameFg = frameFg, .frameBg = frameBg, .fillFg = fillFg, .fillBg = fillBg,
-           .fillChar = fillChar, .shadow = shadow, .title = title, .titleFg = titleFg,
-           .titleBg = titleBg});
-}
 void ClearToLineEnd(int row, int column, int background);
 void ClearSpan(int row, int column, int length, int background);
 
