@@ -11,9 +11,9 @@
 #include "door/exit_door.h"
 #include "door/start_up.h"
 #include "dropfile/door_context.h"
-#include "dropfile/text_drop_file.h"
 #include "fuzz_support.h"
 #include "host/files.h"
+#include "host/text.h"
 
 #ifndef COMPANIONS
 #define COMPANIONS ""

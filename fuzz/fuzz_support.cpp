@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "door/error_report.h"
-#include "game/game_state.h"
 #include "host/errors.h"
 #include "host/signals.h"
 
@@ -70,7 +69,6 @@ FuzzRun::FuzzRun(FakeHost& host) {
   ClearHangupSignal();
   InstallHost(&host);
   ResetProgramState();
-  game = GameState{};
   host.clock.Set(2026, 12, 21, 14, 30, 0);
 }
 

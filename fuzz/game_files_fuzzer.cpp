@@ -43,7 +43,7 @@ void RunReader(const std::function<void()>& reader) {
   door.localMode = 1;
   door.screenDisplay = door.ansiDetected = -1;
   door.keyboardTimeout = 240;
-  for (int key = 0; key < 12; ++key) host.SysopPresses(Key::Enter);
+  for (int key = 0; key < 12; ++key) host.SysopPresses(CharacterKey(kEnter));
   host.SysopPresses("N");
   RunUntilProgramEnd(reader);
 }

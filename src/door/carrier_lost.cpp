@@ -8,6 +8,7 @@
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
 #include "host/errors.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 
@@ -15,9 +16,9 @@ void CarrierLost() {
   doorCore.endReason = "the caller hung up";
   try {
     if (door.screenDisplay == -1) {
-      ClearScreen(0);
-      WriteLocalConsole(ESC + "[10;20H" + ColourPrefix(12, 0) + "Carrier lost ..." +
-                        ColourPrefix(11, 0) + " Loading " + door.bbsName + CRLF);
+      ClearScreen(kBlack);
+      WriteLocalConsole(ESC + "[10;20H" + ColourPrefix(kLightRed, kBlack) + "Carrier lost ..." +
+                        ColourPrefix(kLightCyan, kBlack) + " Loading " + door.bbsName + CRLF);
     }
     ExitDoor("N");
   } catch (const DoorError& error) {

@@ -3,7 +3,7 @@
 #include "door/door_state.h"
 #include "door/start_up.h"
 #include "dropfile/number_reading.h"
-#include "dropfile/text_drop_file.h"
+#include "host/text.h"
 
 namespace {
 

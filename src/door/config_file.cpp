@@ -4,9 +4,9 @@
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/number_reading.h"
-#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
 #include "host/files.h"
+#include "host/text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@ struct DoorCoreState {
   std::string commandLine;   // the command tail: leading blanks removed, upper case
   int16_t useFossil = 0;     // 1: "/FD" on the command line
   int16_t uartIrq = 0;       // IRQ for direct access
-  int16_t fossilStatus = 0;  // answer of the FOSSIL initialise; 0x1954 when it answered
+  int16_t fossilStatus = 0;  // answer of the FOSSIL initialise; kFossilAnswer when it answered
   int16_t helpLinesShown = 0;  // 1 while the key legend is on rows 24 and 25
   void (*exitStep)() = nullptr;  // run by ExitDoor first, once (SetExitStep)
   // For the list of running nodes and their watchers
@@ -17,9 +17,6 @@ struct DoorCoreState {
 };
 
 extern DoorCoreState doorCore;
-
-// Every program-wide record back to its start values (program start, tests).
-void ResetProgramState();
 
 // The command tail as DOS gives it: leading blanks removed, a to z upper case.
 void SetCommandLine(const std::string& tail);

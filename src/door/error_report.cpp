@@ -4,11 +4,11 @@
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
-#include "dropfile/text_drop_file.h"
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/text.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
 #include "term/screen_routines.h"
@@ -36,26 +36,25 @@ void ShowErrorBanner() {
   ClearLocalScreen();
   PrintLocal("\a");
   int attribute = 0;
-  MakeAttribute(31, 4, attribute);
+  MakeAttribute(kBlinking + kWhite, kRed, attribute);
   BigText("ERROR!", "#", 8, 20, attribute);
 }
 
 void TellSysop(const std::string& text) { CurrentHost().Notice(WithoutControlCharacters(text)); }
 
 void ShowReason(const std::string& reason) {
-  constexpr uint8_t kLightGrey = 0x07;
-  constexpr size_t kWidth = ScreenModel::kColumns;
+  constexpr size_t kWidth = kScreenColumns;
   std::string shown = WithoutControlCharacters(reason);
   if (shown.size() <= kWidth) {
-    WriteLocalAt(22, static_cast<int>((kWidth - shown.size()) / 2 + 1), shown, kLightGrey);
+    WriteLocalAt(22, static_cast<int>((kWidth - shown.size()) / 2 + 1), shown,
+                 kLightGreyOnBlack);
   } else {
-    WriteLocalAt(22, 1, shown.substr(0, kWidth), kLightGrey);
-    WriteLocalAt(23, 1, shown.substr(kWidth), kLightGrey);
+    WriteLocalAt(22, 1, shown.substr(0, kWidth), kLightGreyOnBlack);
+    WriteLocalAt(kLastTextRow, 1, shown.substr(kWidth), kLightGreyOnBlack);
   }
 }
 
 void ReportError(int location, int code, const std::string& reason) {
-  constexpr uint8_t kBlinkingLightRed = 0x8C;
   doorCore.endReason = "an error: " + ErrorText(code);
   ShowErrorBanner();
   int column = WriteLocalAt(20, 20, ErrorText(code), kBlinkingLightRed);

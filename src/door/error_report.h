@@ -16,5 +16,5 @@ void ShowErrorBanner();
 // One line on the sysop's log (standard error), control characters blanked.
 void TellSysop(const std::string& text);
 // `reason` centred on row 22 of the local screen, light grey; a long one
-// runs on to row 23.
+// runs on to the last text row.
 void ShowReason(const std::string& reason);

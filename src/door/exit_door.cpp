@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "door/caller_drop_file.h"
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/local_screen.h"
 #include "door/start_up.h"
 #include "dropfile/door_context.h"
-#include "dropfile/drop_files.h"
-#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
+#include "host/pc_constants.h"
+#include "host/text.h"
 #include "term/display.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
@@ -23,7 +24,8 @@ namespace {
 void ShowFarewellLine(const std::string& text, size_t width, int foreground, int newLine) {
   bool ansi = door.ansiDetected == -1;
   std::string indent = ansi ? "" : std::string((80 - std::min<size_t>(width, 78)) / 2, ' ');
-  DisplayText(indent + text, foreground, 0, 0, 0, 0, 0, newLine, ansi ? 1 : 0, 0, 1);
+  DisplayText(indent + text, {.foreground = foreground, .newLine = newLine, .centre = ansi ? 1 : 0,
+                              .colourCodes = 1});
 }
 
 void SayFarewell() {
@@ -36,15 +38,11 @@ void SayFarewell() {
                    std::string("PLEASE WAIT WHILE ").size() + bbsName.size() +
                        std::string(" RELOADS.").size(),
                    11, 0);
-  DisplayText(" ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DisplayText(" ", {.foreground = kWhite, .newLine = 1});
 }
 
 void WriteBack() {
-  try {
-    if (WriteDropFile()) return;
-  } catch (const DoorError& error) {
-    ReportError(error);
-  }
+  if (WriteCallerDropFile()) return;
   ShowErrorBanner();
   WriteLocalAt(20, 20, "Error writing System File!!", kWhiteOnBlack);
   Pause(4);

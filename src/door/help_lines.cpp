@@ -29,14 +29,13 @@ void ToggleHelpLines() {
   if (door.screenDisplay != -1) return;
 
   BeginSysopRows();
-  CurrentHost().screen.SetCursor(24, 1);
-  WriteLocalAt(24, WriteNodeNumber(), LegendKeys(), kBlackOnGrey);
-  WriteLocalAt(25, 1,
-               "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  "
-               "F10=Chat",
-               kBlackOnGrey);
-  WriteLocalAt(25, 12, YesNo(door.printerOn), kBlackOnGrey);
-  WriteLocalAt(25, 24, YesNo(door.pageBell), kBlackOnGrey);
-  WriteLocalAt(25, 47, YesNo(door.callerAlarm), kBlackOnGrey);
+  CurrentHost().screen.SetCursor(kUpperStatusRow, 1);
+  WriteSysopField(kUpperStatusRow, WriteNodeNumber(), LegendKeys());
+  WriteSysopField(kLowerStatusRow, 1,
+                  "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  "
+                  "F10=Chat");
+  WriteSysopField(kLowerStatusRow, 12, YesNo(door.printerOn));
+  WriteSysopField(kLowerStatusRow, 24, YesNo(door.pageBell));
+  WriteSysopField(kLowerStatusRow, 47, YesNo(door.callerAlarm));
   EndSysopRows();
 }

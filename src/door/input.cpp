@@ -17,6 +17,7 @@
 #include "dropfile/door_context.h"
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "host/signals.h"
 #include "term/display.h"
 #include "term/output_state.h"
@@ -24,11 +25,6 @@
 #include "term/serial_port.h"
 
 namespace {
-
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kDelete = 127;
 
 // The screen lines an input has filled so far, each with its last blank.
 struct WrappedLines {
@@ -44,7 +40,7 @@ void EraseEchoedCell() {
     --output.cursorColumn;
   } else if (output.cursorRow > 1) {
     --output.cursorRow;
-    output.cursorColumn = 80;
+    output.cursorColumn = kScreenColumns;
   }
   if (door.screenDisplay == -1) {
     int row = 0, column = 0;
@@ -67,7 +63,7 @@ void Backspace(WrappedLines& wrapped, int echo) {
     int lineStart = wrapped.lines.empty() ? wrapped.startColumn : 1;
     output.cursorRow = static_cast<int16_t>(output.cursorRow > 1 ? output.cursorRow - 1 : 1);
     output.cursorColumn = static_cast<int16_t>(lineStart + input.lastInput.size());
-    DisplayText("", 0, 0, 0, 0, output.cursorRow, output.cursorColumn, 0, 0, 0, 0);
+    DisplayText("", {.row = output.cursorRow, .column = output.cursorColumn});
   }
 }
 
@@ -81,8 +77,9 @@ void WrapAtLastBlank(WrappedLines& wrapped, int echoFg, int echoBg) {
   wrapped.lines.push_back(std::move(line));
   int wordStart = output.cursorColumn - static_cast<int>(word.size());
   output.cursorColumn = static_cast<int16_t>(wordStart < 1 ? 1 : wordStart);
-  DisplayText(std::string(word.size(), ' '), echoFg, echoBg, 0, 0, 0, 0, 1, 0, 0, 0);
-  DisplayText(word, echoFg, echoBg, 0, 0, 0, 0, 0, 0, 0, 0);
+  DisplayText(std::string(word.size(), ' '), {.foreground = echoFg, .background = echoBg,
+                                              .newLine = 1});
+  DisplayText(word, {.foreground = echoFg, .background = echoBg});
   input.lastInput = word;
 }
 
@@ -104,7 +101,7 @@ void SkipKeySequence() {
 // is taken whole and leaves only its ESC, which inputs ignore.
 int ReadCallerKey() {
   int received = SerialPort::ReadChar();
-  if (received == kDelete) return kBackspace;
+  if (received == kRubout) return kBackspace;
   if (received == kEscape) SkipKeySequence();
   return received;
 }
@@ -170,17 +167,21 @@ int MillisecondsToNextPass(const Passes& passes) {
   return ahead * 1000 - now.millisecond;
 }
 
-void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
-                  const std::string& prompt, int promptFg, int promptBg, int row, int column,
-                  int echo) {
+void CollectInput(const InputOptions& options) {
   CurrentHost().screen.SetCursorVisible(true);
   input.lastInput.clear();
   input.lastKeySecond = SecondsOfDay();
   WrappedLines wrapped;
-  std::string shownPrompt = prompt;
-  DisplayText(shownPrompt, promptFg, promptBg, 0, 0, row, column, 0, 0, 0, 1);
+  std::string shownPrompt = options.prompt;
+  DisplayText(shownPrompt, {.foreground = options.promptFg, .background = options.promptBg,
+                            .row = options.row, .column = options.column, .colourCodes = 1});
   wrapped.startColumn = output.cursorColumn;
   Passes passes;
+  // The text holds maxLength characters, the wrapped lines counted.
+  auto full = [&] {
+    size_t length = input.lastInput.size() + wrapped.totalLength;
+    return options.maxLength > 0 && static_cast<int>(length) >= options.maxLength;
+  };
 
   for (;;) {
     for (const TimedStep& step : kTimedSteps) step.run(passes);
@@ -200,7 +201,7 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
       continue;
     }
 
-    if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped, echo);
+    if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped, options.echo);
     if (received == kEnter || keyChar == kEnter) break;
 
     // The chat is free text: there the PC's letters from 128 up count too.
@@ -209,20 +210,19 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
       if (received < limit && keyChar < limit) {
         input.lastKeySecond = SecondsOfDay();
         char typed = static_cast<char>(keyChar > 31 ? keyChar : received);
-        size_t length = input.lastInput.size() + wrapped.totalLength;
-        if (maxLength > 0 && static_cast<int>(length) >= maxLength && returnWhenFull == 0) {
-          DisplayText("", echoFg, echoBg, 0, 1, 0, 0, 0, 0, 0, 0);
+        if (full() && options.returnWhenFull == 0) {
+          DisplayText("", {.foreground = options.echoFg, .background = options.echoBg, .beep = 1});
         } else {
-          if (echo == 1) {
+          if (options.echo == 1) {
             output.rawEcho = -1;
-            DisplayText(std::string(1, typed), echoFg, echoBg, 0, 0, 0, 0, 0, 0, 0, 0);
+            DisplayText(std::string(1, typed), {.foreground = options.echoFg,
+                                                .background = options.echoBg});
           }
           input.lastInput += typed;
           // A silent input never shows its text, so it is not wrapped either.
-          if (echo == 1 && output.cursorColumn >= 80) WrapAtLastBlank(wrapped, echoFg, echoBg);
-          length = input.lastInput.size() + wrapped.totalLength;
-          if (maxLength > 0 && static_cast<int>(length) >= maxLength && returnWhenFull == 1)
-            break;
+          if (options.echo == 1 && output.cursorColumn >= kScreenColumns)
+            WrapAtLastBlank(wrapped, options.echoFg, options.echoBg);
+          if (full() && options.returnWhenFull == 1) break;
         }
       }
     }
@@ -245,12 +245,9 @@ void CollectInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
 
 }  // namespace
 
-void GetInput(int maxLength, int echoFg, int echoBg, int returnWhenFull,
-              const std::string& prompt, int promptFg, int promptBg, int row, int column,
-              int echo) {
+void GetInput(const InputOptions& options) {
   try {
-    CollectInput(maxLength, echoFg, echoBg, returnWhenFull, prompt, promptFg, promptBg, row,
-                 column, echo);
+    CollectInput(options);
   } catch (const DoorError& error) {
     ReportError(error);
   }

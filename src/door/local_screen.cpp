@@ -19,6 +19,6 @@ std::string PrintedNumber(int32_t value) {
 
 void ClearLocalScreen() {
   ScreenModel& screen = CurrentHost().screen;
-  screen.SetAttribute(0x07);
+  screen.SetAttribute(kLightGreyOnBlack);
   screen.ClearTextArea();
 }

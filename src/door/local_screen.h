@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// PC attributes the door core draws with.
-constexpr uint8_t kBlackOnGrey = 0x70;
-constexpr uint8_t kYellowOnRed = 0x4E;
-constexpr uint8_t kWhiteOnBlack = 0x0F;
+#include "host/pc_constants.h"
 
 // `text` in `attribute` from (row, column), cut at column 80; returns the
 // column after the text.

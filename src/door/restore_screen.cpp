@@ -1,9 +1,10 @@
-// Gives the screen back after a chat or a shell: rows 1 to 23 of the saved
+// Gives the screen back after a chat or a shell: the text rows of the saved
 // local screen repainted on both screens in runs of equal colours.
 #include <string>
 
 #include "door/input_state.h"
 #include "door/sysop_chat.h"
+#include "host/pc_constants.h"
 #include "term/caller_screen.h"
 #include "term/display.h"
 #include "term/output_state.h"
@@ -27,16 +28,16 @@ CellColours ColoursOf(uint16_t cell) {
 }
 
 void Write(std::string& text, const CellColours& colours, int newLine) {
-  DisplayText(text, colours.foreground, colours.background, colours.blink, 0, 0, 0, newLine, 0,
-              0, 0);
+  DisplayText(text, {.foreground = colours.foreground, .background = colours.background,
+                     .blink = colours.blink, .newLine = newLine});
 }
 
 }  // namespace
 
 void RestoreScreen(const uint16_t* savedScreen) {
-  ClearScreen(0);
+  ClearScreen(kBlack);
   CellColours previous = ColoursOf(savedScreen[0]);
-  for (int row = 0; row < 23; ++row) {
+  for (int row = 0; row < kLastTextRow; ++row) {
     std::string run;
     for (int column = 0; column < ScreenModel::kColumns; ++column) {
       uint16_t cell = savedScreen[row * ScreenModel::kColumns + column];
@@ -51,7 +52,7 @@ void RestoreScreen(const uint16_t* savedScreen) {
       run.clear();
       previous = colours;
     }
-    int lineEnd = row < 22 ? 1 : 0;
+    int lineEnd = row < kLastTextRow - 1 ? 1 : 0;
     if (!run.empty()) {
       Write(run, previous, lineEnd);
     } else if (lineEnd) {
@@ -76,7 +77,7 @@ void ResumeInterruptedScreen(const InterruptedScreen& saved) {
   RestoreScreen(saved.cells);
   output.cursorRow = saved.cursorRow;
   output.cursorColumn = saved.cursorColumn;
-  DisplayText("", 15, 0, 0, 0, saved.cursorRow, saved.cursorColumn, 0, 0, 0, 0);
+  DisplayText("", {.foreground = kWhite, .row = saved.cursorRow, .column = saved.cursorColumn});
   input.lastInput = saved.lastInput;
   input.skipInputNewline = saved.skipInputNewline;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/caller_drop_file.h"
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
@@ -16,14 +17,14 @@
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
+#include "host/text.h"
 #include "term/display.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
 
 namespace {
-
-constexpr int kFossilAnswer = 0x1954;
 
 void RequireDos3() {
   int major = 0, minor = 0;
@@ -96,12 +97,12 @@ void StartDoorSteps() {
   } else {
     if (configurationPath.empty()) RefuseWithoutConfiguration();
     ReadConfigurationFile(configurationPath);
-    if (!ReadDropFile()) RefuseUnknownDropFile(configurationPath);
+    if (!ReadCallerDropFile()) RefuseUnknownDropFile(configurationPath);
   }
   ApplyPostReaderSteps();
   ShowStatusLine();
   ScreenModel& screen = CurrentHost().screen;
-  output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), 23));
+  output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), kLastTextRow));
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
   SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
   if (door.localMode != 1) {
@@ -118,8 +119,9 @@ void OpenSerialPort() {
     SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 1);
     doorCore.fossilStatus = static_cast<int16_t>(status);
     if (doorCore.fossilStatus != kFossilAnswer) {
-      ClearScreen(0);
-      DisplayText("Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+      ClearScreen(kBlack);
+      DisplayText("Fossil driver not initialized!", {.foreground = kLightRed, .blink = 1, .row = 10,
+                                                     .column = 1, .newLine = 1, .centre = 1});
       TellSysop("Fossil driver not initialized! The caller's line COM" +
                 std::to_string(door.comPort) + " did not open; without /FD the door says why");
       Pause(5);

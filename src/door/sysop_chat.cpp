@@ -10,6 +10,7 @@
 #include "dropfile/door_context.h"
 #include "host/clock.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/prompts.h"
@@ -23,7 +24,7 @@ int MinuteOfDay(const ClockReading& now) { return now.hour * 60 + now.minute; }
 // Shows the chat's opening or closing line; returns the minute of the day.
 int ShowChatTime(const std::string& words) {
   ClockReading now = CurrentHost().Time().Now();
-  DisplayText(words + ClockHourMinuteText(now), 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DisplayText(words + ClockHourMinuteText(now), {.foreground = kWhite, .newLine = 1});
   return MinuteOfDay(now);
 }
 
@@ -36,7 +37,7 @@ void SysopChat() {
   door.screenDisplay = -1;
   auto saved = std::make_unique<InterruptedScreen>();
   SaveInterruptedScreen(*saved, screenDisplay == -1);
-  ClearScreen(0);
+  ClearScreen(kBlack);
   int startMinute = ShowChatTime("Sysop CHAT active at ");
   input.chatActive = 1;
   output.cursorRow = 3;
@@ -45,7 +46,7 @@ void SysopChat() {
   for (;;) {
     PutLocalCursor();
     if (input.lastInput == ESC) break;
-    GetInput(0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    GetInput({.echoFg = kLightGreen, .returnWhenFull = 1, .promptFg = kLightCyan, .echo = 1});
     PutLocalCursor();
   }
 
@@ -60,7 +61,7 @@ void SysopChat() {
   door.screenDisplay = screenDisplay;
   if (screenDisplay == 0) {
     ScreenModel& screen = CurrentHost().screen;
-    screen.SetAttribute(0x07);
+    screen.SetAttribute(kLightGreyOnBlack);
     screen.SetTextArea(1, ScreenModel::kRows);
     screen.ClearTextArea();
   }

@@ -7,7 +7,7 @@
 
 void SysopChat();
 void SysopShell();
-// Repaints rows 1 to 23 of a saved screen on both screens.
+// Repaints the text rows of a saved screen on both screens.
 void RestoreScreen(const uint16_t* savedScreen);
 
 // What a chat or a shell takes away and gives back: the local screen, the

@@ -12,13 +12,11 @@
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/output_state.h"
 #include "term/caller_screen.h"
 
 namespace {
-
-constexpr uint8_t kBlackOnLightGrey = 0x70;
-constexpr uint8_t kLightGreyOnBlack = 0x07;
 
 void GiveTime() {
   door.timeAdjust -= 5;
@@ -62,29 +60,28 @@ void QuickExit() {
   ExitDoor("Y");
 }
 
+// An extended key and what it does.
 struct SysopKey {
-  int32_t code;
+  uint8_t scanCode;
   void (*act)();
 };
 
 const SysopKey kSysopKeys[] = {
-    {0x4800, GiveTime},
-    {0x5000, TakeTime},
-    {0x4D00, RaiseLevel},
-    {0x4B00, LowerLevel},
-    {0x4700, ToggleHelpLines},
-    {0x3D00, [] { FlipToggle(door.printerOn); }},
-    {0x3E00, [] { FlipToggle(door.pageBell); }},
-    {0x3F00, SysopShell},
-    {0x4100, [] { FlipToggle(door.callerAlarm); }},
-    {0x4200, QuickExit},
-    {0x4300, ToggleLocalDisplay},
-    {0x4400, OpenChat},
-    {0x2D00, [] { FlipPcbSysopFlag("X"); }},
-    {0x3100, [] { FlipPcbSysopFlag("N"); }},
+    {kUp, GiveTime},
+    {kDown, TakeTime},
+    {kRight, RaiseLevel},
+    {kLeft, LowerLevel},
+    {kHome, ToggleHelpLines},
+    {kF3, [] { FlipToggle(door.printerOn); }},
+    {kF4, [] { FlipToggle(door.pageBell); }},
+    {kF5, SysopShell},
+    {kF7, [] { FlipToggle(door.callerAlarm); }},
+    {kF8, QuickExit},
+    {kF9, ToggleLocalDisplay},
+    {kF10, OpenChat},
+    {kAltX, [] { FlipPcbSysopFlag("X"); }},
+    {kAltN, [] { FlipPcbSysopFlag("N"); }},
 };
-
-constexpr int32_t kEscape = 27;
 
 }  // namespace
 
@@ -96,7 +93,7 @@ bool ServeSysopKey(int32_t keyCode) {
     return true;
   }
   for (const SysopKey& key : kSysopKeys)
-    if (key.code == keyCode) {
+    if (ExtendedKeyCode(key.scanCode) == keyCode) {
       key.act();
       break;
     }
@@ -108,11 +105,11 @@ void ToggleLocalDisplay() {
   screen.SetTextArea(1, ScreenModel::kRows);
   if (door.screenDisplay == 0) {
     door.screenDisplay = -1;
-    for (int row = 24; row <= 25; ++row)
+    for (int row = kUpperStatusRow; row <= kLowerStatusRow; ++row)
       for (int column = 1; column <= ScreenModel::kColumns; ++column)
         screen.PutCell(row, column, ' ', kBlackOnLightGrey);
     screen.SetAttribute(kLightGreyOnBlack);
-    screen.SetTextArea(1, 23);
+    screen.SetTextArea(1, kLastTextRow);
     screen.SetCursor(1, 1);
     ShowStatusLine();
   } else {

@@ -8,6 +8,7 @@
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 
@@ -24,7 +25,8 @@ void ClearWholeLocalScreen() {
 void ShowShellFailure(const std::string& why) {
   ScreenModel& screen = CurrentHost().screen;
   screen.SetCursor(5, 1);
-  screen.WriteConsole(ColourPrefix(12, 0) + "The shell could not be started: " + why + "\r\n");
+  screen.WriteConsole(ColourPrefix(kLightRed, kBlack) + "The shell could not be started: " + why +
+                      "\r\n");
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ void SysopShell() {
   auto saved = std::make_unique<InterruptedScreen>();
   SaveInterruptedScreen(*saved, door.screenDisplay == -1);
   NewLine(1);
-  DisplayText("Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  DisplayText("Sysop has exited to DOS ...", {.foreground = kLightRed, .newLine = 1});
   NewLine(1);
   ClearWholeLocalScreen();
 
@@ -42,9 +44,10 @@ void SysopShell() {
 
   ClearWholeLocalScreen();
   input.lastKeySecond = SecondsOfDay();
-  ClearScreen(0);
+  ClearScreen(kBlack);
   NewLine(2);
-  DisplayText("I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  DisplayText("I'm back. Thanks for waiting!", {.foreground = kLightCyan, .newLine = 1,
+                                                .centre = 1});
   if (!started) ShowShellFailure(why);
   PressEnter();
   if (!started && door.screenDisplay != -1) ClearWholeLocalScreen();

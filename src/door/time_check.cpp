@@ -8,6 +8,7 @@
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
@@ -23,7 +24,7 @@ constexpr int32_t kSecondsPerDay = 24 * 3600;
   std::string text = "Keyboard timeout after " + std::to_string(timeout / 60) + "." +
                      std::to_string(timeout % 60 * 100 / 60) + " minutes . . .";
   NewLine(2);
-  DisplayText(text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DisplayText(text, {.foreground = kLightRed, .beep = 1, .newLine = 1, .centre = 1});
   Pause(3);
   ExitDoor("Y");
 }
@@ -31,7 +32,8 @@ constexpr int32_t kSecondsPerDay = 24 * 3600;
 [[noreturn]] void TimeExpired() {
   doorCore.endReason = "the caller's time ran out";
   NewLine(1);
-  DisplayText("Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DisplayText("Sorry, but your time has expired!", {.foreground = kLightRed, .beep = 1,
+                                                    .newLine = 1, .centre = 1});
   ExitDoor("Y");
 }
 

@@ -6,6 +6,7 @@
 #include "dropfile/line_table.h"
 #include "dropfile/number_reading.h"
 #include "dropfile/text_drop_file.h"
+#include "host/text.h"
 
 namespace {
 

@@ -166,3 +166,8 @@ struct DoorContext {
 };
 
 extern DoorContext door;
+
+// A field of the record, as the drop-file tables name it.
+using TextField = std::string DoorContext::*;
+using Int16Field = int16_t DoorContext::*;
+using Int32Field = int32_t DoorContext::*;

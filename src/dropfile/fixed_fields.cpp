@@ -1,8 +1,10 @@
 #include "dropfile/fixed_fields.h"
 
+#include <type_traits>
+
 #include "dropfile/number_reading.h"
-#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
+#include "host/text.h"
 
 namespace {
 
@@ -11,7 +13,61 @@ std::string Middle(const std::string& text, size_t from, size_t count) {
   return from <= text.size() ? text.substr(from - 1, count) : "";
 }
 
+std::string FieldTextAs(Stored stored, const std::string& record, size_t offset, size_t width) {
+  if (stored == Stored::kStripped) return StrippedField(record, offset, width);
+  if (stored == Stored::kNulPadded) return NulPaddedField(record, offset, width);
+  return FieldText(record, offset, width);
+}
+
+int32_t NumberAs(Stored stored, const std::string& record, size_t offset) {
+  switch (stored) {
+    case Stored::kFlag: return FlagAt(record, offset);
+    case Stored::kByte: return ByteAt(record, offset);
+    case Stored::kInt16: return Int16At(record, offset);
+    default: return Int32At(record, offset);
+  }
+}
+
+void PutNumberAs(Stored stored, std::string& record, size_t offset, int32_t value) {
+  switch (stored) {
+    case Stored::kFlag: PutFlag(record, offset, static_cast<int16_t>(value)); break;
+    case Stored::kByte: PutByte(record, offset, value); break;
+    case Stored::kInt16: PutInt16(record, offset, value); break;
+    default: PutInt32(record, offset, value); break;
+  }
+}
+
 }  // namespace
+
+void ReadRecordFields(std::span<const RecordField> fields, const std::string& record) {
+  uint8_t reader = door.dropFileType == 1 ? kReadByType1 : kReadByType2;
+  for (const RecordField& entry : fields) {
+    if ((entry.use & reader) == 0) continue;
+    std::visit(
+        [&](auto field) {
+          if constexpr (std::is_same_v<decltype(field), TextField>)
+            door.*field = FieldTextAs(entry.stored, record, entry.offset, entry.width);
+          else
+            door.*field = static_cast<std::remove_reference_t<decltype(door.*field)>>(
+                NumberAs(entry.stored, record, entry.offset));
+        },
+        entry.field);
+  }
+}
+
+void WriteRecordFields(std::span<const RecordField> fields, std::string& record) {
+  for (const RecordField& entry : fields) {
+    if ((entry.use & kWritten) == 0) continue;
+    std::visit(
+        [&](auto field) {
+          if constexpr (std::is_same_v<decltype(field), TextField>)
+            PutText(record, entry.offset, entry.width, door.*field);
+          else
+            PutNumberAs(entry.stored, record, entry.offset, door.*field);
+        },
+        entry.field);
+  }
+}
 
 int16_t Int16At(const std::string& record, size_t offset) {
   return static_cast<int16_t>(ByteAt(record, offset) | ByteAt(record, offset + 1) << 8);

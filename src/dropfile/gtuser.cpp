@@ -9,6 +9,7 @@
 #include "dropfile/text_drop_file.h"
 #include "host/errors.h"
 #include "host/host.h"
+#include "host/text.h"
 
 namespace {
 

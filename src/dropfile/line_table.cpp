@@ -1,9 +1,9 @@
 #include "dropfile/line_table.h"
 
-#include "door/error_report.h"
+#include "dropfile/drop_file_errors.h"
 #include "dropfile/number_reading.h"
-#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
+#include "host/text.h"
 
 namespace {
 
@@ -64,8 +64,10 @@ std::string& LineAt(std::vector<std::string>& lines, int number) { return lines.
 void WithDropFileErrors(int location, const std::function<void()>& step) {
   try {
     step();
+  } catch (const MissingDropFile&) {
+    throw;
   } catch (const DoorError& error) {
     std::string reason = error.what();
-    ReportError(location, error.code, reason.empty() ? door.dropFilePath : reason);
+    throw DoorError(error.code, location, reason.empty() ? door.dropFilePath : reason);
   }
 }

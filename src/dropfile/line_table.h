@@ -1,6 +1,6 @@
 // The lines of a text drop file and the record fields they carry: a table
-// the readers walk one way and the writers the other, and the error
-// handler the text formats share.
+// the readers walk one way and the writers the other, and the one
+// failure path the text formats share.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,6 @@ struct FlagLine {
   const char* offText;
   bool anyCase = false;  // the line matches onText in any case
 };
-
-using TextField = std::string DoorContext::*;
-using Int16Field = int16_t DoorContext::*;
-using Int32Field = int32_t DoorContext::*;
 
 // A BBS's or sysop's name: a text read without control characters, since
 // the door shows it to callers.
@@ -50,7 +46,7 @@ std::vector<std::string> WriteLineTable(const LineTable& table);
 // Line `number` (from 1) of a file's lines.
 std::string& LineAt(std::vector<std::string>& lines, int number);
 
-// Runs a reader or writer; a failed file operation in it is reported with
-// the format's location code (and the drop file's path when it carries no
-// reason of its own), which ends the program.
+// Runs a reader or writer; a failed operation in it leaves as a DoorError
+// at the format's location, with the drop file's path as the reason when
+// it carries none of its own. A MissingDropFile passes as it is.
 void WithDropFileErrors(int location, const std::function<void()>& step);

@@ -39,8 +39,6 @@ Integer RoundInto(double value) {
 
 }  // namespace
 
-int32_t RoundHalfEven(double value) { return RoundInto<int32_t>(value); }
-
 int16_t ReadInt16(std::string_view text) { return RoundInto<int16_t>(ReadNumber(text)); }
 
 int32_t ReadInt32(std::string_view text) { return RoundInto<int32_t>(ReadNumber(text)); }

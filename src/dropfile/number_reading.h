@@ -10,7 +10,6 @@
 double ReadNumber(std::string_view text);
 int16_t ReadInt16(std::string_view text);  // saturates at the int16 range
 int32_t ReadInt32(std::string_view text);  // saturates at the int32 range
-int32_t RoundHalfEven(double value);
 
 // The minute of the day of an "HH:MM" text: the number of its first two
 // characters times 60 plus the number of its last two.

@@ -16,7 +16,7 @@ std::string PcboardDirectory();
 std::string PcboardSysPath();
 
 // Takes the fields of a PCBOARD.SYS record (at least 128 bytes) that the
-// current type reads; ends the program quietly when the connect rate is empty.
+// current type reads; an empty connect rate is a quiet DropFileRefusal.
 void TakePcboardSysRecord(const std::string& record);
 // The record to write back: pcbSysImage with the door's changes.
 std::string PcboardSysToWrite();

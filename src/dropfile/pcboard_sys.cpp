@@ -2,8 +2,8 @@
 // the type-1 reader that starts from it.
 #include <algorithm>
 
-#include "door/error_report.h"
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_errors.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/fixed_fields.h"
 #include "dropfile/number_reading.h"
@@ -11,20 +11,35 @@
 #include "dropfile/text_drop_file.h"
 #include "host/errors.h"
 #include "host/files.h"
+#include "host/text.h"
 
 namespace {
 
-struct FlagField {
-  size_t offset;
-  int16_t DoorContext::*field;
-};
+constexpr uint8_t kReadAndWritten = kReadByBoth | kWritten;
 
-// The toggles, read and written back by both types.
-constexpr FlagField kToggles[] = {
-    {0, &DoorContext::screenDisplay},
-    {2, &DoorContext::printerOn},
-    {4, &DoorContext::pageBell},
-    {6, &DoorContext::callerAlarm},
+// The fields of the record; the connect rate, the graphics setting and
+// the port are taken on their own. Minutes left are read at entry and
+// written back as they are now.
+constexpr RecordField kPcboardSysFields[] = {
+    {0, 0, Stored::kFlag, &DoorContext::screenDisplay, kReadAndWritten},
+    {2, 0, Stored::kFlag, &DoorContext::printerOn, kReadAndWritten},
+    {4, 0, Stored::kFlag, &DoorContext::pageBell, kReadAndWritten},
+    {6, 0, Stored::kFlag, &DoorContext::callerAlarm, kReadAndWritten},
+    {8, 1, Stored::kNulPadded, &DoorContext::pcbSysopFlag, kReadAndWritten},
+    {9, 0, Stored::kFlag, &DoorContext::errorCorrecting, kReadByBoth},
+    {11, 1, Stored::kText, &DoorContext::graphicsText, kWritten},
+    {13, 5, Stored::kNulPadded, &DoorContext::lockedBaudRate, kReadByBoth},
+    {23, 0, Stored::kInt16, &DoorContext::userRecord, kReadByBoth},
+    {25, 15, Stored::kNulPadded, &DoorContext::userFirstName, kReadByBoth},
+    {40, 12, Stored::kNulPadded, &DoorContext::userPassword, kReadByType1},
+    {52, 0, Stored::kInt16, &DoorContext::logonMinute, kReadByBoth},
+    {54, 0, Stored::kInt16, &DoorContext::minutesUsed, kReadByType1 | kWritten},
+    {56, 5, Stored::kText, &DoorContext::logonTime, kReadByBoth},
+    {65, 1, Stored::kText, &DoorContext::conferenceNumber, kReadByBoth},
+    {84, 25, Stored::kNulPadded, &DoorContext::userName, kReadByType1},
+    {109, 0, Stored::kInt16, &DoorContext::entryMinutesLeft, kReadByBoth},
+    {109, 0, Stored::kInt16, &DoorContext::minutesLeft, kWritten},
+    {111, 0, Stored::kByte, &DoorContext::nodeNumber, kReadByBoth},
 };
 
 }  // namespace
@@ -43,42 +58,22 @@ std::string PcboardSysPath() {
 void TakePcboardSysRecord(const std::string& record) {
   door.pcbSysImage = record.substr(0, kPcboardSysLength);
   const std::string& image = door.pcbSysImage;
-  door.lockedBaudRate = NulPaddedField(image, 13, 5);
   door.baudRate = UpperCase(NulPaddedField(image, 18, 5));
-  if (door.baudRate.empty()) {
-    TellSysop("PCBOARD.SYS gives no connect rate: " + door.dropFilePath);
-    throw ProgramEnd{1};
-  }
+  if (door.baudRate.empty())
+    throw DropFileRefusal(kDeviceUnavailable, kPcboardSysLocation,
+                          "PCBOARD.SYS gives no connect rate: " + door.dropFilePath);
 
-  for (const FlagField& toggle : kToggles) door.*toggle.field = FlagAt(image, toggle.offset);
-  door.pcbSysopFlag = NulPaddedField(image, 8, 1);
-  door.errorCorrecting = FlagAt(image, 9);
+  ReadRecordFields(kPcboardSysFields, image);
   bool graphics = image[11] == 'Y';
   door.graphicsText = std::string(1, graphics ? 'Y' : 'N');
   door.ansiEnabled = graphics ? -1 : 0;
-  door.userRecord = Int16At(image, 23);
-  door.userFirstName = NulPaddedField(image, 25, 15);
-  door.logonMinute = Int16At(image, 52);
-  door.logonTime = FieldText(image, 56, 5);
-  door.conferenceNumber = FieldText(image, 65, 1);
-  door.entryMinutesLeft = Int16At(image, 109);
-  door.nodeNumber = ByteAt(image, 111);
   door.comPort = ReadInt16(FieldText(image, 125, 1));
-  if (door.dropFileType == 1) {
-    door.userPassword = NulPaddedField(image, 40, 12);
-    door.minutesUsed = Int16At(image, 54);
-    door.userName = NulPaddedField(image, 84, 25);
-  }
 }
 
 std::string PcboardSysToWrite() {
   std::string record = door.pcbSysImage;
-  for (const FlagField& toggle : kToggles) PutFlag(record, toggle.offset, door.*toggle.field);
-  PutText(record, 8, 1, door.pcbSysopFlag);
-  PutText(record, 11, 1, door.graphicsText);
-  PutInt16(record, 54, door.minutesUsed);
+  WriteRecordFields(kPcboardSysFields, record);
   if (door.dropFileType == 1) PutText(record, 80, 4, NulPaddedField(record, 80, 4));
-  PutInt16(record, 109, door.minutesLeft);
   return record;
 }
 

@@ -8,22 +8,26 @@
 
 namespace {
 
-struct TextField {
-  size_t offset;
-  size_t width;
-  std::string DoorContext::*field;
-  bool stripped;
-  bool readByType2;
-};
+constexpr uint8_t kType1AndWritten = kReadByType1 | kWritten;
+constexpr uint8_t kBothAndWritten = kReadByBoth | kWritten;
 
-// The last-call date (87-92) is converted and handled on its own.
-constexpr TextField kTextFields[] = {
-    {25, 24, &DoorContext::userCity, true, false},
-    {61, 13, &DoorContext::dataPhone, true, false},
-    {74, 13, &DoorContext::homePhone, true, false},
-    {101, 6, &DoorContext::lastScanDate, false, true},
-    {123, 30, &DoorContext::userComment, false, false},
-    {185, 6, &DoorContext::expirationDate, false, true},
+// The fields of the record; the last-call date (87-92) is converted and
+// handled on its own. Type 2 reads only the two dates here: the rest comes
+// from USERS.SYS.
+constexpr RecordField kUserRecordFields[] = {
+    {25, 24, Stored::kStripped, &DoorContext::userCity, kType1AndWritten},
+    {61, 13, Stored::kStripped, &DoorContext::dataPhone, kType1AndWritten},
+    {74, 13, Stored::kStripped, &DoorContext::homePhone, kType1AndWritten},
+    {98, 1, Stored::kText, &DoorContext::expertMode, kType1AndWritten},
+    {99, 1, Stored::kText, &DoorContext::defaultProtocol, kType1AndWritten},
+    {101, 6, Stored::kText, &DoorContext::lastScanDate, kBothAndWritten},
+    {107, 0, Stored::kByte, &DoorContext::securityLevel, kType1AndWritten},
+    {108, 0, Stored::kInt16, &DoorContext::timesOn, kType1AndWritten},
+    {110, 0, Stored::kByte, &DoorContext::screenLines, kType1AndWritten},
+    {111, 0, Stored::kInt16, &DoorContext::totalUploads, kType1AndWritten},
+    {113, 0, Stored::kInt16, &DoorContext::totalDownloads, kType1AndWritten},
+    {123, 30, Stored::kText, &DoorContext::userComment, kType1AndWritten},
+    {185, 6, Stored::kText, &DoorContext::expirationDate, kBothAndWritten},
 };
 
 constexpr size_t kLastCallDate = 87;
@@ -47,35 +51,14 @@ std::string RecordInFile() {
 void ReadPcboardUserRecord() {
   door.pcbUserImage = RecordInFile();
   const std::string& record = door.pcbUserImage;
-  bool allFields = door.dropFileType == 1;
   door.lastCallDate = ShortDateFromYymmdd(StrippedField(record, kLastCallDate, 6));
-  for (const TextField& text : kTextFields) {
-    if (!allFields && !text.readByType2) continue;
-    door.*text.field = text.stripped ? StrippedField(record, text.offset, text.width)
-                                     : FieldText(record, text.offset, text.width);
-  }
-  if (!allFields) return;
-  door.expertMode = FieldText(record, 98, 1);
-  door.defaultProtocol = FieldText(record, 99, 1);
-  door.securityLevel = ByteAt(record, 107);
-  door.timesOn = Int16At(record, 108);
-  door.screenLines = ByteAt(record, 110);
-  door.totalUploads = Int16At(record, 111);
-  door.totalDownloads = Int16At(record, 113);
+  ReadRecordFields(kUserRecordFields, record);
 }
 
 std::string PcboardUserRecordToWrite() {
   std::string record = door.pcbUserImage;
-  for (const TextField& text : kTextFields)
-    PutText(record, text.offset, text.width, door.*text.field);
+  WriteRecordFields(kUserRecordFields, record);
   PutText(record, kLastCallDate, 6, YymmddFromShortDate(door.lastCallDate));
-  PutText(record, 98, 1, door.expertMode);
-  PutText(record, 99, 1, door.defaultProtocol);
-  PutByte(record, 107, door.securityLevel);
-  PutInt16(record, 108, door.timesOn);
-  PutByte(record, 110, door.screenLines);
-  PutInt16(record, 111, door.totalUploads);
-  PutInt16(record, 113, door.totalDownloads);
   return record;
 }
 

@@ -6,6 +6,7 @@
 #include "dropfile/text_drop_file.h"
 #include "host/clock.h"
 #include "host/host.h"
+#include "host/text.h"
 
 namespace {
 

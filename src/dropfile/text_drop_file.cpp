@@ -1,14 +1,12 @@
 #include "dropfile/text_drop_file.h"
 
-#include "door/error_report.h"
-#include "door/local_screen.h"
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_errors.h"
 #include "dropfile/number_reading.h"
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
-#include "term/display.h"
-#include "term/dos_services.h"
+#include "host/text.h"
 
 std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
                                            int missingLocation, bool strip,
@@ -33,45 +31,15 @@ void ReadingDropFile(const std::string& dosPath, int missingLocation,
   try {
     read();
   } catch (const DoorError& error) {
-    if (error.code == kFileNotFound || !FileExists(dosPath))
-      MissingDropFile(missingLocation, error.what());
+    if (error.code == kFileNotFound || !FileReadable(dosPath))
+      throw MissingDropFile(missingLocation, error.what());
     throw;
   }
-}
-
-// The drop file is read before the local display is switched on, so the
-// notice goes straight to the sysop's screen.
-void MissingDropFile(int location, const std::string& reason) {
-  ClearLocalScreen();
-  PrintLocal("\a");
-  WriteLocalAt(19, 20, "Error reading System File!!", 0x0C);
-  ShowReason(reason);
-  Pause(4);
-  ReportError(location, kFileNotFound, reason);
 }
 
 int PortNumberFrom(const std::string& comPortText) {
   if (comPortText.size() < 3) throw DoorError(kIllegalFunctionCall);
   return ReadInt16(comPortText.substr(3));
-}
-
-std::string StripBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string WithoutControlCharacters(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  return text;
 }
 
 void SetLogonTimeToNow() { SetLogonTime(ClockHourMinuteText(CurrentHost().Time().Now())); }

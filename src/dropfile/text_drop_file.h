@@ -1,5 +1,5 @@
 // What the text drop-file formats share: reading their lines, writing them
-// back, the missing-file path and taking the port number.
+// back, telling a missing file and taking the port number.
 #pragma once
 
 #include <functional>
@@ -14,8 +14,9 @@ std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t ma
                                            size_t* linesInFile = nullptr);
 
 // Runs `read`, which reads the drop file `dosPath`. A file that cannot be
-// read as one (missing, not a regular file, too large) takes
-// MissingDropFile with the reason; other failures pass on.
+// read as one (missing, not a regular file, too large) fails as
+// MissingDropFile at `missingLocation` with the reason; other failures
+// pass on.
 void ReadingDropFile(const std::string& dosPath, int missingLocation,
                      const std::function<void()>& read);
 
@@ -23,22 +24,10 @@ void ReadingDropFile(const std::string& dosPath, int missingLocation,
 // each ending in CR LF.
 void WriteDropFileLines(const std::string& dosPath, const std::vector<std::string>& lines);
 
-// The local screen cleared, a beep, "Error reading System File!!" with the
-// reason, a 4 s pause, then error 53 reported with `location`.
-[[noreturn]] void MissingDropFile(int location, const std::string& reason);
-
 // The number after the first three characters ("COM2:" gives 2); a text
 // shorter than three characters fails with Illegal Function Call.
 int PortNumberFrom(const std::string& comPortText);
 
-// Leading and trailing blanks (space only) removed.
-std::string StripBlanks(const std::string& text);
-// Letters a to z in upper case; other bytes (CP437) as they are.
-std::string UpperCase(std::string text);
-// The text with every control character (codes 0-31 and 127) a blank: a
-// line end or Ctrl-Z would break a file, an ESC would steer the terminal of
-// whoever is shown it. Names from the BBS and the caller pass through it.
-std::string WithoutControlCharacters(std::string text);
 // The current time as "HH:MM" and its minute of the day into the record.
 void SetLogonTimeToNow();
 // `hourMinute` as logonTime, and logonMinute from it.

@@ -3,6 +3,7 @@
 #include "dropfile/drop_files.h"
 #include "dropfile/line_table.h"
 #include "dropfile/text_drop_file.h"
+#include "host/text.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // USERS.SYS: the BBS's copy of the caller's user record, 258 bytes, or
 // 285 with the alias from version 1500 on, read with the PCBOARD.SYS
 // beside it.
-#include "door/error_report.h"
-#include "door/local_screen.h"
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_errors.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/fixed_fields.h"
 #include "dropfile/pcboard_files.h"
@@ -11,25 +10,43 @@
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
-#include "term/dos_services.h"
 
 namespace {
 
 constexpr size_t kShortLayout = 258;
 constexpr size_t kAliasLayout = 285;
 constexpr int16_t kFirstAliasVersion = 1500;
+constexpr uint8_t kRead = kReadByType2;
+constexpr uint8_t kReadAndWritten = kReadByType2 | kWritten;
 
-// The PCBOARD.SYS record; a missing or short file ends the program after
-// a message.
+// The fields of the record; the expert mode, the alias and what the
+// writer alone stores are handled on their own.
+constexpr RecordField kUsersSysFields[] = {
+    {0, 0, Stored::kInt16, &DoorContext::usersSysVersion, kRead},
+    {40, 26, Stored::kNulPadded, &DoorContext::userName, kRead},
+    {66, 25, Stored::kNulPadded, &DoorContext::userCity, kRead},
+    {91, 13, Stored::kNulPadded, &DoorContext::userPassword, kRead},
+    {104, 14, Stored::kStripped, &DoorContext::dataPhone, kRead},
+    {118, 14, Stored::kStripped, &DoorContext::homePhone, kRead},
+    {141, 1, Stored::kText, &DoorContext::defaultProtocol, kReadAndWritten},
+    {145, 0, Stored::kInt16, &DoorContext::securityLevel, kReadAndWritten},
+    {147, 0, Stored::kInt16, &DoorContext::timesOn, kRead},
+    {149, 0, Stored::kByte, &DoorContext::screenLines, kReadAndWritten},
+    {150, 0, Stored::kInt16, &DoorContext::totalUploads, kReadAndWritten},
+    {152, 0, Stored::kInt16, &DoorContext::totalDownloads, kReadAndWritten},
+    {158, 31, Stored::kNulPadded, &DoorContext::userComment, kRead},
+    {220, 0, Stored::kInt16, &DoorContext::pcbElapsedTime, kRead},
+    {254, 0, Stored::kInt32, &DoorContext::messagesLeft, kReadAndWritten},
+};
+
+// The PCBOARD.SYS record; a missing or short file is a refusal with a
+// message.
 std::string PcboardSysBeside() {
   std::string path = PcboardSysPath();
   std::string record = FileReadable(path) ? ReadFileAt(path, 0, kPcboardSysLength) : "";
-  if (record.size() < kPcboardSysLength) {
-    PrintLocal("\aError reading PCBOARD.SYS");
-    TellSysop("Error reading PCBOARD.SYS: " + path);
-    Pause(4);
-    throw ProgramEnd{1};
-  }
+  if (record.size() < kPcboardSysLength)
+    throw DropFileRefusal(kInputPastEnd, kPcboardSysLocation,
+                          "Error reading PCBOARD.SYS: " + path, "Error reading PCBOARD.SYS");
   return record;
 }
 
@@ -53,22 +70,8 @@ void ReadUsersSys() {
 
   door.usersSysImage = UsersSysRecord();
   const std::string& record = door.usersSysImage;
-  door.usersSysVersion = Int16At(record, 0);
-  door.userName = NulPaddedField(record, 40, 26);
-  door.userCity = NulPaddedField(record, 66, 25);
-  door.userPassword = NulPaddedField(record, 91, 13);
-  door.dataPhone = StrippedField(record, 104, 14);
-  door.homePhone = StrippedField(record, 118, 14);
+  ReadRecordFields(kUsersSysFields, record);
   door.expertMode = std::string(1, ByteAt(record, 140) == 1 ? 'Y' : 'N');
-  door.defaultProtocol = FieldText(record, 141, 1);
-  door.securityLevel = Int16At(record, 145);
-  door.timesOn = Int16At(record, 147);
-  door.screenLines = ByteAt(record, 149);
-  door.totalUploads = Int16At(record, 150);
-  door.totalDownloads = Int16At(record, 152);
-  door.userComment = NulPaddedField(record, 158, 31);
-  door.pcbElapsedTime = Int16At(record, 220);
-  door.messagesLeft = Int32At(record, 254);
   if (record.size() == kAliasLayout && record[258] != '0')
     door.userAlias = NulPaddedField(record, 259, 26);
 }
@@ -77,14 +80,9 @@ std::string UsersSysToWrite() {
   std::string record = door.usersSysImage;
   PutByte(record, 39, 1);
   PutText(record, 134, 6, ClockHourMinuteText(CurrentHost().Time().Now()).append(" "));
-  PutText(record, 141, 1, door.defaultProtocol);
-  PutInt16(record, 145, door.securityLevel);
-  PutByte(record, 149, door.screenLines);
-  PutInt16(record, 150, door.totalUploads);
-  PutInt16(record, 152, door.totalDownloads);
+  WriteRecordFields(kUsersSysFields, record);
   PutInt16(record, 220, door.pcbElapsedTime + door.timeAdjust);
   PutInt16(record, 222, DayNumberOfYymmdd(door.expirationDate));
-  PutInt32(record, 254, door.messagesLeft);
   if (record.size() == kAliasLayout) PutText(record, 259, 26, door.userAlias);
   return record;
 }

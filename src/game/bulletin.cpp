@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "dropfile/door_context.h"
-#include "dropfile/text_drop_file.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/win.h"
 #include "host/files.h"
+#include "host/text.h"
 
 namespace {
 

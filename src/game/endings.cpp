@@ -1,6 +1,7 @@
 // The winner's and the loser's ending, drawn over the play screen.
 #include "game/guessing.h"
 #include "game/prize.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 #include "term/screen_routines.h"
@@ -26,8 +27,9 @@ EndingText textOf(Ending ending) {
 
 void showEnding(Ending ending) {
   EndingText text = textOf(ending);
-  for (int row = 12; row <= 16; ++row) ClearSpan(row, 3, 68, 1);
-  DisplayText(text.heading, 11, 1, 0, 0, 11, 5, 1, 0, 0, 1);
+  for (int row = 12; row <= 16; ++row) ClearSpan(row, 3, 68, kBlue);
+  DisplayText(text.heading, {.foreground = kLightCyan, .background = kBlue, .row = 11, .column = 5,
+                             .newLine = 1, .colourCodes = 1});
   showPrize(text.boxTitle, 0);
   PressEnter();
 }

@@ -1,7 +1,7 @@
 #include "game/game_files.h"
 
-#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
+#include "host/text.h"
 
 namespace {
 

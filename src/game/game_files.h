@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/files.h"
+#include "host/text.h"
 
 inline const std::string kConfigFile = "ppick.cfg";
 inline const std::string kNumbersFile = "numbers.dat";

@@ -4,13 +4,11 @@
 #include "door/input.h"
 #include "door/input_state.h"
 #include "dropfile/number_reading.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/screen_routines.h"
 
 namespace {
-
-constexpr int kGuessColumn = 32;
-constexpr int kAnswerColumn = 55;
 
 int rowOf(int k) { return 4 + k; }
 
@@ -19,13 +17,14 @@ void spin(int row) {
   static const char* const kFrames[] = {"\\", "|", "/", "-"};
   for (int turn = 0; turn < 39; ++turn)
     for (const char* frame : kFrames)
-      DisplayText(std::string(frame), 15, 0, 0, 0, row, kAnswerColumn, 1, 0, 0, 0);
+      DisplayText(std::string(frame), {.foreground = kWhite, .row = row, .column = kAnswerColumn,
+                                       .newLine = 1});
 }
 
 // The colour of the answer a guess gets against its secret number.
 int answerColour(int16_t guess, int16_t secret) {
-  if (guess == secret) return 12;
-  return guess < secret ? 13 : 14;
+  if (guess == secret) return kLightRed;
+  return guess < secret ? kLightMagenta : kYellow;
 }
 
 }  // namespace
@@ -43,13 +42,14 @@ bool playTry() {
 
 void askGuess(int k) {
   for (;;) {
-    GetInput(3, 15, 0, 1, "", 0, 0, rowOf(k), kGuessColumn, 1);
+    GetInput({.maxLength = 3, .echoFg = kWhite, .returnWhenFull = 1, .row = rowOf(k),
+              .column = kGuessColumn, .echo = 1});
     int16_t guess = guessFromText(input.lastInput);
     if (guess != 0) {
       game.guesses[k - 1] = guess;
       return;
     }
-    ClearSpan(rowOf(k), kGuessColumn, 3, 0);
+    ClearSpan(rowOf(k), kGuessColumn, 3, kBlack);
   }
 }
 
@@ -61,14 +61,15 @@ void answerGuess(int k) {
   if (secret < guess) answer = "LOWER";
   else if (guess < secret) answer = "HIGHER";
   else ++game.correctCount;
-  DisplayText(std::string(answer), answerColour(guess, secret), 0, 0, 0, rowOf(k),
-              kAnswerColumn, 1, 0, 0, 0);
+  DisplayText(std::string(answer), {.foreground = answerColour(guess, secret), .row = rowOf(k),
+                                    .column = kAnswerColumn, .newLine = 1});
 }
 
 void showTryHistory(int row) {
   for (int k = 1; k <= 4; ++k) {
     int16_t guess = game.guesses[k - 1];
-    DisplayText(std::to_string(guess), answerColour(guess, game.secretNumbers[k - 1]), 0, 0,
-                0, row, 41 + 6 * k, 1, 0, 0, 0);
+    int colour = answerColour(guess, game.secretNumbers[k - 1]);
+    DisplayText(std::to_string(guess),
+                {.foreground = colour, .row = row, .column = 41 + 6 * k, .newLine = 1});
   }
 }

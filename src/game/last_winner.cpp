@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game/prize.h"
 #include "game/screen_text.h"
+#include "host/pc_constants.h"
 #include "term/prompts.h"
 
 void showLastWinner() {
@@ -15,7 +16,7 @@ void showLastWinner() {
   else readPrizeLines();
 
   ShowFile("winner.ans", 0, 1);
-  showCentred(game.lastWinnerName, 15, 1, 7);
+  showCentred(game.lastWinnerName, kWhite, kBlue, 7);
   showPrize("Prize Won:", 32);
   PressEnter();
 }

@@ -20,6 +20,7 @@
 #include "game/sysop_path.h"
 #include "game/win.h"
 #include "host/errors.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 #include "term/screen_routines.h"
@@ -28,42 +29,43 @@ namespace {
 
 void showOpeningScreen() {
   ShowFile("open.ans", 0, 1);
-  DisplayText("Running on: ", 15, 0, 0, 0, 18, 28, 0, 0, 0, 0);
-  DisplayText("Your Sysop: ", 15, 0, 0, 0, 19, 28, 0, 0, 0, 0);
+  DisplayText("Running on: ", {.foreground = kWhite, .row = 18, .column = 28});
+  DisplayText("Your Sysop: ", {.foreground = kWhite, .row = 19, .column = 28});
   std::string bbsName, sysopName;
   OpeningScreenNames(kConfigFile, bbsName, sysopName);
-  DisplayText(bbsName, 12, 0, 0, 0, 18, 40, 0, 0, 0, 0);
-  DisplayText(sysopName, 12, 0, 0, 0, 19, 40, 0, 0, 0, 0);
-  ClearToLineEnd(22, 1, 0);
+  DisplayText(bbsName, {.foreground = kLightRed, .row = 18, .column = 40});
+  DisplayText(sysopName, {.foreground = kLightRed, .row = 19, .column = 40});
+  ClearToLineEnd(22, 1, kBlack);
   PressEnter();
 }
 
 void refuseSecondPlay() {
-  ClearScreen(0);
-  showCentred("Sorry....You already tried to play Prize Picker today!", 12, 0, 3);
-  showCentred("Please try for your shot at the prize again tomorrow.", 12, 0, 4);
+  ClearScreen(kBlack);
+  showCentred("Sorry....You already tried to play Prize Picker today!", kLightRed, kBlack, 3);
+  showCentred("Please try for your shot at the prize again tomorrow.", kLightRed, kBlack, 4);
   PressEnter();
 }
 
 void showExplanation() {
-  ClearScreen(0);
+  ClearScreen(kBlack);
   readPrizeLines();
-  showCentred("Prize Picker gives you a chance to WIN prizes", 12, 0, 3);
-  showCentred("each day you log onto this BBS!", 12, 0, 4);
-  showCentred("Your goal is to PICK each 3 number combination", 11, 0, 5);
-  showCentred("that has been chosen.  There are four 3 number", 11, 0, 6);
-  showCentred("combinations.  Each number is between 1-999.  GOOD LUCK!", 11, 0, 7);
-  showCentred("By the way...The combination only gets reset if someone has picked it!", 12,
-              0, 8);
-  showCentred("You get 3 tries each day...so give it your best shot!", 12, 0, 9);
+  showCentred("Prize Picker gives you a chance to WIN prizes", kLightRed, kBlack, 3);
+  showCentred("each day you log onto this BBS!", kLightRed, kBlack, 4);
+  showCentred("Your goal is to PICK each 3 number combination", kLightCyan, kBlack, 5);
+  showCentred("that has been chosen.  There are four 3 number", kLightCyan, kBlack, 6);
+  showCentred("combinations.  Each number is between 1-999.  GOOD LUCK!", kLightCyan, kBlack, 7);
+  showCentred("By the way...The combination only gets reset if someone has picked it!", kLightRed,
+              kBlack, 8);
+  showCentred("You get 3 tries each day...so give it your best shot!", kLightRed, kBlack, 9);
   showPrize("Prize you're playing for:", 32);
-  showCentred("[%}G}]ive it a try! / [%}Q}]uit.  I'll try another day!", 14, 0, 20, 1);
+  showCentred("[%}G}]ive it a try! / [%}Q}]uit.  I'll try another day!", kYellow, kBlack, 20, 1);
 }
 
 // 'G' to play, 'Q' to quit; other keys are read again at the same place.
 char askGiveItATry() {
   for (;;) {
-    GetInput(1, 15, 0, 1, "", 0, 0, 20, 65, 1);
+    GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 20, .column = 65,
+              .echo = 1});
     if (lastInputIs('G')) return 'G';
     if (lastInputIs('Q')) return 'Q';
   }
@@ -71,10 +73,11 @@ char askGiveItATry() {
 
 // Everything after the start-up; ends with the exit.
 [[noreturn]] void runDoor() {
-  ClearScreen(0);
+  ClearScreen(kBlack);
   DetectTerminal();
   if (!door.ansiDetected) {
-    DisplayText("Sorry....You need ANSI to use this door!", 15, 0, 0, 0, 5, 5, 0, 0, 0, 0);
+    DisplayText("Sorry....You need ANSI to use this door!",
+                {.foreground = kWhite, .row = 5, .column = 5});
     PressEnter();
     ExitDoor("Y");
   }
@@ -106,14 +109,13 @@ char askGiveItATry() {
     }
   }
 
-  ClearScreen(0);
+  ClearScreen(kBlack);
   ExitDoor("Y");  // the play record first
 }
 
 }  // namespace
 
 void RunPrizePicker() {
-  game = GameState{};
   door.doorName = kDoorName;
   door.doorVersion = kDoorVersion;
   door.keyboardTimeout = 240;

@@ -4,6 +4,7 @@
 #include "door/input.h"
 #include "game/guessing.h"
 #include "game/screen_text.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 #include "term/screen_routines.h"
@@ -13,15 +14,16 @@ namespace {
 // 'T' for a try, 'Q' to quit; other keys are ignored.
 char waitForTryOrQuit() {
   for (;;) {
-    GetInput(1, 0, 0, 1, "", 0, 0, 22, 1, 0);
+    GetInput({.maxLength = 1, .returnWhenFull = 1, .row = 22, .column = 1});
     if (lastInputIs('T')) return 'T';
     if (lastInputIs('Q')) return 'Q';
   }
 }
 
+// The typed numbers, then their answers ("YOU GOT IT!!!" is the longest).
 void clearTry() {
-  for (int row = 5; row <= 8; ++row) ClearSpan(row, 32, 3, 0);
-  for (int row = 5; row <= 8; ++row) ClearSpan(row, 55, 13, 0);
+  for (int row = 5; row <= 8; ++row) ClearSpan(row, kGuessColumn, 3, kBlack);
+  for (int row = 5; row <= 8; ++row) ClearSpan(row, kAnswerColumn, 13, kBlack);
 }
 
 }  // namespace
@@ -43,7 +45,8 @@ GameResult playGame() {
     clearTry();
     if (game.triesLeft == 2) showTryHistory(12);
     else if (game.triesLeft == 1) showTryHistory(14);
-    DisplayText(" " + std::to_string(game.triesLeft), 15, 0, 0, 0, 16, 55, 1, 0, 0, 0);
+    DisplayText(" " + std::to_string(game.triesLeft), {.foreground = kWhite, .row = 16,
+                                                       .column = kAnswerColumn, .newLine = 1});
     if (game.triesLeft <= 0) {
       showEnding(Ending::lost);
       return GameResult::lost;

@@ -3,6 +3,7 @@
 #include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/screen_text.h"
+#include "host/pc_constants.h"
 #include "term/screen_routines.h"
 
 void readPrizeLines() {
@@ -11,7 +12,9 @@ void readPrizeLines() {
 }
 
 void showPrize(const std::string& title, int fillChar) {
-  DrawBox(12, 10, 18, 70, 1, 10, 1, 0, 1, fillChar, -1, title, 15, 1);
+  DrawBox({.top = 12, .left = 10, .bottom = 18, .right = 70, .style = 1, .frameFg = kLightGreen,
+           .frameBg = kBlue, .fillBg = kBlue, .fillChar = fillChar, .title = title,
+           .titleFg = kWhite, .titleBg = kBlue});
   int row = 14;
-  for (const std::string& line : game.prizeLines) showCentred(line, 12, 1, row++);
+  for (const std::string& line : game.prizeLines) showCentred(line, kLightRed, kBlue, row++);
 }

@@ -5,7 +5,9 @@
 
 void showCentred(const std::string& text, int foreground, int background, int row,
                  int colourCodes) {
-  DisplayText(std::string(text), foreground, background, 0, 0, row, 1, 1, 1, 0, colourCodes);
+  DisplayText(std::string(text), {.foreground = foreground, .background = background, .row = row,
+                                  .column = 1, .newLine = 1, .centre = 1,
+                                  .colourCodes = colourCodes});
 }
 
 bool lastInputIs(char upperLetter) {

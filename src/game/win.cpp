@@ -4,6 +4,7 @@
 #include "game/prize.h"
 #include "game/screen_text.h"
 #include "game/win.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 
@@ -30,20 +31,21 @@ bool recordWin(const std::string& bulletin) {
 // Nothing is shown while the lock is held: a caller's stalled line must
 // not keep another node's winner waiting.
 void processWin() {
-  ClearScreen(0);
-  showCentred("Reseting Prize Picker.  Please Wait...", 14, 1, 5, 0);
-  showCentred("Writing Bulletins.  Please Wait...", 14, 1, 6, 0);
+  ClearScreen(kBlack);
+  showCentred("Reseting Prize Picker.  Please Wait...", kYellow, kBlue, 5, 0);
+  showCentred("Writing Bulletins.  Please Wait...", kYellow, kBlue, 6, 0);
   readPrizeLines();
   if (!recordWin(bulletinText())) {
-    showCentred("Sorry...another caller won these numbers a moment before you!", 12, 0, 9, 0);
-    showCentred("The combination has been reset for the next game.", 12, 0, 10, 0);
+    showCentred("Sorry...another caller won these numbers a moment before you!", kLightRed,
+                kBlack, 9, 0);
+    showCentred("The combination has been reset for the next game.", kLightRed, kBlack, 10, 0);
     PressEnter();
     return;
   }
 
-  showCentred("Since you are a }WINNER} this time around in", 11, 0, 9, 1);
-  showCentred("}Prize Picker}...Your Sysop has already been notified!", 11, 0, 10, 1);
-  showCentred("Next time you log onto this BBS, instructions on how", 11, 0, 11, 0);
-  showCentred("to obtain your prize should be waiting for you!", 11, 0, 12, 0);
+  showCentred("Since you are a }WINNER} this time around in", kLightCyan, kBlack, 9, 1);
+  showCentred("}Prize Picker}...Your Sysop has already been notified!", kLightCyan, kBlack, 10, 1);
+  showCentred("Next time you log onto this BBS, instructions on how", kLightCyan, kBlack, 11, 0);
+  showCentred("to obtain your prize should be waiting for you!", kLightCyan, kBlack, 12, 0);
   PressEnter();
 }

@@ -2,21 +2,24 @@
 #include "game/game_files.h"
 #include "game/screen_text.h"
 #include "game/sysop_path.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 
 void reviewWinners() {
   if (!GameFileExists(kWinnerFile)) return;
-  ClearScreen(0);
+  ClearScreen(kBlack);
   ItemReader reader = OpenItems(kWinnerFile);
   for (int n = 1; !EndOfItems(reader); ++n) {
     std::string name = ReadItem(reader);
-    showCentred("There was a winner today in Prize Picker!", 12, 0, 3);
-    showCentred("The Winners Name is:", 12, 0, 4);
-    showCentred(name, 15, 0, 4 + n);
+    showCentred("There was a winner today in Prize Picker!", kLightRed, kBlack, 3);
+    showCentred("The Winners Name is:", kLightRed, kBlack, 4);
+    showCentred(name, kWhite, kBlack, 4 + n);
     PressEnter();
   }
-  GetInput(1, 15, 0, 1, "Would you like to delete the Winner File? [Y/N]", 14, 0, 17, 15, 1);
+  GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1,
+            .prompt = "Would you like to delete the Winner File? [Y/N]", .promptFg = kYellow,
+            .row = 17, .column = 15, .echo = 1});
   if (lastInputIs('Y')) {
     WinLock lock;  // not in the middle of another node's win
     DeleteGameFile(kWinnerFile);

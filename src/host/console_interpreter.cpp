@@ -4,18 +4,8 @@
 
 #include <algorithm>
 
+#include "host/pc_constants.h"
 #include "host/screen_model.h"
-
-namespace {
-constexpr uint8_t kEsc = 0x1b;
-
-// ANSI colour order (black red green yellow blue magenta cyan white) as PC
-// colour numbers.
-constexpr uint8_t kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr uint8_t kBright = 0x08;
-constexpr uint8_t kBlink = 0x80;
-}  // namespace
 
 const ConsoleInterpreter::FinalByte ConsoleInterpreter::kFinalBytes[] = {
     {'H', &ConsoleInterpreter::CursorPosition},
@@ -50,7 +40,7 @@ void ConsoleInterpreter::Write(ScreenModel& screen, std::string_view bytes) {
 
 void ConsoleInterpreter::Ground(ScreenModel& screen, uint8_t byte) {
   switch (byte) {
-    case kEsc:
+    case kEscape:
       state_ = State::kEscape;
       break;
     case '\r':
@@ -79,7 +69,7 @@ void ConsoleInterpreter::Escape(ScreenModel& screen, uint8_t byte) {
   if (byte == '[') {
     StartSequence();
     state_ = State::kParameters;
-  } else if (byte == kEsc) {
+  } else if (byte == kEscape) {
     // A new escape; the first one is dropped.
   } else if (byte < 0x20) {
     state_ = State::kGround;
@@ -104,7 +94,7 @@ void ConsoleInterpreter::Parameters(ScreenModel& screen, uint8_t byte) {
   } else if (byte >= 0x40 && byte <= 0x7e) {
     state_ = State::kGround;
     if (!ignored_) Dispatch(screen, byte);
-  } else if (byte == kEsc) {
+  } else if (byte == kEscape) {
     state_ = State::kEscape;
   } else {
     // A control code or a byte above 127 breaks the sequence off.
@@ -205,18 +195,21 @@ void ConsoleInterpreter::SelectGraphicRendition(ScreenModel& screen) {
   for (int i = 0; i < count; ++i) {
     int value = parameters_[i];
     if (value == 0) {
-      attribute = 0x07;
+      attribute = kLightGreyOnBlack;
     } else if (value == 1) {
-      attribute |= kBright;
+      attribute |= kBrightBit;
     } else if (value == 5) {
-      attribute |= kBlink;
+      attribute |= kBlinkBit;
     } else if (value == 7) {
-      attribute = static_cast<uint8_t>((attribute & (kBright | kBlink)) | (attribute & 0x07) << 4 |
-                                       (attribute >> 4 & 0x07));
+      attribute = static_cast<uint8_t>((attribute & (kBrightBit | kBlinkBit)) |
+                                       (attribute & kColourBits) << 4 |
+                                       (attribute >> 4 & kColourBits));
     } else if (value >= 30 && value <= 37) {
-      attribute = static_cast<uint8_t>((attribute & ~0x07) | kPcColour[value - 30]);
+      attribute =
+          static_cast<uint8_t>((attribute & ~kColourBits) | kAnsiColourOrder[value - 30]);
     } else if (value >= 40 && value <= 47) {
-      attribute = static_cast<uint8_t>((attribute & ~0x70) | kPcColour[value - 40] << 4);
+      attribute =
+          static_cast<uint8_t>((attribute & ~kBackgroundBits) | kAnsiColourOrder[value - 40] << 4);
     }
   }
   screen.attribute_ = attribute;

@@ -4,22 +4,13 @@
 #include <cctype>
 
 #include "host/cp437.h"
+#include "host/pc_constants.h"
 
 namespace {
-constexpr char kEsc = '\x1b';
-
-std::string Scan(int code) { return std::string(1, '\0') + static_cast<char>(code); }
-
-// PC scan codes.
-enum : int {
-  kF1 = 0x3b, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
-  kHome = 0x47, kUp = 0x48, kPageUp = 0x49, kLeft = 0x4b, kRight = 0x4d,
-  kEnd = 0x4f, kDown = 0x50, kPageDown = 0x51, kInsert = 0x52, kDelete = 0x53,
-};
 
 struct Sequence {
   std::string_view bytes;
-  int scanCode;
+  uint8_t scanCode;
 };
 
 // xterm and its kin (normal and application cursor keys), tmux and screen,
@@ -35,12 +26,6 @@ constexpr Sequence kSequences[] = {
     {"\x1b[[A", kF1},     {"\x1b[[B", kF2},       {"\x1b[[C", kF3},      {"\x1b[[D", kF4},
     {"\x1b[[E", kF5},     {"\x1b[15~", kF5},      {"\x1b[17~", kF6},     {"\x1b[18~", kF7},
     {"\x1b[19~", kF8},    {"\x1b[20~", kF9},      {"\x1b[21~", kF10},
-};
-
-// Alt-letter scan codes, A to Z.
-constexpr int kAltLetter[26] = {
-    0x1e, 0x30, 0x2e, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1f, 0x14, 0x16, 0x2f, 0x11, 0x2d, 0x15, 0x2c,
 };
 
 bool Final(char c) { return c >= 0x40 && c <= 0x7e; }
@@ -75,9 +60,9 @@ int KeyDecoder::PartialTimeout(long long now) const {
 
 KeyDecoder::Decoded KeyDecoder::Decode(std::string_view bytes, bool expired) {
   unsigned char first = bytes[0];
-  if (first == kEsc) return DecodeEscape(bytes, expired);
+  if (first == kEscape) return DecodeEscape(bytes, expired);
   if (first >= 0x80) return DecodeUtf8(bytes, expired);
-  if (first == 127 || first == '\b') return {Match::kYes, "\b", 1};
+  if (first == kRubout || first == kBackspace) return {Match::kYes, "\b", 1};
   if (first == '\n') return {Match::kYes, "\r", 1};
   return {Match::kYes, std::string(1, static_cast<char>(first)), 1};
 }
@@ -85,7 +70,8 @@ KeyDecoder::Decoded KeyDecoder::Decode(std::string_view bytes, bool expired) {
 KeyDecoder::Decoded KeyDecoder::DecodeEscape(std::string_view bytes, bool expired) {
   bool partial = false;
   for (const Sequence& sequence : kSequences) {
-    if (bytes.starts_with(sequence.bytes)) return {Match::kYes, Scan(sequence.scanCode), sequence.bytes.size()};
+    if (bytes.starts_with(sequence.bytes))
+      return {Match::kYes, ExtendedKey(sequence.scanCode), sequence.bytes.size()};
     if (sequence.bytes.starts_with(bytes)) partial = true;
   }
   if (partial && !expired) return {Match::kPartial, "", 0};
@@ -98,9 +84,11 @@ KeyDecoder::Decoded KeyDecoder::DecodeEscape(std::string_view bytes, bool expire
       if (i + 1 == bytes.size() && !expired) return {Match::kPartial, "", 0};
     }
   }
-  if (bytes.size() >= 2 && std::isalpha(static_cast<unsigned char>(bytes[1])))
-    return {Match::kYes, Scan(kAltLetter[std::toupper(static_cast<unsigned char>(bytes[1])) - 'A']), 2};
-  return {Match::kYes, std::string(1, kEsc), 1};
+  if (bytes.size() >= 2 && std::isalpha(static_cast<unsigned char>(bytes[1]))) {
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[1])));
+    return {Match::kYes, ExtendedKey(AltLetter(letter)), 2};
+  }
+  return {Match::kYes, CharacterKey(kEscape), 1};
 }
 
 // A UTF-8 character becomes its CP437 code; one the PC does not have, and

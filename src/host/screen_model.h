@@ -7,16 +7,17 @@
 #include <string_view>
 
 #include "host/console_interpreter.h"
+#include "host/pc_constants.h"
 
 struct ScreenCell {
   uint8_t character = ' ';
-  uint8_t attribute = 0x07;  // bits 0-3 foreground, 4-6 background, 7 blink
+  uint8_t attribute = kLightGreyOnBlack;  // bits 0-3 foreground, 4-6 background, 7 blink
 };
 
 class ScreenModel {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kColumns = 80;
+  static constexpr int kRows = kScreenRows;
+  static constexpr int kColumns = kScreenColumns;
   static constexpr int kCells = kRows * kColumns;
 
   ScreenModel();
@@ -40,8 +41,8 @@ class ScreenModel {
   void SetAttribute(uint8_t attribute);  // the current colour
   uint8_t Attribute() const { return attribute_; }
 
-  // Rows top..bottom (1-based) scroll and are cleared by 2J; normally 1..23
-  // or the whole screen.
+  // Rows top..bottom (1-based) scroll and are cleared by 2J; normally the
+  // text rows or the whole screen.
   void SetTextArea(int top, int bottom);
   int TextTop() const { return textTop_; }
   int TextBottom() const { return textBottom_; }
@@ -74,7 +75,7 @@ class ScreenModel {
   // Column 80 was written; the next printable byte goes to the next line.
   bool wrapPending_ = false;
   bool cursorVisible_ = true;
-  uint8_t attribute_ = 0x07;
+  uint8_t attribute_ = kLightGreyOnBlack;
   int textTop_ = 1, textBottom_ = kRows;
   int bells_ = 0;
   uint64_t generation_ = 0;

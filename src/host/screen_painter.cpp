@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "host/cp437.h"
+#include "host/pc_constants.h"
 
 namespace {
-// PC colour numbers in ANSI colour order; the mapping is its own inverse.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kStatusRows = 2;
 
@@ -23,10 +22,10 @@ void AppendCursorPosition(std::string& out, int row, int column) {
 
 void AppendAttribute(std::string& out, uint8_t attribute) {
   out += "\x1b[0;";
-  if (attribute & 0x08) out += "1;";
-  if (attribute & 0x80) out += "5;";
-  out += std::to_string(30 + kAnsiColour[attribute & 0x07]) + ";" +
-         std::to_string(40 + kAnsiColour[attribute >> 4 & 0x07]) + "m";
+  if (attribute & kBrightBit) out += "1;";
+  if (attribute & kBlinkBit) out += "5;";
+  out += std::to_string(30 + kAnsiColourOrder[attribute & kColourBits]) + ";" +
+         std::to_string(40 + kAnsiColourOrder[attribute >> 4 & kColourBits]) + "m";
 }
 }  // namespace
 

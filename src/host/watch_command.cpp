@@ -11,6 +11,7 @@
 #include "host/clock.h"
 #include "host/cp437.h"
 #include "host/node_list.h"
+#include "host/pc_constants.h"
 #include "host/screen_model.h"
 #include "host/signals.h"
 #include "host/sysop_console.h"
@@ -21,7 +22,8 @@ namespace {
 constexpr int kRefreshMilliseconds = 5000;
 constexpr size_t kLongestNodeNumber = 5;
 constexpr size_t kListRows = 18;  // rows 3 to 20
-constexpr uint8_t kText = 0x07, kHeading = 0x0f, kSaid = 0x0e;
+constexpr int kPromptRow = kScreenRows - 1, kKeysRow = kScreenRows;
+constexpr uint8_t kText = kLightGreyOnBlack, kHeading = kWhiteOnBlack, kSaid = kYellowOnBlack;
 constexpr char kEscape[] = "\x1b";
 
 bool ReadNodeNumber(const std::string& text, int& node) {
@@ -115,11 +117,11 @@ class NodeListScreen {
       PutText(view_, 3 + static_cast<int>(i), 1, table[i], i == 0 ? kHeading : kText);
     PutText(view_, 21, 1, folderTrouble_, kSaid);
     PutText(view_, 22, 1, said_, kSaid);
-    PutText(view_, 25, 1,
+    PutText(view_, kKeysRow, 1,
             "Type a node number and ENTER to watch it; ENTER alone refreshes; Q quits.", kText);
     std::string prompt = "Node to watch: " + typed_;
-    PutText(view_, 24, 1, prompt, kHeading);
-    view_.SetCursor(24, static_cast<int>(prompt.size()) + 1);
+    PutText(view_, kPromptRow, 1, prompt, kHeading);
+    view_.SetCursor(kPromptRow, static_cast<int>(prompt.size()) + 1);
     view_.SetCursorVisible(true);
   }
 

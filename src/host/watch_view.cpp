@@ -7,6 +7,7 @@
 
 #include "host/clock.h"
 #include "host/node_socket.h"
+#include "host/pc_constants.h"
 #include "host/signals.h"
 #include "host/sysop_console.h"
 #include "host/watch_protocol.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr long long kNoticeMilliseconds = 5000;
 constexpr size_t kMostKeysHeld = 512;     // bytes of keys the node has not taken yet
-constexpr uint8_t kStatusColours = 0x70;  // black on light grey, as the status line
+constexpr uint8_t kStatusColours = kBlackOnLightGrey;  // as the status line
 
 // The node's screen as last received, with a notice over the bottom row
 // for a few seconds or until the next key.

@@ -27,46 +27,45 @@ std::string Run(unsigned char c, int count) {
 std::string Cell(unsigned char c) { return std::string(1, static_cast<char>(c)); }
 
 void Piece(std::string text, int foreground, int background, int row, int column) {
-  DisplayText(text, foreground, background, 0, 0, row, column, 0, 0, 0, 0);
+  DisplayText(text, {.foreground = foreground, .background = background, .row = row,
+                     .column = column});
 }
 
 }  // namespace
 
-void DrawBox(int top, int left, int bottom, int right, int style, int frameFg, int frameBg,
-             int fillFg, int fillBg, int fillChar, int shadow, const std::string& title,
-             int titleFg, int titleBg) {
-  (void)shadow;  // every caller asks for none
-  const BoxStyle& box = style >= 1 && style <= 4 ? kStyles[style - 1] : kBlankStyle;
-  const int width = right - left - 1;
-  const bool hasTitle = !title.empty() && static_cast<int>(title.size()) <= width - 4;
+void DrawBox(const BoxOptions& box) {
+  const BoxStyle& lines = box.style >= 1 && box.style <= 4 ? kStyles[box.style - 1] : kBlankStyle;
+  const int width = box.right - box.left - 1;
+  const bool hasTitle = !box.title.empty() && static_cast<int>(box.title.size()) <= width - 4;
 
   if (hasTitle) {
-    const std::string framed = " " + title + " ";
+    const std::string framed = " " + box.title + " ";
     const int rest = width - static_cast<int>(framed.size());
     const int leftRun = rest / 2 - 1;
     const int rightRun = leftRun + rest % 2;
-    Piece(Cell(box.topLeft) + Run(box.horizontal, leftRun) + Cell(box.titleLeft), frameFg,
-          frameBg, top, left);
-    Piece(framed, titleFg, titleBg, 0, 0);
-    Piece(Cell(box.titleRight) + Run(box.horizontal, rightRun) + Cell(box.topRight), frameFg,
-          frameBg, 0, 0);
+    Piece(Cell(lines.topLeft) + Run(lines.horizontal, leftRun) + Cell(lines.titleLeft),
+          box.frameFg, box.frameBg, box.top, box.left);
+    Piece(framed, box.titleFg, box.titleBg, 0, 0);
+    Piece(Cell(lines.titleRight) + Run(lines.horizontal, rightRun) + Cell(lines.topRight),
+          box.frameFg, box.frameBg, 0, 0);
   } else {
-    Piece(Cell(box.topLeft) + Run(box.horizontal, width) + Cell(box.topRight), frameFg,
-          frameBg, top, left);
+    Piece(Cell(lines.topLeft) + Run(lines.horizontal, width) + Cell(lines.topRight), box.frameFg,
+          box.frameBg, box.top, box.left);
   }
 
-  const bool filled = fillFg != 0 || fillBg != 0;
-  for (int row = top + 1; row < bottom; ++row) {
-    Piece(Cell(box.vertical), frameFg, frameBg, row, left);
-    if (filled) Piece(Run(static_cast<unsigned char>(fillChar), width), fillFg, fillBg, 0, 0);
-    Piece(Cell(box.vertical), frameFg, frameBg, row, right);
+  const bool filled = box.fillFg != 0 || box.fillBg != 0;
+  for (int row = box.top + 1; row < box.bottom; ++row) {
+    Piece(Cell(lines.vertical), box.frameFg, box.frameBg, row, box.left);
+    if (filled)
+      Piece(Run(static_cast<unsigned char>(box.fillChar), width), box.fillFg, box.fillBg, 0, 0);
+    Piece(Cell(lines.vertical), box.frameFg, box.frameBg, row, box.right);
   }
-  Piece(Cell(box.bottomLeft) + Run(box.horizontal, width) + Cell(box.bottomRight), frameFg,
-        frameBg, bottom, left);
+  Piece(Cell(lines.bottomLeft) + Run(lines.horizontal, width) + Cell(lines.bottomRight),
+        box.frameFg, box.frameBg, box.bottom, box.left);
 
   if (filled) {
     int attribute = 0;
-    MakeAttribute(fillFg, fillBg, attribute);
+    MakeAttribute(box.fillFg, box.fillBg, attribute);
     CurrentHost().screen.SetAttribute(static_cast<uint8_t>(attribute));
   }
 }

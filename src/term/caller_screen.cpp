@@ -1,11 +1,12 @@
 #include "term/caller_screen.h"
 
 #include "dropfile/door_context.h"
+#include "host/pc_constants.h"
 
 namespace {
 
-// A caller's terminal has 24 lines at least; the door uses rows 1 to 23.
-constexpr int kCallerRows = 24;
+// A caller's terminal has 24 lines at least; the door uses the text rows.
+constexpr int kCallerRows = kLastTextRow + 1;
 
 ScreenModel CallerTerminal() {
   ScreenModel terminal;
@@ -29,7 +30,7 @@ void StartCallerScreenFrom(const ScreenModel& localScreen) {
   mirror = localScreen;
   for (int row = kCallerRows; row <= ScreenModel::kRows; ++row)
     for (int column = 1; column <= ScreenModel::kColumns; ++column)
-      mirror.PutCell(row, column, ' ', 0x07);
+      mirror.PutCell(row, column, ' ', kLightGreyOnBlack);
   mirror.SetTextArea(1, kCallerRows);
 }
 

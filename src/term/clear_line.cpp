@@ -3,6 +3,7 @@
 
 #include "dropfile/door_context.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/screen_routines.h"
@@ -10,33 +11,34 @@
 
 namespace {
 
-// The local copy goes without a line end: one at row 23 would scroll the
-// text area under a prompt that expects the screen to stay as it was.
+// The local copy goes without a line end: one on the last text row would
+// scroll the text area under a prompt that expects the screen to stay as
+// it was.
 void WriteClear(int row, int column, const std::string& clear) {
   if (door.screenDisplay == -1) {
     CurrentHost().screen.SetCursor(row, column);
     WriteLocalConsole(clear);
   }
   if (door.localMode == 0) {
-    DisplayText("", 0, 0, 0, 0, row, column, 0, 0, 0, 0);
+    DisplayText("", {.row = row, .column = column});
     SerialPort::SendString(clear);
   }
-  DisplayText("", 0, 0, 0, 0, output.cursorRow, output.cursorColumn, 0, 0, 0, 0);
+  DisplayText("", {.row = output.cursorRow, .column = output.cursorColumn});
   CurrentHost().screen.SetCursor(output.cursorRow, output.cursorColumn);
 }
 
 bool OnTextScreen(int row, int column) {
-  return row >= 1 && row <= 23 && column >= 1 && column <= 80;
+  return row >= 1 && row <= kLastTextRow && column >= 1 && column <= kScreenColumns;
 }
 
 }  // namespace
 
 void ClearToLineEnd(int row, int column, int background) {
   if (!OnTextScreen(row, column)) return;
-  WriteClear(row, column, ColourPrefix(15, background) + ESC + "[0K");
+  WriteClear(row, column, ColourPrefix(kWhite, background) + ESC + "[0K");
 }
 
 void ClearSpan(int row, int column, int length, int background) {
-  if (!OnTextScreen(row, column) || length < 0 || column + length > 80) return;
-  WriteClear(row, column, ColourPrefix(15, background) + std::string(length, ' '));
+  if (!OnTextScreen(row, column) || length < 0 || column + length > kScreenColumns) return;
+  WriteClear(row, column, ColourPrefix(kWhite, background) + std::string(length, ' '));
 }

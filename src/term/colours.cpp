@@ -1,26 +1,25 @@
 // PC colour numbers as ANSI colour sequences.
 #include "dropfile/door_context.h"
+#include "host/pc_constants.h"
 #include "term/colour_codes.h"
 #include "term/display.h"
 #include "term/output_state.h"
 
 namespace {
 
-// Indexed by PC colour: the ANSI digit of each colour (PC and ANSI order
-// blue and red the other way round).
-constexpr char kAnsiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+char AnsiDigit(int colour) { return static_cast<char>('0' + kAnsiColourOrder[colour]); }
 
 }  // namespace
 
 void AnsiColour(int foreground, int background, std::string& foregroundPart,
                 std::string& backgroundPart) {
-  if (door.ansiEnabled == 0 || foreground < 0 || foreground > 15) foreground = 15;
-  if (door.ansiEnabled == 0 || background < 0 || background > 7) background = 0;
+  if (door.ansiEnabled == 0 || foreground < kBlack || foreground > kWhite) foreground = kWhite;
+  if (door.ansiEnabled == 0 || background < kBlack || background > kLightGrey) background = kBlack;
   foregroundPart = ESC + "[0;30;";
-  foregroundPart[2] = foreground >= 8 ? '1' : '0';
-  foregroundPart[5] = kAnsiDigit[foreground & 7];
+  foregroundPart[2] = foreground & kBrightBit ? '1' : '0';
+  foregroundPart[5] = AnsiDigit(foreground & kColourBits);
   backgroundPart = "40m";
-  backgroundPart[1] = kAnsiDigit[background];
+  backgroundPart[1] = AnsiDigit(background);
 }
 
 std::string ColourPrefix(int foreground, int background) {

@@ -6,14 +6,12 @@
 
 #include "dropfile/door_context.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/colour_codes.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
 
 namespace {
-
-constexpr int kLastTextRow = 23;
-constexpr int kLineWidth = 80;
 
 // Letters a to z only, whatever the locale: the rest is CP437.
 void ConvertCase(std::string& text, int caseMode) {
@@ -28,27 +26,27 @@ void ConvertCase(std::string& text, int caseMode) {
 
 }  // namespace
 
-void DisplayText(std::string& text, int foreground, int background, int blink, int beep,
-                 int row, int column, int newLine, int centre, int caseMode,
-                 int colourCodes) {
-  if (row != 0) output.cursorRow = static_cast<int16_t>(row);
-  if (column != 0) output.cursorColumn = static_cast<int16_t>(column);
-  ConvertCase(text, caseMode);
+void DisplayText(std::string& text, const DisplayOptions& options) {
+  if (options.row != 0) output.cursorRow = static_cast<int16_t>(options.row);
+  if (options.column != 0) output.cursorColumn = static_cast<int16_t>(options.column);
+  ConvertCase(text, options.caseMode);
 
-  std::string coloured = ColourPrefix(foreground, background) + text;
-  if (blink != 0) BlinkTransform(coloured);
+  std::string coloured = ColourPrefix(options.foreground, options.background) + text;
+  if (options.blink != 0) BlinkTransform(coloured);
   std::string plain = text;
-  if (colourCodes != 0) {
+  if (options.colourCodes != 0) {
     if (plain.find_first_of("*%") != std::string::npos) StripCodes(plain);
     if (output.rawEcho == 0)
-      ResolveHighlightPairs(coloured, plain, foreground, background, blink);
+      ResolveHighlightPairs(coloured, plain, options.foreground, options.background,
+                            options.blink);
   }
 
   output.cursorRow = static_cast<int16_t>(std::clamp<int>(output.cursorRow, 1, kLastTextRow));
-  output.cursorColumn = static_cast<int16_t>(std::clamp<int>(output.cursorColumn, 1, kLineWidth));
+  output.cursorColumn =
+      static_cast<int16_t>(std::clamp<int>(output.cursorColumn, 1, kScreenColumns));
   const int shownLength = static_cast<int>(std::min<size_t>(plain.size(), 0x7fff));
-  if (centre == 1 && shownLength <= kLineWidth)
-    output.cursorColumn = static_cast<int16_t>(std::max(1, (kLineWidth - shownLength) / 2));
+  if (options.centre == 1 && shownLength <= kScreenColumns)
+    output.cursorColumn = static_cast<int16_t>(std::max(1, (kScreenColumns - shownLength) / 2));
 
   std::string sent;
   if (door.ansiDetected == -1) {
@@ -67,14 +65,14 @@ void DisplayText(std::string& text, int foreground, int background, int blink, i
     WriteLocalConsole(sent);
   }
   if (door.localMode == 0) {
-    if (beep != 0) sent += '\a';
+    if (options.beep != 0) sent += '\a';
     SerialPort::QueueString(sent);
   }
 
   output.cursorColumn =
-      static_cast<int16_t>(std::min(kLineWidth, output.cursorColumn + shownLength));
-  if (newLine != 0) NewLine(1);
+      static_cast<int16_t>(std::min(kScreenColumns, output.cursorColumn + shownLength));
+  if (options.newLine != 0) NewLine(1);
   SerialPort::SendQueued();  // the text and its line end in one write
-  CurrentHost().screen.SetAttribute(0x0F);
+  CurrentHost().screen.SetAttribute(kWhiteOnBlack);
   output.rawEcho = 0;
 }

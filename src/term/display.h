@@ -4,15 +4,25 @@
 
 #include <string>
 
+// DisplayText's arguments after the text, by name; what a call leaves out
+// is 0: DisplayText(text, {.foreground = kWhite, .row = 5, .newLine = 1}).
+struct DisplayOptions {
+  int foreground = 0;   // colour 0 to 15; other values act as 15
+  int background = 0;   // 0 to 7; other values act as 0
+  int blink = 0;        // non-zero: the text blinks
+  int beep = 0;         // non-zero: a bell goes to the caller after it
+  int row = 0;          // 0 keeps cursorRow
+  int column = 0;       // 0 keeps cursorColumn
+  int newLine = 0;      // non-zero: one NewLine after the text
+  int centre = 0;       // exactly 1: centred on the 80-column line
+  int caseMode = 0;     // 1 upper case, -1 lower case, else unchanged
+  int colourCodes = 0;  // non-zero: highlight pairs and modifiers are interpreted
+};
+
 // text is stored back when caseMode converts it.
-void DisplayText(std::string& text, int foreground, int background, int blink, int beep,
-                 int row, int column, int newLine, int centre, int caseMode,
-                 int colourCodes);
-inline void DisplayText(std::string&& text, int foreground, int background, int blink,
-                        int beep, int row, int column, int newLine, int centre,
-                        int caseMode, int colourCodes) {
-  DisplayText(text, foreground, background, blink, beep, row, column, newLine, centre,
-              caseMode, colourCodes);
+void DisplayText(std::string& text, const DisplayOptions& options);
+inline void DisplayText(std::string&& text, const DisplayOptions& options) {
+  DisplayText(text, options);
 }
 
 void AnsiColour(int foreground, int background, std::string& foregroundPart,

@@ -3,6 +3,7 @@
 #include "door/status_line.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
@@ -18,9 +19,9 @@ void NewLine(int count) {
   for (int i = 0; i < count; ++i) {
     if (door.localMode == 0) SerialPort::QueueString(CRLF);
     WriteLocalConsole(CRLF);
-    if (++output.cursorRow > 23) {
+    if (++output.cursorRow > kLastTextRow) {
       if (door.localMode == 0 && input.lastInput != "\r") SerialPort::QueueString(CRLF);
-      output.cursorRow = 23;
+      output.cursorRow = kLastTextRow;
     }
   }
   output.cursorColumn = 1;
@@ -35,7 +36,7 @@ void ClearScreen(int& background) {
     background %= 8;
   // Terminals of VT100 rules leave the cursor where it was on a clear;
   // the home after it puts it where ANSI.SYS would.
-  const std::string clear = ColourPrefix(15, background) + ESC + "[2J" + ESC + "[H";
+  const std::string clear = ColourPrefix(kWhite, background) + ESC + "[2J" + ESC + "[H";
 
   if (door.localMode == 0) SerialPort::SendString(door.ansiDetected == -1 ? clear : "\f");
   if (door.screenDisplay == -1) {

@@ -2,6 +2,7 @@
 // and PC attribute bytes.
 #include "host/font8x8.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "term/screen_routines.h"
 
 void BigText(const std::string& text, const std::string& fill, int row, int column,
@@ -39,10 +40,10 @@ void LocalBackspace(int& row, int& column) {
 }
 
 void MakeAttribute(int foreground, int background, int& attribute) {
-  attribute = (background & 15) * 16 + (foreground & 15) + ((foreground & 16) ? 128 : 0);
+  attribute = PcAttribute(foreground, background);
 }
 
 void SplitAttribute(int& foreground, int& background, int attribute) {
-  foreground = (attribute & 15) + ((attribute & 128) ? 16 : 0);
-  background = (attribute / 16) & 7;
+  foreground = (attribute & kForegroundBits) + ((attribute & kBlinkBit) ? kBlinking : 0);
+  background = (attribute & kBackgroundBits) >> 4;
 }

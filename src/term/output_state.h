@@ -5,7 +5,7 @@
 #include <string>
 
 struct OutputState {
-  int16_t cursorRow = 1;     // 1..23, row of the next text
+  int16_t cursorRow = 1;     // 1..kLastTextRow, row of the next text
   int16_t cursorColumn = 1;  // 1..80, column of the next text
   int16_t rawEcho = 0;       // one-shot: the next DisplayText resolves no highlight pairs
 };

@@ -1,5 +1,5 @@
-// The two key prompts: a centred line on row 23 for ANSI callers, removed
-// again afterwards, or a plain line for the others.
+// The two key prompts: a centred line on the last text row for ANSI
+// callers, removed again afterwards, or a plain line for the others.
 #include "term/prompts.h"
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "door/input.h"
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/screen_routines.h"
@@ -19,7 +20,7 @@ struct OutputPosition {
 };
 
 void RemovePrompt(const OutputPosition& position) {
-  ClearToLineEnd(23, 1, 0);
+  ClearToLineEnd(kLastTextRow, 1, kBlack);
   output.cursorRow = position.row;
   output.cursorColumn = position.column;
 }
@@ -27,39 +28,40 @@ void RemovePrompt(const OutputPosition& position) {
 }  // namespace
 
 void PressEnter() {
-  if (output.cursorRow == 23) NewLine(1);
+  if (output.cursorRow == kLastTextRow) NewLine(1);
   bool ansi = door.ansiDetected == -1;
   OutputPosition position;
   if (ansi) {
-    ClearToLineEnd(23, 1, 0);
-    DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+    ClearToLineEnd(kLastTextRow, 1, kBlack);
+    DisplayText(" Press (%}ENTER}) to Continue ", {.foreground = kLightRed, .row = kLastTextRow,
+                                                   .column = 1, .centre = 1, .colourCodes = 1});
   } else {
-    if (output.cursorRow < 23) NewLine(1);
-    DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0,
-                0);
+    if (output.cursorRow < kLastTextRow) NewLine(1);
+    DisplayText(std::string(27, ' ') + " Press (ENTER) to Continue ", {.foreground = kWhite});
   }
   input.skipInputNewline = 1;
-  GetInput(80, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  GetInput({.maxLength = 80, .promptFg = kLightCyan});
   if (ansi) RemovePrompt(position);
 }
 
 void PressEnterOrExit() {
-  if (output.cursorRow == 23) {
+  if (output.cursorRow == kLastTextRow) {
     NewLine(1);
   } else {
-    ClearToLineEnd(23, 1, 0);
+    ClearToLineEnd(kLastTextRow, 1, kBlack);
   }
   bool ansi = door.ansiDetected == -1;
   OutputPosition position;
   if (ansi) {
-    DisplayText(" Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, 23, 1, 0, 1, 0,
-                1);
+    DisplayText(" Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+                {.foreground = kLightRed, .row = kLastTextRow, .column = 1, .centre = 1,
+                 .colourCodes = 1});
   } else {
-    if (output.cursorRow < 23) NewLine(1);
-    DisplayText(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0,
-                0, 1, 0, 0, 0);
+    if (output.cursorRow < kLastTextRow) NewLine(1);
+    DisplayText(std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit",
+                {.foreground = kWhite, .newLine = 1});
   }
   input.skipInputNewline = 1;
-  GetInput(1, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  GetInput({.maxLength = 1, .echoFg = kLightGreen, .returnWhenFull = 1, .promptFg = kLightCyan});
   if (ansi) RemovePrompt(position);
 }

@@ -4,9 +4,26 @@
 #include <cstdint>
 #include <string>
 
-void DrawBox(int top, int left, int bottom, int right, int style, int frameFg, int frameBg,
-             int fillFg, int fillBg, int fillChar, int shadow, const std::string& title,
-             int titleFg, int titleBg);
+// DrawBox's arguments by name; what a call leaves out is 0, empty, or no
+// shadow: DrawBox({.top = 7, .left = 10, .bottom = 11, .right = 70, .style = 1}).
+struct BoxOptions {
+  int top = 0;  // the corners: (top, left) and (bottom, right)
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  int style = 0;    // 1 single, 2 double, 3 double sides, 4 double top and bottom; else blanks
+  int frameFg = 0;
+  int frameBg = 0;
+  int fillFg = 0;   // fill colours both 0: the inside is left as it is
+  int fillBg = 0;
+  int fillChar = 0;
+  int shadow = -1;  // none is drawn; every caller asks for none
+  std::string title{};  // centred in the top line when it fits
+  int titleFg = 0;
+  int titleBg = 0;
+};
+
+void DrawBox(const BoxOptions& box);
 void ClearToLineEnd(int row, int column, int background);
 void ClearSpan(int row, int column, int length, int background);
 

@@ -10,12 +10,12 @@
 #include "host/errors.h"
 #include "host/host.h"
 #include "host/line_charset.h"
+#include "host/pc_constants.h"
 #include "host/signals.h"
 #include "term/caller_screen.h"
 
 namespace {
 
-constexpr int kFossilReady = 0x1954;
 // FlushInput drains at most this many chunks: a source that never runs dry
 // cannot keep the door there.
 constexpr int kFlushChunks = 64;
@@ -84,7 +84,7 @@ void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
   }
   port.waitSeesHangUp = !port.line || port.line->WaitSeesHangUp();
   if (useFossil == 1) {
-    status = port.line ? kFossilReady : 0;
+    status = port.line ? kFossilAnswer : 0;
     return;
   }
   if (!port.line) throw DoorError(kDeviceUnavailable, 0, why);

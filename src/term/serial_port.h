@@ -6,9 +6,9 @@
 
 namespace SerialPort {
 
-// status: with useFossil 1 it receives 0x1954 when the line opened, 0 when
-// not; in direct mode it carries the IRQ in, and a line that cannot be
-// opened throws DoorError 68.
+// status: with useFossil 1 it receives kFossilAnswer when the line opened,
+// 0 when not; in direct mode it carries the IRQ in, and a line that cannot
+// be opened throws DoorError 68.
 void Open(int port, int& status, int parity, int dataBits, int speed, int flow,
           int useFossil);
 // Sends what QueueString queued, then `text`, as one write.

@@ -7,10 +7,11 @@
 #include "door/error_report.h"
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
-#include "dropfile/text_drop_file.h"
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/host.h"
+#include "host/pc_constants.h"
+#include "host/text.h"
 #include "term/display.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
@@ -49,7 +50,7 @@ void ShowByPages(const std::vector<std::string>& lines) {
   int shown = 0;
   for (const std::string& line : lines) {
     if (door.screenDisplay == -1) {
-      CurrentHost().screen.SetAttribute(0x0F);
+      CurrentHost().screen.SetAttribute(kWhiteOnBlack);
       WriteLocalConsole(line + CRLF);
     }
     if (door.localMode == 0) SerialPort::SendString(line + '\0' + CRLF);
@@ -59,14 +60,14 @@ void ShowByPages(const std::vector<std::string>& lines) {
       PressEnterOrExit();
       if (input.lastInput == "E" || input.lastInput == "e") return;
       shown = 0;
-      ClearScreen(0);
+      ClearScreen(kBlack);
     }
   }
 }
 
 void ShowFileNotFound() {
   NewLine(1);
-  DisplayText("File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+  DisplayText("File not found!", {.foreground = kLightRed, .beep = 1, .newLine = 1, .centre = 1});
   Pause(2);
 }
 
@@ -79,7 +80,7 @@ void ShowFile(std::string& fileName, int pauseAtEnd, int mode) {
     return;
   }
   try {
-    if (mode == 1) ClearScreen(0);
+    if (mode == 1) ClearScreen(kBlack);
     std::vector<std::string> lines = ReadScreenLines(fileName);
     if (std::any_of(lines.begin(), lines.end(), MovesTheCursor)) {
       ShowWhole(lines);

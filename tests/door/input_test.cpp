@@ -5,6 +5,7 @@
 #include "door/door_state.h"
 #include "door/remote_caller.h"
 #include "game/count_of.h"
+#include "host/pc_constants.h"
 #include "host/signals.h"
 #include "support/door_signals.h"
 #include "term/display.h"
@@ -22,7 +23,7 @@ TEST_F(InputTest, OneKeyAnswerFromEitherSideReturnsAtOnceWithoutEcho) {
     } else {
       host.CallerTypes("gq");
     }
-    GetInput(1, 15, 0, 1, "", 0, 0, 22, 1, 0);
+    GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 22, .column = 1});
     EXPECT_EQ(input.lastInput, "g");
     EXPECT_EQ(host.line->sent.find('g'), std::string::npos);
     EXPECT_EQ(output.cursorRow, 23);  // the line end after the answer
@@ -33,7 +34,7 @@ TEST_F(InputTest, OneKeyAnswerFromEitherSideReturnsAtOnceWithoutEcho) {
 TEST_F(InputTest, SkipInputNewlineSuppressesOneLineEnd) {
   input.skipInputNewline = 1;
   host.CallerTypes("y");
-  GetInput(1, 15, 0, 1, "", 0, 0, 22, 1, 0);
+  GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 22, .column = 1});
   EXPECT_EQ(output.cursorRow, 22);
   EXPECT_EQ(input.skipInputNewline, 0);
   EXPECT_EQ(host.line->sent.find("\r\n"), std::string::npos);
@@ -47,7 +48,8 @@ TEST_F(InputTest, FullFieldRingsTheBellOrReturns) {
 
   host.line->sent.clear();
   host.CallerTypes("xyz9");
-  GetInput(3, 14, 0, 1, "", 11, 0, 0, 0, 1);
+  GetInput({.maxLength = 3, .echoFg = kYellow, .returnWhenFull = 1, .promptFg = kLightCyan,
+            .echo = 1});
   EXPECT_EQ(input.lastInput, "xyz");
   EXPECT_EQ(host.line->sent.find('\a'), std::string::npos);
   EXPECT_EQ(SerialPort::ReadChar(), '9');
@@ -209,7 +211,8 @@ TEST_F(InputTest, InputOfMoreThanTwentyScreenLinesIsKeptWhole) {
 TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
   output.cursorRow = 5;
   host.CallerTypes("a b c\r");
-  GetInput(80, 14, 0, 0, "12345", 11, 0, 5, 76, 0);
+  GetInput({.maxLength = 80, .echoFg = kYellow, .prompt = "12345", .promptFg = kLightCyan, .row = 5,
+            .column = 76});
   EXPECT_EQ(input.lastInput, "a b c");
   EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
   EXPECT_EQ(host.line->sent.find("a b"), std::string::npos);
@@ -218,7 +221,8 @@ TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
 TEST_F(InputTest, SilentBackspaceLeavesBothScreensAlone) {
   output.cursorRow = 5;
   host.CallerTypes("ab\b\b\bc\r");
-  GetInput(80, 14, 0, 0, "Press ENTER", 11, 0, 5, 1, 0);
+  GetInput({.maxLength = 80, .echoFg = kYellow, .prompt = "Press ENTER", .promptFg = kLightCyan,
+            .row = 5, .column = 1});
   EXPECT_EQ(input.lastInput, "c");
   EXPECT_EQ(ScreenRow(5).substr(0, 12), "Press ENTER ");
   EXPECT_FALSE(Sent("\b"));
@@ -271,13 +275,14 @@ TEST_F(InputTest, CarrierLossDuringInputEndsWithoutFarewell) {
   EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
   EXPECT_NE(ScreenRow(10).find("Carrier lost ... Loading Test BBS"), std::string::npos);
   EXPECT_EQ(ScreenRow(10).find("Carrier lost"), 19u);
-  EXPECT_FALSE(Sent("Thank you"));
+  // The line is dead, so a farewell would show on the sysop's screen only.
+  EXPECT_FALSE(OnScreen("Thank you")) << ScreenRow(2);
   EXPECT_FALSE(SerialPort::IsOpen());
 }
 
 TEST_F(InputTest, CarrierEventRaisedDuringOutputIsTakenAtTheNextPass) {
   host.line->carrier = false;
-  DisplayText("Hello", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+  DisplayText("Hello", {.foreground = kWhite, .row = 1, .column = 1});
   host.line->carrier = true;  // the modem reports it again, the event stays
   host.CallerTypes("x\r");
   EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
@@ -297,7 +302,7 @@ TEST_F(InputTest, HangupSignalEndsALocalRunAsCarrierLoss) {
 
 TEST_F(InputTest, KeyCodeCombinesBothCharacters) {
   EXPECT_EQ(KeyCode("A"), 65);
-  EXPECT_EQ(KeyCode(Key::F10), 0x4400);
+  EXPECT_EQ(KeyCode(ExtendedKey(kF10)), 0x4400);
   EXPECT_EQ(input.lastKeyCode, 0x4400);
   EXPECT_EQ(KeyCode(std::string("\xe0\x48", 2)), 0xE0 + 256 * 0x48);
   EXPECT_EQ(KeyCode(""), 0);

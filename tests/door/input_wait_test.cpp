@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "door/remote_caller.h"
+#include "host/pc_constants.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ const IdleRun kIdleRuns[] = {
      [](FakeHost& run) {
        run.After(12.3, [&run] { run.line->incoming += "a"; });
        run.After(47.9, [&run] { run.line->incoming += "b"; });
-       run.After(130.5, [&run] { run.console.keys.push_back(Key::Up); });
-       run.After(131.2, [&run] { run.console.keys.push_back(Key::Home); });
+       run.After(130.5, [&run] { run.console.keys.push_back(ExtendedKey(kUp)); });
+       run.After(131.2, [&run] { run.console.keys.push_back(ExtendedKey(kHome)); });
      }},
     {"a keyboard time-out below a minute", 10, 0, 5,
      [](FakeHost&) { door.keyboardTimeout = 59; }},
@@ -50,7 +51,9 @@ const IdleRun kIdleRuns[] = {
     {"the caller hanging up", 10, 0, 5,
      [](FakeHost& run) { run.After(70.4, [&run] { run.line->carrier = false; }); }},
     {"the sysop's display off", 10, 0, 5,
-     [](FakeHost& run) { run.After(20.2, [&run] { run.console.keys.push_back(Key::F9); }); }},
+     [](FakeHost& run) {
+       run.After(20.2, [&run] { run.console.keys.push_back(ExtendedKey(kF9)); });
+     }},
     {"a carrier no wait sees", 10, 0, 5, [](FakeHost& run) { run.line->waitSeesHangUp = false; },
      true},
 };
@@ -70,7 +73,10 @@ class InputWaitTest : public DoorTest {
     if (door.localMode == 0) OpenSerialPort();
     ShowStatusLine();
     Outcome outcome;
-    outcome.end = RunUntilEnd([] { GetInput(0, 14, 0, 0, "Name? ", 11, 0, 5, 1, 1); });
+    outcome.end = RunUntilEnd([] {
+      GetInput({.echoFg = kYellow, .prompt = "Name? ", .promptFg = kLightCyan, .row = 5,
+                .column = 1, .echo = 1});
+    });
     outcome.sent = run.line->sent;
     for (int row = 1; row <= ScreenModel::kRows; ++row)
       for (int column = 1; column <= ScreenModel::kColumns; ++column) {
@@ -117,7 +123,7 @@ TEST_F(InputWaitTest, WaitsLastUntilTheNextCheckCanAct) {
   OpenSerialPort();
   ShowStatusLine();
   host.After(62, [&] { host.line->incoming += "\r"; });
-  GetInput(0, 14, 0, 0, "", 11, 0, 5, 1, 1);
+  GetInput({.echoFg = kYellow, .promptFg = kLightCyan, .row = 5, .column = 1, .echo = 1});
   EXPECT_EQ(host.waitedFor, (std::vector<int>{25000, 25000, 23, 23, 29023}));
 }
 

@@ -10,6 +10,7 @@
 #include "door/status_line.h"
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
+#include "host/pc_constants.h"
 #include "support/door_test.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"
@@ -49,18 +50,13 @@ class RemoteCallerTest : public DoorTest {
 
   // A line of up to `maxLength` characters, echoed in yellow.
   std::string ReadLine(int maxLength = 0, const std::string& prompt = "") {
-    GetInput(maxLength, 14, 0, 0, prompt, 11, 0, 0, 0, 1);
+    GetInput({.maxLength = maxLength, .echoFg = kYellow, .prompt = prompt, .promptFg = kLightCyan,
+              .echo = 1});
     return input.lastInput;
   }
 
   bool Sent(const std::string& text) const {
     return host.line->sent.find(text) != std::string::npos;
-  }
-
-  bool OnScreen(const std::string& text) const {
-    for (int row = 1; row <= 25; ++row)
-      if (ScreenRow(row).find(text) != std::string::npos) return true;
-    return false;
   }
 
   // Seconds the fake clock has moved.

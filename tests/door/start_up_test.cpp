@@ -2,11 +2,13 @@
 #include <filesystem>
 
 #include "door/door_state.h"
+#include "game/program_state.h"
 #include "door/input_state.h"
 #include "door/start_up.h"
 #include "dropfile/door_context.h"
 #include "host/clock.h"
 #include "host/files.h"
+#include "host/text.h"
 #include "support/door_test.h"
 #include "term/serial_port.h"
 

@@ -1,5 +1,6 @@
 #include "door/door_state.h"
 #include "door/remote_caller.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 
 #include <vector>
@@ -113,7 +114,7 @@ TEST_F(SupervisionTest, LongSilenceResetsThePortInTwoWindowsKeepingTheLine) {
     EXPECT_EQ(host.line->closes, closesBefore);
     EXPECT_EQ(screenAfter, screenBefore);
     host.line->sent.clear();
-    DisplayText("on", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    DisplayText("on", {.foreground = kWhite});
     EXPECT_TRUE(Sent("on"));
     host.line->openFails = false;
   }

@@ -2,6 +2,7 @@
 
 #include "door/remote_caller.h"
 #include "door/sysop_chat.h"
+#include "host/pc_constants.h"
 #include "term/caller_screen.h"
 #include "term/display.h"
 #include "term/prompts.h"
@@ -13,7 +14,8 @@ class SysopChatTest : public RemoteCallerTest {
   void SetUp() override {
     RemoteCallerTest::SetUp();
     door.keyboardTimeout = 900;  // the chats below last five minutes
-    DisplayText("Your guess:", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+    DisplayText("Your guess:", {.foreground = kYellow, .background = kBlue, .row = 5,
+                                .column = 10});
   }
 
   std::vector<uint16_t> LocalCells() const {
@@ -26,9 +28,9 @@ class SysopChatTest : public RemoteCallerTest {
   // that the sysop ends `minutes` later.
   std::string ChatDuringAnswer(int minutes) {
     host.CallerTypes("12");
-    host.Then([&] { before = LocalCells(); host.console.keys.push_back(Key::F10); });
+    host.Then([&] { before = LocalCells(); host.console.keys.push_back(ExtendedKey(kF10)); });
     host.After(minutes * 60, [&] {
-      host.console.keys.push_back(Key::Escape);
+      host.console.keys.push_back(CharacterKey(kEscape));
       host.CallerTypes("\r");   // the chat's closing prompt
       host.CallerTypes("3\r");  // the interrupted answer goes on
     });
@@ -58,20 +60,20 @@ TEST_F(SysopChatTest, ChatTimeIsGivenBack) {
 }
 
 TEST_F(SysopChatTest, BothSidesTypeIntoTheChatInGreen) {
-  host.SysopPresses(Key::F10);
+  host.SysopPresses(ExtendedKey(kF10));
   host.Then([&] {
     EXPECT_EQ(input.chatActive, 1);
     EXPECT_EQ(output.cursorRow, 3);
     host.line->incoming += "hi sysop\r";
   });
   host.SysopPresses("Y");
-  host.SysopPresses(Key::F10);  // ignored inside the chat
-  host.SysopPresses(Key::Enter);
+  host.SysopPresses(ExtendedKey(kF10));  // ignored inside the chat
+  host.SysopPresses(CharacterKey(kEnter));
   host.Then([&] {
     EXPECT_EQ(ScreenRow(3).substr(0, 8), "hi sysop");
     EXPECT_EQ(ScreenAttribute(3, 1), 0x0A);
     EXPECT_EQ(ScreenRow(4).substr(0, 2), "Y ");
-    host.console.keys.push_back(Key::Escape);
+    host.console.keys.push_back(CharacterKey(kEscape));
     host.CallerTypes("\r");
     host.CallerTypes("\r");
   });
@@ -95,12 +97,12 @@ TEST_F(SysopChatTest, ScreensAndHalfTypedAnswerComeBack) {
 }
 
 TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffIsShownAndBlankedAgain) {
-  host.SysopPresses(Key::F9);
-  host.SysopPresses(Key::F10);
+  host.SysopPresses(ExtendedKey(kF9));
+  host.SysopPresses(ExtendedKey(kF10));
   host.Then([&] {
     EXPECT_EQ(door.screenDisplay, -1);
     EXPECT_TRUE(OnScreen("Sysop CHAT active at 10:00"));
-    host.console.keys.push_back(Key::Escape);
+    host.console.keys.push_back(CharacterKey(kEscape));
     host.CallerTypes("\r");
     host.CallerTypes("\r");
   });
@@ -120,14 +122,14 @@ TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffGivesTheCallerTheirScreenBack) {
     terminal.ReadAll(cells.data());
     return cells;
   };
-  host.SysopPresses(Key::F9);
+  host.SysopPresses(ExtendedKey(kF9));
   host.Then([&] {
-    DisplayText("Row seven", 12, 0, 0, 0, 7, 1, 0, 0, 0, 0);
+    DisplayText("Row seven", {.foreground = kLightRed, .row = 7, .column = 1});
     before = callerView(host.line->sent);
-    host.console.keys.push_back(Key::F10);
+    host.console.keys.push_back(ExtendedKey(kF10));
   });
   host.Then([&] {
-    host.console.keys.push_back(Key::Escape);
+    host.console.keys.push_back(CharacterKey(kEscape));
     host.CallerTypes("\r");
     host.CallerTypes("ok\r");
   });
@@ -144,7 +146,7 @@ TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffGivesTheCallerTheirScreenBack) {
 // The copy of the caller's screen starts from the local one without the
 // status line, which would otherwise scroll up into row 23 with the text.
 TEST_F(SysopChatTest, TheCallersCopyLeavesTheStatusLineOut) {
-  host.SysopPresses(Key::F9);
+  host.SysopPresses(ExtendedKey(kF9));
   host.Then([&] {
     output.cursorRow = 23;
     NewLine(1);
@@ -160,9 +162,9 @@ TEST_F(SysopChatTest, TheCallersCopyLeavesTheStatusLineOut) {
 TEST_F(SysopChatTest, ChatDuringAPromptKeepsItsOneShotLineEnd) {
   door.ansiDetected = 0;
   output.cursorRow = 5;
-  host.SysopPresses(Key::F10);
+  host.SysopPresses(ExtendedKey(kF10));
   host.Then([&] {
-    host.console.keys.push_back(Key::Escape);
+    host.console.keys.push_back(CharacterKey(kEscape));
     host.CallerTypes("\r");
     host.CallerTypes("\r");
   });
@@ -220,17 +222,17 @@ TEST_F(SysopChatTest, FullRowsRepaintWithoutScrolling) {
 // Outside a chat they are ignored as ever.
 TEST_F(SysopChatTest, LettersFromBothSidesReachTheChatInTheCallersCharacterSet) {
   SerialPort::UseUtf8(true);
-  host.SysopPresses(Key::F10);
+  host.SysopPresses(ExtendedKey(kF10));
   host.CallerTypes("caf\xc3\xa9 \xe2\x82\xac!\r");
   host.SysopPresses("\x9a");  // U umlaut, as the sysop console gives it
-  host.SysopPresses(Key::Enter);
+  host.SysopPresses(CharacterKey(kEnter));
   host.Then([&] {
     EXPECT_EQ(ScreenRow(3).substr(0, 7), "caf\x82 ! ");
     EXPECT_EQ(ScreenRow(4).substr(0, 2), "\x9a ");
     EXPECT_TRUE(Sent("\xc3\xa9"));
     EXPECT_TRUE(Sent("\xc3\x9c"));
     EXPECT_FALSE(Sent("\x82"));
-    host.console.keys.push_back(Key::Escape);
+    host.console.keys.push_back(CharacterKey(kEscape));
     host.CallerTypes("\r");
     host.CallerTypes("\xc3\xa9x\r");
   });

@@ -3,6 +3,7 @@
 #include "door/door_state.h"
 #include "door/remote_caller.h"
 #include "door/sysop_keys.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 
 namespace {
@@ -18,19 +19,22 @@ TEST_F(SysopKeysTest, KeysChangeTheCallersRecord) {
     std::function<int()> field;
     int before, after;
   } cases[] = {
-      {"up gives time", Key::Up, 5, 0, [] { return door.timeAdjust; }, 0, -5},
-      {"down takes time", Key::Down, 5, 0, [] { return door.timeAdjust; }, 0, 5},
-      {"right raises level", Key::Right, 5, 0, [] { return door.securityLevel; }, 10, 11},
-      {"left lowers level", Key::Left, 5, 0, [] { return door.securityLevel; }, 10, 9},
-      {"F3 printer", Key::F3, 5, 0, [] { return door.printerOn; }, 0, -1},
-      {"F3 printer back", Key::F3, 5, 0, [] { return door.printerOn; }, -1, 0},
-      {"F4 page bell", Key::F4, 5, 0, [] { return door.pageBell; }, 0, -1},
-      {"F7 caller alarm", Key::F7, 5, 0, [] { return door.callerAlarm; }, -1, 0},
-      {"alt-x sets X", Key::AltX, 1, 0, [] { return door.pcbSysopFlag == "X" ? 1 : 0; }, 0, 1},
-      {"alt-n sets N", Key::AltN, 2, 0, [] { return door.pcbSysopFlag == "N" ? 1 : 0; }, 0, 1},
-      {"alt-x elsewhere", Key::AltX, 3, 0, [] { return door.pcbSysopFlag == "X" ? 1 : 0; }, 0, 0},
-      {"F10 in a chat", Key::F10, 5, 1, [] { return input.chatActive; }, 1, 1},
-      {"other key", std::string("\0\x3b", 2), 5, 0, [] { return door.timeAdjust; }, 0, 0},
+      {"up gives time", ExtendedKey(kUp), 5, 0, [] { return door.timeAdjust; }, 0, -5},
+      {"down takes time", ExtendedKey(kDown), 5, 0, [] { return door.timeAdjust; }, 0, 5},
+      {"right raises level", ExtendedKey(kRight), 5, 0, [] { return door.securityLevel; }, 10, 11},
+      {"left lowers level", ExtendedKey(kLeft), 5, 0, [] { return door.securityLevel; }, 10, 9},
+      {"F3 printer", ExtendedKey(kF3), 5, 0, [] { return door.printerOn; }, 0, -1},
+      {"F3 printer back", ExtendedKey(kF3), 5, 0, [] { return door.printerOn; }, -1, 0},
+      {"F4 page bell", ExtendedKey(kF4), 5, 0, [] { return door.pageBell; }, 0, -1},
+      {"F7 caller alarm", ExtendedKey(kF7), 5, 0, [] { return door.callerAlarm; }, -1, 0},
+      {"alt-x sets X", ExtendedKey(kAltX), 1, 0,
+       [] { return door.pcbSysopFlag == "X" ? 1 : 0; }, 0, 1},
+      {"alt-n sets N", ExtendedKey(kAltN), 2, 0,
+       [] { return door.pcbSysopFlag == "N" ? 1 : 0; }, 0, 1},
+      {"alt-x elsewhere", ExtendedKey(kAltX), 3, 0,
+       [] { return door.pcbSysopFlag == "X" ? 1 : 0; }, 0, 0},
+      {"F10 in a chat", ExtendedKey(kF10), 5, 1, [] { return input.chatActive; }, 1, 1},
+      {"other key", ExtendedKey(kF1), 5, 0, [] { return door.timeAdjust; }, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,7 +54,7 @@ TEST_F(SysopKeysTest, KeysChangeTheCallersRecord) {
 }
 
 TEST_F(SysopKeysTest, ThreeUpArrowsShowFifteenMoreMinutes) {
-  for (int i = 0; i < 3; ++i) host.SysopPresses(Key::Up);
+  for (int i = 0; i < 3; ++i) host.SysopPresses(ExtendedKey(kUp));
   host.CallerTypes("\r");
   ReadLine();
   EXPECT_EQ(door.minutesLeft, 75);
@@ -60,27 +64,27 @@ TEST_F(SysopKeysTest, ThreeUpArrowsShowFifteenMoreMinutes) {
 TEST_F(SysopKeysTest, PcbSysopFlagTogglesBackToBlank) {
   door.dropFileType = 1;
   door.pcbSysopFlag = "X";
-  host.SysopPresses(Key::AltX);
-  host.SysopPresses(Key::AltN);
+  host.SysopPresses(ExtendedKey(kAltX));
+  host.SysopPresses(ExtendedKey(kAltN));
   host.Then([] { EXPECT_EQ(door.pcbSysopFlag, "N"); });
-  host.SysopPresses(Key::AltN);
+  host.SysopPresses(ExtendedKey(kAltN));
   host.CallerTypes("\r");
   ReadLine();
   EXPECT_EQ(door.pcbSysopFlag, " ");
 }
 
 TEST_F(SysopKeysTest, HomeShowsTheLegendAndToggleKeysRedrawIt) {
-  host.SysopPresses(Key::Home);
+  host.SysopPresses(ExtendedKey(kHome));
   host.Then([&] {
     EXPECT_EQ(doorCore.helpLinesShown, 1);
     EXPECT_NE(ScreenRow(25).find("F3=Print[N]"), std::string::npos);
   });
-  host.SysopPresses(Key::F3);
+  host.SysopPresses(ExtendedKey(kF3));
   host.Then([&] {
     EXPECT_EQ(doorCore.helpLinesShown, 1);
     EXPECT_NE(ScreenRow(25).find("F3=Print[Y]"), std::string::npos);
   });
-  host.SysopPresses(Key::Home);
+  host.SysopPresses(ExtendedKey(kHome));
   host.CallerTypes("\r");
   ReadLine();
   EXPECT_EQ(doorCore.helpLinesShown, 0);
@@ -89,27 +93,27 @@ TEST_F(SysopKeysTest, HomeShowsTheLegendAndToggleKeysRedrawIt) {
 
 TEST_F(SysopKeysTest, F8SendsTheCallerBackWithTheFarewell) {
   host.CallerTypes("12");
-  host.SysopPresses(Key::F8);
+  host.SysopPresses(ExtendedKey(kF8));
   EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
   EXPECT_TRUE(Sent("Thank you for using"));
 }
 
 TEST_F(SysopKeysTest, EscapeOutsideAChatDoesNothing) {
   host.CallerTypes("ab");
-  host.SysopPresses(Key::Escape);
+  host.SysopPresses(CharacterKey(kEscape));
   host.CallerTypes("c\r");
   EXPECT_EQ(ReadLine(), "abc");
 }
 
 TEST_F(SysopKeysTest, LocalDisplayOffKeepsServingTheCaller) {
-  DisplayText("Game screen", 15, 0, 0, 0, 3, 1, 0, 0, 0, 0);
-  host.SysopPresses(Key::F9);
+  DisplayText("Game screen", {.foreground = kWhite, .row = 3, .column = 1});
+  host.SysopPresses(ExtendedKey(kF9));
   host.Then([&] {
     EXPECT_EQ(door.screenDisplay, 0);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
     EXPECT_FALSE(host.screen.CursorVisible());
     host.line->sent.clear();
-    DisplayText("Hidden", 15, 0, 0, 0, 4, 1, 0, 0, 0, 0);
+    DisplayText("Hidden", {.foreground = kWhite, .row = 4, .column = 1});
     EXPECT_EQ(ScreenRow(4), std::string(80, ' '));
     EXPECT_TRUE(Sent("Hidden"));
   });
@@ -119,7 +123,7 @@ TEST_F(SysopKeysTest, LocalDisplayOffKeepsServingTheCaller) {
     EXPECT_TRUE(Sent("o") && Sent("k"));
     EXPECT_EQ(ScreenRow(4), std::string(80, ' '));
   });
-  host.SysopPresses(Key::F9);
+  host.SysopPresses(ExtendedKey(kF9));
   host.CallerTypes("\r");
   EXPECT_EQ(ReadLine(), "ok");
   EXPECT_EQ(door.screenDisplay, -1);
@@ -134,7 +138,7 @@ TEST_F(SysopKeysTest, AnySysopKeyOrCallersKeyRestartsTheKeyboardTimeout) {
     double start = SecondsPassed();
     host.After(200, [&] {
       if (fromSysop) {
-        host.console.keys.push_back(Key::Right);
+        host.console.keys.push_back(ExtendedKey(kRight));
       } else {
         host.line->incoming += "a";
       }

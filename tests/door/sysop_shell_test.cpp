@@ -1,5 +1,6 @@
 #include "door/remote_caller.h"
 #include "door/sysop_chat.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 
 namespace {
@@ -8,7 +9,8 @@ class SysopShellTest : public RemoteCallerTest {
  protected:
   void SetUp() override {
     RemoteCallerTest::SetUp();
-    DisplayText("Your guess:", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+    DisplayText("Your guess:", {.foreground = kYellow, .background = kBlue, .row = 5,
+                                .column = 10});
   }
 };
 
@@ -19,7 +21,7 @@ TEST_F(SysopShellTest, ShellGivesTheScreenAndTheAnswerBack) {
     host.clock.Advance(200 * 1000);  // the sysop works a while
   };
   host.CallerTypes("4");
-  host.SysopPresses(Key::F5);
+  host.SysopPresses(ExtendedKey(kF5));
   host.Then([&] {
     EXPECT_TRUE(OnScreen("I'm back. Thanks for waiting!"));
     host.line->incoming += "\r";
@@ -39,7 +41,7 @@ TEST_F(SysopShellTest, ShellThatCannotStartTellsTheSysopAndTheDoorGoesOn) {
     door.screenDisplay = display;
     host.shellStarts = false;
     host.CallerTypes("7");
-    host.SysopPresses(Key::F5);
+    host.SysopPresses(ExtendedKey(kF5));
     host.Then([&] {
       EXPECT_TRUE(OnScreen("The shell could not be started: no shell here"));
       host.line->incoming += "\r";

@@ -1,6 +1,6 @@
 // BBS and sysop names from a drop file reach the record with their control
 // characters blanked, whatever the format: the door shows them to callers.
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/text_format_test.h"

@@ -1,7 +1,9 @@
 #include <climits>
 #include <filesystem>
 
+#include "door/caller_drop_file.h"
 #include "door/door_state.h"
+#include "game/program_state.h"
 #include "door/start_up.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/text_format_test.h"
@@ -148,7 +150,7 @@ TEST_F(Door32SysTest, AGarbledLineOrHandleIsAnIllegalFunctionCall) {
     std::filesystem::remove("WICKET.ERR");
     WriteFile("DOOR32.SYS", c.content);
     door.dropFilePath = "DOOR32.SYS";
-    EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1);
+    EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
     EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  5  in Line 32 "), std::string::npos)
         << ReadFile("WICKET.ERR");
     EXPECT_NE(ScreenRow(20).find("Illegal Function Call"), std::string::npos);
@@ -159,7 +161,7 @@ TEST_F(Door32SysTest, AGarbledLineOrHandleIsAnIllegalFunctionCall) {
 
 TEST_F(Door32SysTest, AMissingFileTakesTheMissingFilePath) {
   door.dropFilePath = "NODE1\\DOOR32.SYS";
-  EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1);
+  EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
   EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  53  in Line 32 "), std::string::npos)
       << ReadFile("WICKET.ERR");
   EXPECT_NE(ScreenRow(20).find("File not found"), std::string::npos);

@@ -1,10 +1,11 @@
 // DOOR.SYS read through the dispatch start-up uses, and written back.
 #include <vector>
 
+#include "door/caller_drop_file.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
-#include "dropfile/text_drop_file.h"
 #include "host/files.h"
+#include "host/text.h"
 #include "support/door_test.h"
 
 namespace {
@@ -204,7 +205,7 @@ TEST_F(DoorSysTest, LowerCaseFileIsFoundAndWrittenBackUnderItsName) {
 
 TEST_F(DoorSysTest, MissingFileIsReportedAndEnds) {
   door.dropFilePath = "DOOR.SYS";
-  EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1);
+  EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
   EXPECT_EQ(ReadFile("WICKET.ERR").substr(0, 36), "Wicket: ERROR #  53  in Line 30  ON ");
   EXPECT_FALSE(FileThere("DOOR.SYS"));
 }
@@ -214,7 +215,7 @@ TEST_F(DoorSysTest, ShortFirstLineIsAnIllegalFunctionCall) {
     DeleteFile("WICKET.ERR");
     WriteFile("DOOR.SYS", content);
     door.dropFilePath = "DOOR.SYS";
-    EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1);
+    EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
     EXPECT_EQ(ReadFile("WICKET.ERR").substr(0, 20), "Wicket: ERROR #  5  ");
   }
 }

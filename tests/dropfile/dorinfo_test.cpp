@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/text_format_test.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "dropfile/text_drop_file.h"
+#include "door/caller_drop_file.h"
+#include "dropfile/door_context.h"
 #include "support/door_test.h"
 
 using MissingDropFileTest = DoorTest;
@@ -13,7 +14,8 @@ TEST_F(MissingDropFileTest, TheSysopSeesTheNoticeDuringThePauseThenTheReport) {
     rowDuringPause = ScreenRow(19);
     colourDuringPause = ScreenAttribute(19, 20);
   });
-  int end = RunUntilEnd([] { ReadDropFileLines("DORINFO1.DEF", 13, 40); });
+  door.dropFilePath = "DORINFO1.DEF";
+  int end = RunUntilEnd(ReadCallerDropFile);
   EXPECT_EQ(end, 1);
   EXPECT_EQ(rowDuringPause.substr(19, 27), "Error reading System File!!");
   EXPECT_EQ(colourDuringPause, 0x0C);

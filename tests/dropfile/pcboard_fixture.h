@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "dropfile/door_context.h"
 #include "host/errors.h"
 #include "support/door_test.h"

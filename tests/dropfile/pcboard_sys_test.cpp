@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "door/caller_drop_file.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "pcboard_fixture.h"
@@ -167,9 +168,12 @@ TEST_F(PcboardTest, EmptyConnectRateEndsQuietly) {
   std::string pcbSys = PcboardSys();
   Put(pcbSys, 18, "     ");
   WriteType1(pcbSys);
-  EXPECT_EQ(RunUntilEnd(ReadPcboardSys), 1);
+  EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
   EXPECT_EQ(door.pcbDatPath, "");  // nothing more was read
   EXPECT_FALSE(FileThere("WICKET.ERR"));
+  EXPECT_EQ(host.screen.BellCount(), 0);
+  EXPECT_EQ(host.notices,
+            std::vector<std::string>{"PCBOARD.SYS gives no connect rate: NODE1/PCBOARD.SYS"});
 }
 
 TEST_F(PcboardTest, ShortOrMissingFilesFailWithTheirErrors) {
@@ -242,7 +246,7 @@ TEST_F(PcboardTest, BlankLastCallDateStaysBlank) {
 TEST_F(PcboardTest, MissingPcboardSysTakesTheMissingFilePath) {
   WriteType1();
   std::filesystem::remove("node1/pcboard.sys");
-  EXPECT_EQ(RunUntilEnd(ReadPcboardSys), 1);
+  EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
   EXPECT_NE(ScreenRow(20).find("File not found"), std::string::npos);
   EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  53  in Line 50 "), std::string::npos);
 }

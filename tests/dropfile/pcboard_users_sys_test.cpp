@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "door/caller_drop_file.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "pcboard_fixture.h"
@@ -58,12 +59,14 @@ TEST_F(PcboardTest, UsersSysRoundTripInBothLayouts) {
     door.timeAdjust = 5;
     door.minutesLeft = 33;
     door.securityLevel = 31;
+    door.totalUploads = 9;
     WritePcboardFiles();
 
     std::string expected = usersSys;
     expected[39] = 1;
     Put(expected, 134, "14:07 ");
     PutWord(expected, 145, 31);
+    PutWord(expected, 150, 9);
     PutWord(expected, 220, 105);
     PutWord(expected, 222, 35429);
     if (version >= 1500) PutPadded(expected, 259, 26, "ZED");
@@ -76,6 +79,7 @@ TEST_F(PcboardTest, UsersSysRoundTripInBothLayouts) {
 
     std::string caller = CallerRecord();
     caller[107] = 31;
+    PutWord(caller, 111, 9);
     Put(caller, 98, "Y");
     EXPECT_EQ(ReadFile("users"), Pattern(400, 3) + caller + Pattern(400, 4)) << version;
   }
@@ -146,12 +150,14 @@ TEST_F(PcboardTest, ShortPcboardSysBesideUsersSysEndsWithAMessage) {
     WriteType2(UsersSys(1200), PcboardSys().substr(0, 100));
     if (missing) std::filesystem::remove("node1/pcboard.sys");
     long long before = host.clock.Elapsed();
-    EXPECT_EQ(RunUntilEnd(ReadUsersSys), 1);
+    EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
     EXPECT_GE(host.clock.Elapsed() - before, 3900);  // 4 s of clock ticks
     bool shown = false;
     for (int row = 1; row <= 23; ++row)
       shown = shown || ScreenRow(row).find("Error reading PCBOARD.SYS") != std::string::npos;
     EXPECT_TRUE(shown);
+    EXPECT_GE(host.screen.BellCount(), 1);
+    EXPECT_EQ(host.notices.back(), "Error reading PCBOARD.SYS: NODE1/PCBOARD.SYS");
     EXPECT_FALSE(FileThere("WICKET.ERR"));
     EXPECT_EQ(door.pcbDatPath, "");
   }

@@ -2,7 +2,8 @@
 // ends the door with the format's location code in WICKET.ERR.
 #include <filesystem>
 
-#include "door/door_state.h"
+#include "door/caller_drop_file.h"
+#include "game/program_state.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/text_format_test.h"
 
@@ -28,7 +29,7 @@ TEST_F(TextFormatErrorsTest, AMissingDropFileIsLoggedWithItsFormatsLocation) {
     ResetProgramState();
     std::filesystem::remove("WICKET.ERR");
     door.dropFilePath = c.path;
-    EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1) << c.path;
+    EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1) << c.path;
     EXPECT_NE(ReadFile("WICKET.ERR").find(c.logged), std::string::npos)
         << c.path << ": " << ReadFile("WICKET.ERR");
     EXPECT_NE(ScreenRow(20).find("File not found"), std::string::npos) << c.path;
@@ -53,7 +54,7 @@ TEST_F(TextFormatErrorsTest, ADropFileWithoutItsPortOrLevelIsAnIllegalFunctionCa
     ResetProgramState();
     std::filesystem::remove("WICKET.ERR");
     GivenDropFile(c.path, c.lines);
-    EXPECT_EQ(RunUntilEnd([] { ReadDropFile(); }), 1) << c.path;
+    EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1) << c.path;
     EXPECT_NE(ReadFile("WICKET.ERR").find(c.logged), std::string::npos)
         << c.path << ": " << ReadFile("WICKET.ERR");
     EXPECT_NE(ScreenRow(20).find("Illegal Function Call"), std::string::npos) << c.path;
@@ -84,7 +85,7 @@ TEST_F(TextFormatErrorsTest, AWriterThatCannotReplaceTheFileReportsWithItsLocati
     ASSERT_TRUE(ReadDropFile()) << c.path;
     std::filesystem::remove_all("gone");  // the BBS's node folder went away
 
-    EXPECT_EQ(RunUntilEnd([] { WriteDropFile(); }), 1) << c.path;
+    EXPECT_EQ(RunUntilEnd(WriteCallerDropFile), 1) << c.path;
     EXPECT_NE(ReadFile("WICKET.ERR").find(c.logged), std::string::npos)
         << c.path << ": " << ReadFile("WICKET.ERR");
     EXPECT_FALSE(FileThere("gone"));

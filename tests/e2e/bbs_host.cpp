@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <sstream>
 
@@ -18,17 +17,12 @@ namespace fs = std::filesystem;
 
 extern char** environ;
 
-// The root is a game folder of its own too; only bbs/ below it counts.
-BbsRoot::BbsRoot() {
-  fs::path game = root_.Path() / "bbs/doors/ppick";
-  fs::create_directories(game);
-  for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-    fs::copy_file(file.path(), game / file.path().filename());
-  fs::create_symlink(PPICK_BINARY, game / "ppick");
+BbsRoot::BbsRoot() : root_("bbs/doors/ppick") {
+  fs::create_symlink(PPICK_BINARY, root_.Path() / "bbs/doors/ppick/ppick");
 }
 
 std::string BbsRoot::Here(const std::string& text) const {
-  return Expanded(text, {{"/bbs/", root_.Name() + "/bbs/"}});
+  return Replaced(text, {{"/bbs/", root_.Name() + "/bbs/"}});
 }
 
 void BbsRoot::Write(const std::string& path, const std::string& content) const {
@@ -36,13 +30,6 @@ void BbsRoot::Write(const std::string& path, const std::string& content) const {
 }
 
 std::string BbsRoot::Read(const std::string& path) const { return root_.Read(path.substr(1)); }
-
-std::string Expanded(std::string text, const std::map<std::string, std::string>& macros) {
-  for (const auto& [macro, value] : macros)
-    for (size_t at = 0; (at = text.find(macro, at)) != std::string::npos; at += value.size())
-      text.replace(at, macro.size(), value);
-  return text;
-}
 
 std::vector<std::string> Words(const std::string& commandLine) {
   std::vector<std::string> words;
@@ -59,11 +46,6 @@ std::string BlockField(const std::string& blockText, const std::string& name) {
       return value == std::string::npos ? "" : line.substr(value);
     }
   return "";
-}
-
-long long Milliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,14 +31,10 @@ class BbsRoot {
   GameFolder root_;
 };
 
-// `text` with each macro replaced by its value.
-std::string Expanded(std::string text, const std::map<std::string, std::string>& macros);
 // The words of a command line, split at blanks.
 std::vector<std::string> Words(const std::string& commandLine);
 // The value after "name:" on a line of a README block; empty when none.
 std::string BlockField(const std::string& blockText, const std::string& name);
-// A steady clock's milliseconds, for deadlines and durations.
-long long Milliseconds();
 
 // How a host starts the door: the program and its arguments (no shell;
 // a program without a path is looked up on PATH),

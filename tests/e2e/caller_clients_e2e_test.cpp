@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
@@ -43,19 +41,6 @@ bool Listening(int port) {
   return false;
 }
 
-bool AwaitListening(int port) {
-  for (int waited = 0; waited < 5000; waited += 20) {
-    if (Listening(port)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
-  return text;
-}
-
 // How the BBS side and the caller's client are started: sh command lines
 // for the BBS pane (in the folder holding game/ and build/ppick) and the
 // caller's pane; the caller starts once `port` listens (0: at once).
@@ -65,8 +50,6 @@ struct Launch {
   std::string callerName;
   bool writesExitCode = true;  // to exit.code beside game/
 };
-
-const std::string kDoorConfig = JoinCrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"});
 
 Launch InheritedTcpSocket() {
   int port = FreePort();
@@ -87,8 +70,8 @@ Launch ReadmeRecipe() {
   std::string caller = NamedReadmeBlock("try-remote-caller").text;
   EXPECT_NE(door.find("2323"), std::string::npos) << door;
   EXPECT_NE(caller.find("2323"), std::string::npos) << caller;
-  return {files + Replaced(door, "2323", std::to_string(port)),
-          Replaced(caller, "2323", std::to_string(port)), port, "Test Caller", false};
+  return {files + Replaced(door, {{"2323", std::to_string(port)}}),
+          Replaced(caller, {{"2323", std::to_string(port)}}), port, "Test Caller", false};
 }
 
 // The door in the BBS pane, which is then the sysop's screen, on one end
@@ -116,13 +99,10 @@ class CallerPanesTest : public ::testing::Test {
   void Prepare(const std::string& needs) {
     for (const std::string& program : {std::string("tmux"), std::string("socat"), needs})
       if (!OnPath(program)) GTEST_SKIP() << program << " is not installed";
-    fs::create_directories(folder.Path() / "game");
     fs::create_directories(folder.Path() / "caller");
     fs::create_directories(folder.Path() / "build");
-    for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-      fs::copy_file(file.path(), folder.Path() / "game" / file.path().filename());
     fs::create_symlink(PPICK_BINARY, folder.Path() / "build/ppick");
-    folder.Write("game/ppick.cfg", kDoorConfig);
+    folder.Write("game/ppick.cfg", ConfigurationFor("DOOR.SYS"));
     folder.Write("game/DOOR.SYS", CallersDoorSys());
     folder.Write("game/numbers.dat", "500,500,500,500\r\n");
   }
@@ -130,7 +110,7 @@ class CallerPanesTest : public ::testing::Test {
   void Start(const Launch& launch) {
     bbs.Start(launch.bbs, 80, 25);
     if (launch.port) {
-      ASSERT_TRUE(AwaitListening(launch.port)) << bbs.Pane();
+      ASSERT_TRUE(Eventually([&] { return Listening(launch.port); })) << bbs.Pane();
     }
     caller.Start(launch.caller, 80, 24);
   }
@@ -148,10 +128,7 @@ class CallerPanesTest : public ::testing::Test {
   }
   // Waits until it is `text`.
   bool Shows(int row, int column, const std::string& text) const {
-    for (int waited = 0; waited < 5000; waited += 50) {
-      if (ShownAt(row, column, text) == text) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (Eventually([&] { return ShownAt(row, column, text) == text; })) return true;
     ADD_FAILURE() << "row " << row << ", column " << column << ": \"" << ShownAt(row, column, text)
                   << "\", not \"" << text << "\"\n" << caller.Pane();
     return false;
@@ -159,7 +136,7 @@ class CallerPanesTest : public ::testing::Test {
 
   int ExitCode() const { return PaneExitCode(folder); }
 
-  GameFolder folder;
+  GameFolder folder{"game"};
   TmuxSession bbs{folder.Name()};
   TmuxSession caller{folder.Name() + "/caller"};
 };
@@ -227,8 +204,7 @@ TEST_P(CallerClientTest, WholeGameLandsOnTheArtOfTheCallersScreen) {
   ASSERT_TRUE(caller.PaneShows("Try Again For:")) << caller.Pane();
   caller.Press("Enter");
 
-  for (int waited = 0; waited < 5000 && folder.Read("game/player.dat").empty(); waited += 50)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Eventually([&] { return !folder.Read("game/player.dat").empty(); });
   std::string played = folder.Read("game/player.dat");
   EXPECT_NE(played.find("\"" + launch.callerName + "\""), std::string::npos) << played;
   if (launch.writesExitCode) {

@@ -17,8 +17,7 @@ class CallerPaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
-    folder.Write("ppick.cfg", JoinCrLf({"DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
-    folder.Write("DOOR.SYS", CallersDoorSys());
+    InstallCaller(folder, "DOOR.SYS");
     folder.Write("numbers.dat", "500,500,500,500\r\n");
     folder.Write("lastwin.dat", "\"Old Winner\"\r\n");
     tmux.Start("DOOR_COM1=stdio '" PPICK_BINARY "' ppick.cfg; echo door-ended-with-$?; exec cat",

@@ -20,16 +20,14 @@ std::string Door32Sys(const std::string& commType, const std::string& handle) {
 class Door32RunTest : public ::testing::Test {
  protected:
   void Given(const std::string& door32Sys) {
-    folder.Write("ppick.cfg", JoinCrLf({"node2/door32.sys", "Test BBS", "Jane", "Sysop", "100"}));
+    folder.Write("ppick.cfg", ConfigurationFor("node2/door32.sys"));
     folder.Write("node2/DOOR32.SYS", door32Sys);
     before = door32Sys;
   }
 
   // To the menu and out; the file is left as it was.
   void PlayToTheMenuAndQuit(CallerEnd& caller, const std::function<int()>& finish) {
-    ASSERT_TRUE(caller.WaitFor("to Continue")) << caller.Received() << folder.Read("door.log");
-    caller.Send("\r");
-    ASSERT_TRUE(caller.WaitFor("I'll try another day!"));
+    ASSERT_TRUE(ToTheMenu(caller)) << folder.Read("door.log");
     caller.Send("q");
     EXPECT_EQ(finish(), 0) << folder.Read("door.log");
     EXPECT_EQ(folder.Read("node2/DOOR32.SYS"), before);

@@ -3,10 +3,8 @@
 // its drop file back as the format says.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "dropfile/pcboard_fixture.h"
 #include "e2e/e2e_support.h"
@@ -27,10 +25,7 @@ std::string Number(int value) { return std::to_string(value); }
 std::string Blanked(int value) { return " " + std::to_string(value); }
 
 std::string Fixture(const std::string& sample) {
-  std::ifstream file(std::string(PPICK_FIXTURES_DIR) + "/dropfiles/" + sample, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
+  return FileContent(std::string(PPICK_FIXTURES_DIR) + "/dropfiles/" + sample);
 }
 
 std::string Configuration(const std::string& dropFile, const std::string& more = "") {
@@ -229,9 +224,7 @@ TEST(CraftedNamesTest, ReachTheCallerWithoutTheirEscapes) {
   folder.Write("ppick.cfg", JoinCrLf({"node1/TRIBBS.SYS", "Test\x1b[2J\x1b[HBBS", "Jane", "Sysop",
                                       "100"}));
   DoorProcess door(folder.Name(), {"ppick.cfg"});
-  ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received() << folder.Read("door.log");
-  door.Send("\r");
-  ASSERT_TRUE(door.WaitFor("I'll try another day!"));
+  ASSERT_TRUE(ToTheMenu(door)) << folder.Read("door.log");
   door.Send("q");
   EXPECT_EQ(door.Finish(), 0);
   const std::string& bytes = door.Received();

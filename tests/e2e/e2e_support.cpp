@@ -20,15 +20,11 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-long long NowMilliseconds() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::tm LocalNow(int daysFromNow = 0) {
   std::time_t now = std::time(nullptr) + daysFromNow * 24 * 3600;
@@ -82,21 +78,21 @@ bool CallerEnd::ReadSome(int timeoutMilliseconds) {
 }
 
 bool CallerEnd::WaitFor(const std::string& text, int timeoutMilliseconds) {
-  long long deadline = NowMilliseconds() + timeoutMilliseconds;
+  long long deadline = Milliseconds() + timeoutMilliseconds;
   for (;;) {
     size_t found = received_.find(text, mark_);
     if (found != std::string::npos) {
       mark_ = found + text.size();
       return true;
     }
-    long long left = deadline - NowMilliseconds();
+    long long left = deadline - Milliseconds();
     if (left <= 0 || (!ReadSome(static_cast<int>(left)) && hungUp_)) return false;
   }
 }
 
 bool CallerEnd::WaitQuiet(int quietMilliseconds, int timeoutMilliseconds) {
-  long long deadline = NowMilliseconds() + timeoutMilliseconds;
-  while (NowMilliseconds() < deadline)
+  long long deadline = Milliseconds() + timeoutMilliseconds;
+  while (Milliseconds() < deadline)
     if (!ReadSome(quietMilliseconds)) return true;
   return false;
 }
@@ -189,9 +185,9 @@ void DoorProcess::Signal(int signalNumber) {
 }
 
 int DoorProcess::Finish(int timeoutMilliseconds) {
-  long long deadline = NowMilliseconds() + timeoutMilliseconds;
+  long long deadline = Milliseconds() + timeoutMilliseconds;
   int status = 0;
-  while (NowMilliseconds() < deadline) {
+  while (Milliseconds() < deadline) {
     // Keep the line drained while the door says goodbye.
     if (!ReadSome(50) && HungUp()) usleep(20000);
     peakMemoryKilobytes_ = std::max(peakMemoryKilobytes_, MemoryHighWater(pid_));
@@ -206,10 +202,11 @@ int DoorProcess::Finish(int timeoutMilliseconds) {
   return -1;
 }
 
-GameFolder::GameFolder() {
+GameFolder::GameFolder(const std::string& under) {
   path_ = NewTempDirectory("ppick-e2e");
+  fs::create_directories(path_ / under);
   for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-    fs::copy_file(file.path(), path_ / file.path().filename());
+    fs::copy_file(file.path(), path_ / under / file.path().filename());
 }
 
 GameFolder::~GameFolder() { fs::remove_all(path_); }
@@ -233,13 +230,33 @@ std::map<std::string, std::string> GameFolder::Files() const {
   return files;
 }
 
-int PaneExitCode(const GameFolder& folder) {
-  for (int tries = 0; tries < 200; ++tries) {
-    std::string code = folder.Read("exit.code");
-    if (!code.empty()) return std::stoi(code);
-    usleep(50000);
+bool Eventually(const std::function<bool()>& condition, int milliseconds) {
+  long long deadline = Milliseconds() + milliseconds;
+  while (Milliseconds() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  return -1;
+  return condition();
+}
+
+::testing::AssertionResult ToTheMenu(CallerEnd& caller) {
+  if (!caller.WaitFor("to Continue"))
+    return ::testing::AssertionFailure() << "no opening screen: " << caller.Received();
+  caller.Send("\r");
+  if (!caller.WaitFor("I'll try another day!"))
+    return ::testing::AssertionFailure() << "no menu: " << caller.SinceLastWait();
+  return ::testing::AssertionSuccess();
+}
+
+int PaneExitCode(const GameFolder& folder) {
+  std::string code;
+  Eventually([&] { return !(code = folder.Read("exit.code")).empty(); }, 10000);
+  return code.empty() ? -1 : std::stoi(code);
+}
+
+long long Milliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 std::string FileContent(const std::filesystem::path& path) {
@@ -281,6 +298,13 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string Replaced(std::string text, const Replacements& changes) {
+  for (const auto& [from, to] : changes)
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+  return text;
 }
 
 std::vector<std::string> Changed(std::vector<std::string> lines,
@@ -347,4 +371,13 @@ std::string CallersDoorSys() { return DoorSysFor("Ann Smith", 10); }
 std::string DoorSysWrittenBack(const RunMinutes& at) {
   return JoinCrLf(Changed(Lines(CallersDoorSys()),
                           {{17, "12-01-26"}, {19, std::to_string(at.MinutesLeft(60))}}));
+}
+
+std::string ConfigurationFor(const std::string& dropFile) {
+  return JoinCrLf({dropFile, "Test BBS", "Jane", "Sysop", "100"});
+}
+
+void InstallCaller(const GameFolder& folder, const std::string& dropFile) {
+  folder.Write("ppick.cfg", ConfigurationFor(dropFile));
+  folder.Write(dropFile, CallersDoorSys());
 }

@@ -3,6 +3,8 @@
 // a sysop runs it in a terminal, on a pty. The test holds the other end.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -92,10 +94,11 @@ class DoorProcess : public CallerEnd {
   long peakMemoryKilobytes_ = 0;
 };
 
-// A fresh temp folder holding the game files a sysop installs (dist/).
+// A fresh temp folder holding the game files a sysop installs (dist/), or
+// holding them in its folder `under`.
 class GameFolder {
  public:
-  GameFolder();
+  explicit GameFolder(const std::string& under = "");
   ~GameFolder();
   GameFolder(const GameFolder&) = delete;
   GameFolder& operator=(const GameFolder&) = delete;
@@ -112,9 +115,19 @@ class GameFolder {
   std::filesystem::path path_;
 };
 
+// Whether `condition` holds within `milliseconds`, asked every 50 ms.
+bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000);
+
+// From the opening screen to the menu: ENTER once "to Continue" is shown,
+// then the menu's last line.
+::testing::AssertionResult ToTheMenu(CallerEnd& caller);
+
 // Waits up to ten seconds for the exit code that a tmux pane's shell
 // writes to exit.code in `folder`; -1 when none comes.
 int PaneExitCode(const GameFolder& folder);
+
+// A steady clock's milliseconds, for deadlines and durations.
+long long Milliseconds();
 
 // Everything in the file, byte for byte; empty when it cannot be read.
 std::string FileContent(const std::filesystem::path& path);
@@ -128,6 +141,9 @@ std::string HoursMinutes(int minuteOfDay);  // "HH:MM"
 using Files = std::map<std::string, std::string>;
 
 std::vector<std::string> Lines(const std::string& text);  // CR LF or LF
+// `text` with every `from` replaced by its `to`, one change after another.
+using Replacements = std::vector<std::pair<std::string, std::string>>;
+std::string Replaced(std::string text, const Replacements& changes);
 // `lines` with line n (from 1) replaced for each change.
 std::vector<std::string> Changed(std::vector<std::string> lines,
                                  const std::vector<std::pair<int, std::string>>& changes);
@@ -159,3 +175,10 @@ class RunWindow {
 // and what the door writes back in its place.
 std::string CallersDoorSys();
 std::string DoorSysWrittenBack(const RunMinutes& at);
+
+// The door's configuration for Test BBS, whose sysop is Jane Sysop at
+// level 100, naming `dropFile`.
+std::string ConfigurationFor(const std::string& dropFile);
+// The game folder as a sysop installed it, with the caller's DOOR.SYS at
+// `dropFile` and ppick.cfg naming it.
+void InstallCaller(const GameFolder& folder, const std::string& dropFile = "node1/DOOR.SYS");

@@ -14,9 +14,6 @@
 
 namespace {
 
-std::string ConfigurationFor(const std::string& dropFile) {
-  return JoinCrLf({dropFile, "Test BBS", "Jane", "Sysop", "100"});
-}
 const std::string kConfiguration = ConfigurationFor("node1/DOOR.SYS");
 
 // Made in the game folder before the run, beside the row's files.
@@ -288,8 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Each, RefusedStartTest, ::testing::ValuesIn(kRefusedSta
 // The door in a terminal as the sysop console; the line a missing device.
 TEST(FossilRunTest, LineThatCannotBeOpenedEndsThroughTheExit) {
   GameFolder folder;
-  folder.Write("ppick.cfg", kConfiguration);
-  folder.Write("node1/DOOR.SYS", CallersDoorSys());
+  InstallCaller(folder);
   RunWindow window;
   {
     DoorProcess door(folder.Name(), {"ppick.cfg /fd"}, DoorProcess::Seat::sysopTerminal,
@@ -307,16 +303,7 @@ TEST(FossilRunTest, LineThatCannotBeOpenedEndsThroughTheExit) {
 // A caller who goes while the door waits at the menu.
 class CallerGoneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder.Write("ppick.cfg", kConfiguration);
-    folder.Write("node1/DOOR.SYS", CallersDoorSys());
-  }
-
-  void AtTheMenu(DoorProcess& door) {
-    ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received() << folder.Read("door.log");
-    door.Send("\r");
-    ASSERT_TRUE(door.WaitFor("I'll try another day!"));
-  }
+  void SetUp() override { InstallCaller(folder); }
 
   // Ends at once, with the drop file written back and the play record.
   void ExpectCarrierLostEnd(DoorProcess& door) {
@@ -337,14 +324,14 @@ class CallerGoneTest : public ::testing::Test {
 
 TEST_F(CallerGoneTest, HangingUpAtTheMenu) {
   DoorProcess door(folder.Name(), {"ppick.cfg"});
-  AtTheMenu(door);
+  ASSERT_TRUE(ToTheMenu(door)) << folder.Read("door.log");
   door.HangUp();
   ExpectCarrierLostEnd(door);
 }
 
 TEST_F(CallerGoneTest, TerminateSignalCountsAsCarrierLoss) {
   DoorProcess door(folder.Name(), {"ppick.cfg"});
-  AtTheMenu(door);
+  ASSERT_TRUE(ToTheMenu(door)) << folder.Read("door.log");
   door.Signal(SIGTERM);
   ExpectCarrierLostEnd(door);
   EXPECT_EQ(door.SinceLastWait().find("reloads."), std::string::npos);  // no farewell

@@ -15,9 +15,8 @@ class GameEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The sample configuration, pointed at this folder's drop file.
-    Write("ppick.cfg", "DOOR.SYS\r\nTest BBS\r\nJane\r\nSysop\r\n100\r\n");
+    InstallCaller(game, "DOOR.SYS");
     Write("numbers.dat", "500,500,500,500\r\n");
-    Write("DOOR.SYS", DoorSysFor("Ann Smith", 10));
   }
 
   void Write(const std::string& name, const std::string& content) { game.Write(name, content); }

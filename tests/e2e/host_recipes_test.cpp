@@ -38,7 +38,7 @@ struct Recipe {
   const char* name;  // its README blocks: recipe-NAME-host and recipe-NAME-config
   Way way;
   const char* caller;  // as the drop file names the caller
-  std::map<std::string, std::string> macros;           // the host's, for node 1
+  Replacements macros;                                 // the host's, for node 1
   std::function<std::string()> dropFile;               // as the host writes it
   std::function<std::string(const RunMinutes&)> back;  // as it must come back; null: untouched
 };
@@ -106,8 +106,8 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
     bbs.Write("/bbs/doors/ppick/start.sh", bbs.Here(Block("host-start-script")));
     fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
     std::string host = Block(std::string("recipe-") + recipe.name + "-host");
-    commandLine = bbs.Here(Expanded(BlockField(host, "command line"), recipe.macros));
-    dropFile = Expanded(BlockField(host, "drop file"), recipe.macros);
+    commandLine = bbs.Here(Replaced(BlockField(host, "command line"), recipe.macros));
+    dropFile = Replaced(BlockField(host, "drop file"), recipe.macros);
     ASSERT_FALSE(commandLine.empty()) << host;
     ASSERT_EQ(dropFile.rfind("/bbs/", 0), 0u) << host;
     std::string configuration = Block(std::string("recipe-") + recipe.name + "-config");
@@ -153,7 +153,7 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
   // On a pty nobody reads, with the host's own environment only; the door
   // connects to the port the host names, and the host's end is the caller's.
   void StartToConnectBack() {
-    commandLine = Expanded(commandLine, {{"{srvPort}", std::to_string(port.Number())}});
+    commandLine = Replaced(commandLine, {{"{srvPort}", std::to_string(port.Number())}});
     StartDoor({}, true, std::vector<std::string>{});
     int hostSide = port.Accept();
     ASSERT_GE(hostSide, 0) << "the door did not connect back";
@@ -183,11 +183,10 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
   void StartOnASerialLine() {
     std::string pair = bbs.Here(Block("recipe-serial-pair"));
     std::string doorLine = bbs.Here(Lines(Block("recipe-serial-door")).at(0));
-    EXPECT_EQ(doorLine, Expanded(commandLine, {{"/dev/ttyS0", bbs.Here("/bbs/node1/com1")}}));
+    EXPECT_EQ(doorLine, Replaced(commandLine, {{"/dev/ttyS0", bbs.Here("/bbs/node1/com1")}}));
     socat = std::make_unique<StartedDoor>(DoorLaunch{
         .command = Words(pair), .directory = bbs.Here("/bbs/"), .log = bbs.Here("/bbs/socat.log")});
-    for (int waited = 0; !fs::exists(bbs.Here("/bbs/node1/modem")) && waited < 5000; waited += 10)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return fs::exists(bbs.Here("/bbs/node1/modem")); });
     callerPane = std::make_unique<TmuxSession>(bbs.Here("/bbs/tmux/caller"));
     callerPane->Start(bbs.Here(Lines(Block("recipe-serial-caller")).at(0)));
     ASSERT_TRUE(callerPane->PaneShows("Terminal ready")) << callerPane->Pane();

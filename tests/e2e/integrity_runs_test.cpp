@@ -27,25 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kConfiguration = JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"});
 const std::string kWinningNumbers = "407,12,98,5\r\n";
 const std::string kWinningTry = "t40712\r98\r5\r";
 
 std::string PlayRecord(const std::string& name) {
   return "\"" + TodayText() + "\"\r\n\"" + name + "\"\r\n";
-}
-
-// The game folder as a sysop installed it, with a caller on node 1.
-void InstallCaller(const GameFolder& folder) {
-  folder.Write("ppick.cfg", kConfiguration);
-  folder.Write("node1/DOOR.SYS", CallersDoorSys());
-}
-
-::testing::AssertionResult ToTheMenu(DoorProcess& door) {
-  if (!door.WaitFor("to Continue")) return ::testing::AssertionFailure() << door.Received();
-  door.Send("\r");
-  if (!door.WaitFor("I'll try another day!")) return ::testing::AssertionFailure() << "no menu";
-  return ::testing::AssertionSuccess();
 }
 
 // From the menu to the prompt after the winner's ending, "You've Won:"
@@ -64,16 +50,24 @@ void InstallCaller(const GameFolder& folder) {
   return MenuToTheWinnersEnding(door);
 }
 
+// A caller who played today: told so after the opening screen, and let go
+// at the prompt under it.
+::testing::AssertionResult RefusedAfterTheOpeningScreen(DoorProcess& door) {
+  if (!door.WaitFor("to Continue")) return ::testing::AssertionFailure() << door.Received();
+  door.Send("\r");
+  if (!door.WaitFor("Sorry....You already tried to play Prize Picker today!") ||
+      !door.WaitFor("to Continue"))
+    return ::testing::AssertionFailure() << "not refused: " << door.SinceLastWait();
+  door.Send("\r");
+  return ::testing::AssertionSuccess();
+}
+
 // A second call the same day: refused after the opening screen, and
 // recorded once more.
 void ExpectRefusedWhenCallingAgain(const GameFolder& folder) {
   folder.Write("node1/DOOR.SYS", CallersDoorSys());
   DoorProcess door(folder.Name(), {"ppick.cfg"});
-  ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received();
-  door.Send("\r");
-  ASSERT_TRUE(door.WaitFor("Sorry....You already tried to play Prize Picker today!"));
-  ASSERT_TRUE(door.WaitFor("to Continue"));
-  door.Send("\r");
+  ASSERT_TRUE(RefusedAfterTheOpeningScreen(door));
   EXPECT_EQ(door.Finish(), 0);
   EXPECT_EQ(door.Received().find("Tries left"), std::string::npos);
   EXPECT_EQ(folder.Read("player.dat"), PlayRecord("Ann Smith") + PlayRecord("Ann Smith"));
@@ -180,7 +174,7 @@ TEST_P(BrokenGameFileTest, IsRefusedAsMissingAtOnce) {
   const BrokenGameFile& broken = GetParam();
   GameFolder folder;
   // The door's own configuration apart, so that ppick.cfg is the game's.
-  folder.Write("node1.cfg", kConfiguration);
+  folder.Write("node1.cfg", ConfigurationFor("node1/DOOR.SYS"));
   folder.Write("node1/DOOR.SYS", CallersDoorSys());
   const fs::path path = folder.Path() / broken.file;
   fs::remove(path);
@@ -227,11 +221,7 @@ TEST(PlayLogRunTest, LongLogIsReadAsAStream) {
   records = std::string();
   {
     DoorProcess door(folder.Name(), {"ppick.cfg"});
-    ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received();
-    door.Send("\r");
-    ASSERT_TRUE(door.WaitFor("You already tried to play Prize Picker today!"));
-    ASSERT_TRUE(door.WaitFor("to Continue"));
-    door.Send("\r");
+    ASSERT_TRUE(RefusedAfterTheOpeningScreen(door));
     EXPECT_EQ(door.Finish(), 0);
     EXPECT_LT(door.PeakMemoryKilobytes(), 8 * 1024);
   }
@@ -374,7 +364,7 @@ TEST(WinnersAtOnceTest, OneOfTenIsRecordedAndTheOthersAreTold) {
   std::vector<std::unique_ptr<DoorProcess>> doors;
   for (int node = 1; node <= kNodes; ++node) {
     std::string name = "node" + std::to_string(node);
-    folder.Write(name + ".cfg", JoinCrLf({name + "/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+    folder.Write(name + ".cfg", ConfigurationFor(name + "/DOOR.SYS"));
     folder.Write(name + "/DOOR.SYS", DoorSysFor("Caller " + std::to_string(node), 10));
     doors.push_back(
         std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{name + ".cfg"}));
@@ -480,10 +470,8 @@ TEST(FlowControlRunTest, PicocomCallersCtrlSHoldsTheOutputAndCtrlQLetsItGo) {
       waitpid(pid, nullptr, 0);
     }
   } socatEnded{socat};
-  for (int waited = 0; !(fs::exists(doorLine) && fs::exists(callerLine)); waited += 20) {
-    ASSERT_LT(waited, 3000) << "socat made no ptys";
-    usleep(20 * 1000);
-  }
+  ASSERT_TRUE(Eventually([&] { return fs::exists(doorLine) && fs::exists(callerLine); }, 3000))
+      << "socat made no ptys";
   TmuxSession pane(folder.Name());
   pane.Start("picocom -q -l -b 38400 -f n " + callerLine);
   usleep(300 * 1000);  // picocom has the line open before the door's first query

@@ -5,10 +5,8 @@
 // runs each fuzz target briefly and runs ctest.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
@@ -49,8 +47,7 @@ class ScriptsTest : public ::testing::Test {
   // Runs the README block `name` in a pane of the clone, tools stood in for,
   // once the tmux server of an earlier run has gone from the clone.
   void RunBlock(TmuxSession& tmux, const std::string& name) {
-    for (int waited = 0; fs::exists(clone / "tmux.sock") && waited < 5000; waited += 20)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Eventually([&] { return !fs::exists(clone / "tmux.sock"); });
     std::string command = NamedReadmeBlock(name).text;
     ASSERT_FALSE(command.empty()) << "README.md has no block " << name;
     command.pop_back();

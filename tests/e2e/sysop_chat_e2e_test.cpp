@@ -7,38 +7,17 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "host/pc_constants.h"
 #include "host/screen_model.h"
+#include "support/screen_difference.h"
 
 namespace {
-
-std::string RowText(const ScreenModel& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenModel::kColumns; ++column)
-    text += static_cast<char>(screen.At(row, column).character);
-  return text;
-}
-
-// Rows 1 to 23 and the cursor of the caller's screen, cell by cell; empty when equal.
-std::string ScreenDifference(const ScreenModel& now, const ScreenModel& before) {
-  for (int row = 1; row <= 23; ++row)
-    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
-      const ScreenCell& a = now.At(row, column);
-      const ScreenCell& b = before.At(row, column);
-      if (a.character != b.character || a.attribute != b.attribute)
-        return "row " + std::to_string(row) + ", column " + std::to_string(column) +
-               "\nnow:    " + RowText(now, row) + "\nbefore: " + RowText(before, row);
-    }
-  if (now.CursorRow() != before.CursorRow() || now.CursorColumn() != before.CursorColumn())
-    return "cursor at " + std::to_string(now.CursorRow()) + "," + std::to_string(now.CursorColumn());
-  return "";
-}
 
 class SysopChatRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
-    folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
-    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    InstallCaller(folder);
   }
 
   // Starts the door in the pane; the caller's line connects back to the test.
@@ -51,9 +30,7 @@ class SysopChatRunTest : public ::testing::Test {
 
   // Passes the opening screen and keeps the caller's screen at the menu.
   void AtTheMenu() {
-    ASSERT_TRUE(caller->WaitFor("to Continue")) << caller->Received();
-    caller->Send("\r");
-    ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+    ASSERT_TRUE(ToTheMenu(*caller));
     ASSERT_TRUE(caller->WaitQuiet());
     callerScreen.WriteConsole(caller->Received());
     menu = callerScreen;
@@ -64,7 +41,7 @@ class SysopChatRunTest : public ::testing::Test {
   std::string MenuDifference() {
     callerScreen.WriteConsole(caller->Received().substr(menuBytes));
     menuBytes = caller->Received().size();
-    return ScreenDifference(callerScreen, menu);
+    return ScreenDifference(callerScreen, menu, kLastTextRow, {"now", "before"});
   }
 
   void SysopPresses(const std::string& key) { tmux.Press(key); }
@@ -102,7 +79,7 @@ TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
   ScreenModel chatScreen;
   chatScreen.WriteConsole(caller->Received().substr(menuBytes));  // from the chat's clear screen
   std::string chatRows;
-  for (int row = 1; row <= 23; ++row) chatRows += RowText(chatScreen, row) + "\n";
+  for (int row = 1; row <= kLastTextRow; ++row) chatRows += RowText(chatScreen, row) + "\n";
   EXPECT_NE(chatRows.find("and hello from the sysop"), std::string::npos) << chatRows;
   EXPECT_NE(chatRows.find("hello from the caller"), std::string::npos);
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kConfiguration = JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"});
+const std::string kConfiguration = ConfigurationFor("node1/DOOR.SYS");
 
 // The lines of `log` that the door wrote.
 std::vector<std::string> DoorLines(const std::string& log) {
@@ -26,12 +26,9 @@ std::vector<std::string> DoorLines(const std::string& log) {
 
 TEST(SysopLogTest, ASocketRunTellsWhichLineItOpened) {
   GameFolder folder;
-  folder.Write("ppick.cfg", kConfiguration);
-  folder.Write("node1/DOOR.SYS", CallersDoorSys());
+  InstallCaller(folder);
   DoorProcess door(folder.Name(), {"ppick.cfg"});
-  ASSERT_TRUE(door.WaitFor("to Continue")) << folder.Read("door.log");
-  door.Send("\r");
-  ASSERT_TRUE(door.WaitFor("I'll try another day!"));
+  ASSERT_TRUE(ToTheMenu(door)) << folder.Read("door.log");
   door.Send("Q");
   EXPECT_EQ(door.Finish(), 0);
   std::vector<std::string> told = DoorLines(folder.Read("door.log"));
@@ -51,9 +48,7 @@ TEST(SysopLogTest, ACallerOnStandardIoSeesNoneOfIt) {
     DoorProcess door(folder.Name(), {"ppick.cfg"}, DoorProcess::Seat::sysopTerminal,
                      {"DOOR_COM1=stdio"});
     if (dropFile) {
-      ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received();
-      door.Send("\r");
-      ASSERT_TRUE(door.WaitFor("I'll try another day!"));
+      ASSERT_TRUE(ToTheMenu(door));
       door.Send("Q");
     }
     EXPECT_EQ(door.Finish(), dropFile ? 0 : 1);

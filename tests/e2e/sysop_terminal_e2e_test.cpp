@@ -6,12 +6,10 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <ostream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/e2e_support.h"
@@ -93,11 +91,7 @@ class SysopTerminalTest : public ::testing::Test {
   std::string AwaitPane(
       const std::function<std::string(const std::vector<std::string>&)>& problem) {
     std::string last;
-    for (int waited = 0; waited < 5000; waited += 50) {
-      last = problem(Pane());
-      if (last.empty()) return "";
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (Eventually([&] { return (last = problem(Pane())).empty(); })) return "";
     return last + "\n" + tmux.Pane();
   }
 
@@ -177,8 +171,7 @@ TEST_F(SysopTerminalTest, TheShellRunsOnTheSysopsOwnScreen) {
   ASSERT_EQ(openpty(&master, &line, nullptr, nullptr, nullptr), 0);
   CallerEnd caller(master, false);
   const std::string linePath = ttyname(line);
-  folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
-  folder.Write("node1/DOOR.SYS", CallersDoorSys());
+  InstallCaller(folder);
   const PaneSize size{80, 24};
   StartInPane("DOOR_COM1=" + linePath + " '" PPICK_BINARY "' ppick.cfg", size);
 
@@ -198,9 +191,7 @@ TEST_F(SysopTerminalTest, TheShellRunsOnTheSysopsOwnScreen) {
   tmux.Press("Enter");
   ASSERT_TRUE(caller.WaitFor("I'm back. Thanks for waiting!")) << tmux.Pane();
   EXPECT_EQ(AwaitLayout(size, false), "");
-  ASSERT_TRUE(caller.WaitFor("to Continue"));
-  caller.Send("\r");
-  ASSERT_TRUE(caller.WaitFor("I'll try another day!"));
+  ASSERT_TRUE(ToTheMenu(caller));
 
   caller.Send("q");
   EXPECT_EQ(AwaitShellScreen({"in-the-shell-42", "door-ended-with-0"}), "");

@@ -5,8 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include "e2e/e2e_support.h"
 
 std::string CommandOutput(const std::vector<std::string>& command) {
   // A file, not a pipe, takes the output: a tmux server that the command
@@ -85,9 +84,5 @@ void TmuxSession::Resize(int columns, int rows) const {
 std::string TmuxSession::Pane() const { return Tmux({"capture-pane", "-p", "-t", "door"}); }
 
 bool TmuxSession::PaneShows(const std::string& text, int milliseconds) const {
-  for (int waited = 0; waited < milliseconds; waited += 50) {
-    if (Pane().find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+  return Eventually([&] { return Pane().find(text) != std::string::npos; }, milliseconds);
 }

@@ -7,17 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "game/door_sys_text.h"
+#include "host/pc_constants.h"
 #include "support/readme_blocks.h"
+#include "support/screen_difference.h"
 #include "support/terminal_emulator.h"
 
 namespace fs = std::filesystem;
@@ -25,20 +24,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t kNobody = 65534;
-constexpr int kCallerRows = 23;
 
 std::string Trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
-}
-
-bool Eventually(const std::function<bool()>& condition, int milliseconds = 5000) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
 }
 
 // A pane of its own tmux server, running a watcher or the door itself in
@@ -77,16 +66,8 @@ class GamePane : public TmuxSession {
 
   // Empty when both panes hold the same cells, colours and cursor.
   std::string Difference(const GamePane& other) const {
-    TerminalEmulator mine = Cells(), theirs = other.Cells();
-    for (int row = 1; row <= mine.Rows(); ++row)
-      for (int column = 1; column <= 80; ++column)
-        if (mine.At(row, column).character != theirs.At(row, column).character ||
-            mine.At(row, column).attribute != theirs.At(row, column).attribute)
-          return "row " + std::to_string(row) + ", column " + std::to_string(column) +
-                 "\nthis:  " + mine.Row(row) + "\nother: " + theirs.Row(row);
-    if (mine.CursorRow() != theirs.CursorRow() || mine.CursorColumn() != theirs.CursorColumn())
-      return "the cursors differ";
-    return "";
+    TerminalEmulator mine = Cells();
+    return ScreenDifference(mine, other.Cells(), mine.Rows(), {"this", "other"});
   }
 
   // Empty when rows 1 to 23 and the cursor show what the caller's terminal
@@ -94,24 +75,13 @@ class GamePane : public TmuxSession {
   // but blanks (a NUL the door wrote shows as a blank on the sysop's side,
   // as nothing on the caller's).
   std::string Difference(const std::string& sent, TerminalRules rules) const {
-    TerminalEmulator caller = TerminalEmulator::Rendered(rules, sent);
-    TerminalEmulator pane = Cells();
-    for (int row = 1; row <= kCallerRows; ++row)
-      for (int column = 1; column <= 80; ++column) {
-        const TerminalEmulator::Cell &shown = pane.At(row, column),
-                                     &wanted = caller.At(row, column);
-        if (shown.character != wanted.character ||
-            (shown.character != ' ' && shown.attribute != wanted.attribute))
-          return std::string(RulesName(rules)) + ": row " + std::to_string(row) + ", column " +
-                 std::to_string(column) + "\npane:   " + pane.Row(row) +
-                 "\ncaller: " + caller.Row(row);
-      }
-    if (pane.CursorRow() != caller.CursorRow() || pane.CursorColumn() != caller.CursorColumn())
-      return std::string(RulesName(rules)) + ": pane cursor at " +
-             std::to_string(pane.CursorRow()) + "," + std::to_string(pane.CursorColumn()) +
-             ", caller's at " + std::to_string(caller.CursorRow()) + "," +
-             std::to_string(caller.CursorColumn());
-    return "";
+    auto alike = [](const TerminalEmulator::Cell& shown, const TerminalEmulator::Cell& wanted) {
+      return shown.character == wanted.character &&
+             (shown.character == ' ' || shown.attribute == wanted.attribute);
+    };
+    std::string difference = ScreenDifference(Cells(), TerminalEmulator::Rendered(rules, sent),
+                                              kLastTextRow, {"pane", "caller"}, alike);
+    return difference.empty() ? "" : std::string(RulesName(rules)) + ": " + difference;
   }
 
  private:
@@ -122,8 +92,7 @@ class WatchRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
-    folder.Write("ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
-    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    InstallCaller(folder);
     folder.Write("numbers.dat", "500,500,500,500\r\n");
   }
 
@@ -138,9 +107,7 @@ class WatchRunTest : public ::testing::Test {
   }
 
   void CallerAtTheMenu() {
-    ASSERT_TRUE(door->WaitFor("to Continue")) << door->Received();
-    door->Send("\r");
-    ASSERT_TRUE(door->WaitFor("I'll try another day!"));
+    ASSERT_TRUE(ToTheMenu(*door));
     ASSERT_TRUE(door->WaitQuiet());
   }
 
@@ -207,9 +174,7 @@ TEST_F(WatchRunTest, PaneShowsWhatTheLocalConsoleShows) {
   console.Run("DOOR_COM1=" + port.Setting() + " exec '" PPICK_BINARY "' ppick.cfg");
   std::unique_ptr<CallerEnd> caller = port.Accept();
   ASSERT_TRUE(caller) << "the door did not connect";
-  ASSERT_TRUE(caller->WaitFor("to Continue"));
-  caller->Send("\r");
-  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+  ASSERT_TRUE(ToTheMenu(*caller));
   ASSERT_TRUE(caller->WaitQuiet());
   watcher.Watch();
   ASSERT_TRUE(watcher.PaneShows("Watching node 1.")) << watcher.Pane();
@@ -271,7 +236,7 @@ TEST_F(WatchRunTest, ChatFromThePaneThenTheCallerIsBackAtTheMenu) {
   door->Send("\r");
   ASSERT_TRUE(door->WaitQuiet());
   TerminalEmulator after = CallerScreen();
-  for (int row = 1; row <= kCallerRows; ++row) EXPECT_EQ(after.Row(row), menu.Row(row)) << row;
+  for (int row = 1; row <= kLastTextRow; ++row) EXPECT_EQ(after.Row(row), menu.Row(row)) << row;
   EXPECT_EQ(PaneAgainstCaller(watcher), "");
   door->Send("q");
   EXPECT_EQ(door->Finish(), 0);
@@ -370,11 +335,7 @@ Ran WatchAs(uid_t uid, const std::string& folder, const std::vector<std::string>
   }
   int status = 0;
   waitpid(child, &status, 0);
-  auto read = [](const std::string& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  };
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileContent(out), FileContent(err)};
 }
 
 TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
@@ -403,15 +364,13 @@ TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
 TEST_F(WatchRunTest, ReadmeCommandsShowWhatTheReadmeSays) {
   fs::copy_file(PPICK_BINARY, folder.Path() / "ppick");
   std::vector<std::string> bob = Lines(DoorSysFor("Bob Jones", 10));
-  folder.Write("node2.cfg", JoinCrLf({"node2/DOOR.SYS", "Test BBS", "Jane", "Sysop", "100"}));
+  folder.Write("node2.cfg", ConfigurationFor("node2/DOOR.SYS"));
   folder.Write("node2/DOOR.SYS", JoinCrLf(Changed(bob, {{4, "2"}, {18, "720"}, {19, "12"}})));
 
   door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
   CallerAtTheMenu();
   DoorProcess second(folder.Name(), {"node2.cfg"});
-  ASSERT_TRUE(second.WaitFor("to Continue"));
-  second.Send("\r");
-  ASSERT_TRUE(second.WaitFor("I'll try another day!"));
+  ASSERT_TRUE(ToTheMenu(second));
   second.Send("g");
   ASSERT_TRUE(second.WaitFor("Tries left"));
 

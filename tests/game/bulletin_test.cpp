@@ -5,6 +5,7 @@
 #include "dropfile/door_context.h"
 #include "game/game_state.h"
 #include "game/win.h"
+#include "host/text.h"
 #include "support/door_test.h"
 
 using BulletinTest = DoorTest;

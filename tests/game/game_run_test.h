@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "door/door_state.h"
+#include "game/program_state.h"
 #include "dropfile/door_context.h"
 #include "game/count_of.h"
 #include "game/door_sys_text.h"

@@ -31,7 +31,8 @@ TEST_F(RunEndingsTest, EveryEndingLeavesThePlayRecordAndTheDropFile) {
       {"keyboard time-out", {"\r"}, [](FakeHost&) {}, "Keyboard timeout after 4.0 minutes"},
       {"time used up", {"\r"}, [](FakeHost& h) { h.Then([] { door.minutesLeft = 1; }); },
        "Sorry, but your time has expired!"},
-      {"sysop's F8", {"\r", "g"}, [](FakeHost& h) { h.SysopPresses(Key::F8); }, "reloads."},
+      {"sysop's F8", {"\r", "g"}, [](FakeHost& h) { h.SysopPresses(ExtendedKey(kF8)); },
+       "reloads."},
       {"SIGHUP", {"\r"}, [](FakeHost& h) { h.Then([] { std::raise(SIGHUP); }); }, nullptr},
       {"SIGTERM", {"\r"}, [](FakeHost& h) { h.Then([] { std::raise(SIGTERM); }); }, nullptr},
       {"SIGINT", {"\r"}, [](FakeHost& h) { h.Then([] { std::raise(SIGINT); }); }, nullptr},
@@ -50,11 +51,11 @@ TEST_F(RunEndingsTest, EveryEndingLeavesThePlayRecordAndTheDropFile) {
     EXPECT_EQ(ReadFile(kPlayerFile), "\"12-23-2026\"\r\n\"Ann Smith\"\r\n");
     EXPECT_NE(ReadFile("DOOR.SYS"), dropFile);
     EXPECT_FALSE(FileThere("WICKET.ERR"));
-    const std::string& sent = host.line->sent;
     if (c.lastWords) {
-      EXPECT_NE(sent.find(c.lastWords), std::string::npos);
+      EXPECT_NE(host.line->sent.find(c.lastWords), std::string::npos);
     } else {
-      EXPECT_EQ(sent.find("Thank you for using"), std::string::npos);  // hung up: no farewell
+      // Hung up: no farewell, which only the sysop's screen could show.
+      EXPECT_FALSE(OnScreen("Thank you for using"));
     }
 
     // Calling again the same day, the caller is refused.

@@ -24,9 +24,9 @@ TEST_F(WatchedRunTest, StatusFollowsTheCallerFromMenuToChatToPlay) {
   };
   Types({"\r"});
   expectDoing("menu");
-  host.SysopPresses(Key::F10);
+  host.SysopPresses(ExtendedKey(kF10));
   expectDoing("chat");
-  host.SysopPresses(Key::Escape);
+  host.SysopPresses(CharacterKey(kEscape));
   Types({"\r"});
   expectDoing("menu");
   Types({"g"});
@@ -61,7 +61,7 @@ TEST_F(WatchedRunTest, EveryEndHasItsReason) {
       {"the sysop sent the caller back",
        [&] {
          Types({"\r"});
-         host.SysopPresses(Key::F8);
+         host.SysopPresses(ExtendedKey(kF8));
        },
        doorSys, 0},
       {"keyboard time-out", [] {}, doorSys, 0},

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "host/pc_constants.h"
 
-std::string Scan(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+namespace {
 
 // All keys the decoder gives for `bytes` fed in one read, with time enough
 // afterwards for partial sequences to complete.
@@ -27,40 +27,39 @@ TEST(KeyDecoder, TerminalSequencesGivePcScanCodes) {
   struct Case {
     const char* terminal;  // who sends it
     std::string bytes;
-    int scanCode;
+    uint8_t scanCode;
   } cases[] = {
-      {"xterm", "\x1b[A", 0x48},       {"xterm", "\x1b[B", 0x50},
-      {"xterm", "\x1b[C", 0x4d},       {"xterm", "\x1b[D", 0x4b},
-      {"xterm app", "\x1bOA", 0x48},   {"xterm app", "\x1bOD", 0x4b},
-      {"xterm", "\x1b[H", 0x47},       {"xterm app", "\x1bOH", 0x47},
-      {"xterm", "\x1b[F", 0x4f},       {"tmux", "\x1b[1~", 0x47},
-      {"tmux", "\x1b[4~", 0x4f},       {"rxvt", "\x1b[7~", 0x47},
-      {"rxvt", "\x1b[8~", 0x4f},       {"vt220", "\x1b[2~", 0x52},
-      {"vt220", "\x1b[3~", 0x53},      {"vt220", "\x1b[5~", 0x49},
-      {"vt220", "\x1b[6~", 0x51},      {"xterm", "\x1bOP", 0x3b},
-      {"xterm", "\x1bOQ", 0x3c},       {"xterm", "\x1bOR", 0x3d},
-      {"xterm", "\x1bOS", 0x3e},       {"vt220", "\x1b[11~", 0x3b},
-      {"vt220", "\x1b[14~", 0x3e},     {"linux", "\x1b[[A", 0x3b},
-      {"linux", "\x1b[[C", 0x3d},      {"linux", "\x1b[[E", 0x3f},
-      {"xterm", "\x1b[15~", 0x3f},     {"xterm", "\x1b[17~", 0x40},
-      {"xterm", "\x1b[18~", 0x41},     {"xterm", "\x1b[19~", 0x42},
-      {"xterm", "\x1b[20~", 0x43},     {"xterm", "\x1b[21~", 0x44},
+      {"xterm", "\x1b[A", kUp},         {"xterm", "\x1b[B", kDown},
+      {"xterm", "\x1b[C", kRight},      {"xterm", "\x1b[D", kLeft},
+      {"xterm app", "\x1bOA", kUp},     {"xterm app", "\x1bOD", kLeft},
+      {"xterm", "\x1b[H", kHome},       {"xterm app", "\x1bOH", kHome},
+      {"xterm", "\x1b[F", kEnd},        {"tmux", "\x1b[1~", kHome},
+      {"tmux", "\x1b[4~", kEnd},        {"rxvt", "\x1b[7~", kHome},
+      {"rxvt", "\x1b[8~", kEnd},        {"vt220", "\x1b[2~", kInsert},
+      {"vt220", "\x1b[3~", kDelete},    {"vt220", "\x1b[5~", kPageUp},
+      {"vt220", "\x1b[6~", kPageDown},  {"xterm", "\x1bOP", kF1},
+      {"xterm", "\x1bOQ", kF2},         {"xterm", "\x1bOR", kF3},
+      {"xterm", "\x1bOS", kF4},         {"vt220", "\x1b[11~", kF1},
+      {"vt220", "\x1b[14~", kF4},       {"linux", "\x1b[[A", kF1},
+      {"linux", "\x1b[[C", kF3},        {"linux", "\x1b[[E", kF5},
+      {"xterm", "\x1b[15~", kF5},       {"xterm", "\x1b[17~", kF6},
+      {"xterm", "\x1b[18~", kF7},       {"xterm", "\x1b[19~", kF8},
+      {"xterm", "\x1b[20~", kF9},       {"xterm", "\x1b[21~", kF10},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Keys(c.bytes), Keys_{Scan(c.scanCode)}) << c.terminal << " " << testing::PrintToString(c.bytes);
+    EXPECT_EQ(Keys(c.bytes), Keys_{ExtendedKey(c.scanCode)})
+        << c.terminal << " " << testing::PrintToString(c.bytes);
 }
 
 TEST(KeyDecoder, EscapeAndALetterIsAltLetter) {
-  EXPECT_EQ(Keys("\x1bx"), Keys_{Scan(0x2d)});
-  EXPECT_EQ(Keys("\x1bX"), Keys_{Scan(0x2d)});
-  EXPECT_EQ(Keys("\x1bn"), Keys_{Scan(0x31)});
-  std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
-  int pcScan[] = {0x1e, 0x30, 0x2e, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                  0x31, 0x18, 0x19, 0x10, 0x13, 0x1f, 0x14, 0x16, 0x2f, 0x11, 0x2d, 0x15, 0x2c};
-  for (size_t i = 0; i < alphabet.size(); ++i)
-    EXPECT_EQ(Keys(std::string("\x1b") + alphabet[i]), Keys_{Scan(pcScan[i])}) << alphabet[i];
+  EXPECT_EQ(Keys("\x1bx"), Keys_{ExtendedKey(kAltX)});
+  EXPECT_EQ(Keys("\x1bX"), Keys_{ExtendedKey(kAltX)});
+  EXPECT_EQ(Keys("\x1bn"), Keys_{ExtendedKey(kAltN)});
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    for (char typed : {letter, static_cast<char>(letter - 'A' + 'a')})
+      EXPECT_EQ(Keys(std::string("\x1b") + typed), Keys_{ExtendedKey(AltLetter(letter))}) << typed;
   // ESC O also begins the application keys; on its own it is Alt-O.
-  EXPECT_EQ(Keys("\x1bO"), Keys_{Scan(0x18)});
+  EXPECT_EQ(Keys("\x1bO"), Keys_{ExtendedKey(AltLetter('O'))});
 }
 
 TEST(KeyDecoder, PlainKeys) {
@@ -113,7 +112,8 @@ TEST(KeyDecoder, LoneEscapeIsTheEscapeKeyAfterTheTimeout) {
 
 TEST(KeyDecoder, SequencesSplitAcrossReadsAreJoined) {
   const std::string bytes = "\x1b[21~x\x1bOA\x1b[[B\xe2\x96\x91\x1b[3~";
-  const Keys_ expected = {Scan(0x44), "x", Scan(0x48), Scan(0x3c), "\xb0", Scan(0x53)};
+  const Keys_ expected = {ExtendedKey(kF10), "x",    ExtendedKey(kUp),
+                          ExtendedKey(kF2),  "\xb0", ExtendedKey(kDelete)};
   for (size_t cut = 1; cut < bytes.size(); ++cut) {
     KeyDecoder decoder;
     Keys_ keys;

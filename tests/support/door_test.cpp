@@ -7,10 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "door/door_state.h"
+#include "game/program_state.h"
 #include "host/errors.h"
 #include "host/signals.h"
 #include "support/caller_view.h"
+#include "support/screen_difference.h"
 
 void DoorTest::SetUp() {
   previousDirectory_ = std::filesystem::current_path();
@@ -37,11 +38,12 @@ int DoorTest::RunUntilEnd(const std::function<void()>& body) {
   return -1;
 }
 
-std::string DoorTest::ScreenRow(int row) const {
-  std::string text;
-  for (int column = 1; column <= ScreenModel::kColumns; ++column)
-    text += static_cast<char>(host.screen.At(row, column).character);
-  return text;
+std::string DoorTest::ScreenRow(int row) const { return RowText(host.screen, row); }
+
+bool DoorTest::OnScreen(const std::string& text) const {
+  for (int row = 1; row <= ScreenModel::kRows; ++row)
+    if (ScreenRow(row).find(text) != std::string::npos) return true;
+  return false;
 }
 
 uint8_t DoorTest::ScreenAttribute(int row, int column) const {

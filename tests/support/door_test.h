@@ -20,6 +20,8 @@ class DoorTest : public ::testing::Test {
 
   // Row `row` (1-25) of the local screen as 80 characters.
   std::string ScreenRow(int row) const;
+  // Whether any row of the local screen holds `text`.
+  bool OnScreen(const std::string& text) const;
   uint8_t ScreenAttribute(int row, int column) const;
   // The caller's terminal, fed all the door sent, shows rows 1 to 23 and
   // the cursor as the local screen does, by ANSI.SYS and by VT100 rules.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/pc_constants.h"
 #include "support/terminal_emulator.h"
 
 class FakeClock : public Clock {
@@ -91,8 +92,9 @@ class FakeHost : public Host {
   }
 
   // Script steps, taken one at a time whenever the door waits with no
-  // input unread: the caller sends bytes, the sysop presses a key (a PC key
-  // string, see the Key constants), the caller hangs up, or any action.
+  // input unread: the caller sends bytes, the sysop presses a key (as the
+  // keyboard delivers it: CharacterKey or ExtendedKey), the caller hangs up,
+  // or any action.
   // Without one, a wait moves the clock on as long as the door asked, or
   // until the next timed step (After), which ends it as input would.
   void CallerTypes(const std::string& bytes);
@@ -138,12 +140,3 @@ class FakeHost : public Host {
   long long idleSince_ = -1;
   long long busyReturns_ = 0;  // waits that returned at once in a row
 };
-
-// PC keys as the sysop console delivers them.
-namespace Key {
-inline const std::string Up{"\0\x48", 2}, Down{"\0\x50", 2}, Right{"\0\x4d", 2},
-    Left{"\0\x4b", 2}, Home{"\0\x47", 2}, F3{"\0\x3d", 2}, F4{"\0\x3e", 2},
-    F5{"\0\x3f", 2}, F7{"\0\x41", 2}, F8{"\0\x42", 2}, F9{"\0\x43", 2},
-    F10{"\0\x44", 2}, AltX{"\0\x2d", 2}, AltN{"\0\x31", 2}, Escape{"\x1b", 1},
-    Enter{"\r", 1};
-}  // namespace Key

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "term/dos_services.h"
-
 #include "door/input_state.h"
+#include "host/pc_constants.h"
+#include "term/dos_services.h"
 #include "term_fixture.h"
 
 namespace {
@@ -13,7 +13,8 @@ namespace {
 class DisplayTextTest : public TermTest {};
 
 TEST_F(DisplayTextTest, CentredPromptWithBlinkingPairGoesOutByteForByte) {
-  DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  DisplayText(" Press (%}ENTER}) to Continue ", {.foreground = kLightRed, .row = 23, .column = 1,
+                                                 .centre = 1, .colourCodes = 1});
 
   EXPECT_EQ(Sent(), Esc("$[23;26f$[1;31;40m Press ($[0m$[1;37;40m$[5;37;40mENTER$[0m"
                         "$[1;31;40m) to Continue $[0m"));
@@ -30,7 +31,9 @@ TEST_F(DisplayTextTest, CentredPromptWithBlinkingPairGoesOutByteForByte) {
 
 TEST_F(DisplayTextTest, CallerWithoutAnsiGetsPlainTextAndBell) {
   door.ansiDetected = 0;
-  DisplayText(" Press (%}ENTER}) to Continue ", 12, 0, 1, 1, 23, 1, 0, 1, 0, 1);
+  DisplayText(" Press (%}ENTER}) to Continue ", {.foreground = kLightRed, .blink = 1, .beep = 1,
+                                                 .row = 23, .column = 1, .centre = 1,
+                                                 .colourCodes = 1});
 
   EXPECT_EQ(Sent(), " Press (ENTER) to Continue \a");
   EXPECT_EQ(host.line->writes, 1);
@@ -40,7 +43,8 @@ TEST_F(DisplayTextTest, CallerWithoutAnsiGetsPlainTextAndBell) {
 
 TEST_F(DisplayTextTest, ColourOffSendsPositionPlainTextAndReset) {
   door.ansiEnabled = 0;
-  DisplayText("}Hi} there", 14, 1, 1, 0, 5, 10, 0, 0, 0, 1);
+  DisplayText("}Hi} there", {.foreground = kYellow, .background = kBlue, .blink = 1, .row = 5,
+                             .column = 10, .colourCodes = 1});
   EXPECT_EQ(Sent(), Esc("$[5;10fHi there$[0m"));
   EXPECT_EQ(ScreenRow(5).substr(9, 8), "Hi there");
 }
@@ -74,27 +78,28 @@ TEST_F(DisplayTextTest, HighlightPairsAndModifiers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ForgetSent();
-    DisplayText(c.text, c.foreground, c.background, c.blink, 0, 5, 1, 0, 0, 0, 1);
+    DisplayText(c.text, {.foreground = c.foreground, .background = c.background, .blink = c.blink,
+                         .row = 5, .column = 1, .colourCodes = 1});
     EXPECT_EQ(Sent(), Esc(std::string("$[5;1f") + c.body + "$[0m"));
     EXPECT_EQ(output.cursorColumn, 1 + c.shown);
   }
 }
 
 TEST_F(DisplayTextTest, CodesShownAsTypedWithoutInterpretation) {
-  DisplayText("}WINNER}", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  DisplayText("}WINNER}", {.foreground = kLightGrey, .row = 5, .column = 1});
   EXPECT_EQ(Sent(), Esc("$[5;1f$[0;37;40m}WINNER}$[0m"));
   EXPECT_EQ(output.cursorColumn, 9);
 
   // An echo resolves no pairs, once; modifiers still leave the plain copy.
   ForgetSent();
   output.rawEcho = 1;
-  DisplayText("%}a}", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  DisplayText("%}a}", {.foreground = kLightGrey, .row = 5, .column = 1, .colourCodes = 1});
   EXPECT_EQ(Sent(), Esc("$[5;1f$[0;37;40m%}a}$[0m"));
   EXPECT_EQ(output.cursorColumn, 3);
   EXPECT_EQ(output.rawEcho, 0);
 
   ForgetSent();
-  DisplayText("}a}", 7, 0, 0, 0, 5, 1, 0, 0, 0, 1);
+  DisplayText("}a}", {.foreground = kLightGrey, .row = 5, .column = 1, .colourCodes = 1});
   EXPECT_EQ(Sent(), Esc("$[5;1f$[0;37;40m$[0m$[1;37;40ma$[0m$[0;37;40m$[0m"));
 }
 
@@ -105,7 +110,8 @@ TEST_F(DisplayTextTest, CentringOnlyShortEnoughTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     ForgetSent();
-    DisplayText(std::string(c.length, 'x'), 7, 0, 0, 0, 4, 7, 0, c.centre, 0, 0);
+    DisplayText(std::string(c.length, 'x'), {.foreground = kLightGrey, .row = 4, .column = 7,
+                                             .centre = c.centre});
     const std::string position = Esc("$[4;" + std::to_string(c.column) + "f");
     EXPECT_EQ(Sent().substr(0, position.size()), position);
     EXPECT_EQ(output.cursorColumn, std::min(80, c.column + c.length));
@@ -120,15 +126,15 @@ TEST_F(DisplayTextTest, PositionsClampedAndContinued) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     ForgetSent();
-    DisplayText("abc", 7, 0, 0, 0, c.row, c.column, 0, 0, 0, 0);
+    DisplayText("abc", {.foreground = kLightGrey, .row = c.row, .column = c.column});
     EXPECT_EQ(Sent().substr(0, std::string(c.position).size()), Esc(c.position));
   }
 
   // Column 0 goes on after the last text; a long text is sent whole.
-  DisplayText("abc", 7, 0, 0, 0, 6, 60, 0, 0, 0, 0);
+  DisplayText("abc", {.foreground = kLightGrey, .row = 6, .column = 60});
   ForgetSent();
   std::string longText(30, 'y');
-  DisplayText(longText, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  DisplayText(longText, {.foreground = kLightGrey});
   EXPECT_EQ(Sent(), Esc("$[6;63f$[0;37;40m") + longText + Esc("$[0m"));
   EXPECT_EQ(output.cursorRow, 6);
   EXPECT_EQ(output.cursorColumn, 80);
@@ -144,7 +150,7 @@ TEST_F(DisplayTextTest, CaseModeConvertsLettersAndStoresBack) {
     SCOPED_TRACE(c.caseMode);
     ForgetSent();
     std::string text = "Mixed \x82 Case";
-    DisplayText(text, 7, 0, 0, 0, 2, 1, 0, 0, c.caseMode, 0);
+    DisplayText(text, {.foreground = kLightGrey, .row = 2, .column = 1, .caseMode = c.caseMode});
     EXPECT_EQ(text, c.result);
     EXPECT_EQ(Sent(), Esc("$[2;1f$[0;37;40m") + c.result + Esc("$[0m"));
   }
@@ -161,7 +167,7 @@ TEST_F(DisplayTextTest, LocalRunAndLocalDisplaySwitches) {
     door.localMode = static_cast<int16_t>(c.localMode);
     door.screenDisplay = static_cast<int16_t>(c.screenDisplay);
     const int row = 3 + c.localMode - c.screenDisplay;
-    DisplayText("seen", 7, 0, 0, 1, row, 1, 0, 0, 0, 0);
+    DisplayText("seen", {.foreground = kLightGrey, .beep = 1, .row = row, .column = 1});
     EXPECT_EQ(!Sent().empty(), c.sent);
     EXPECT_EQ(ScreenRow(row).substr(0, 4) == "seen", c.shown);
     EXPECT_EQ(output.cursorColumn, 5);
@@ -170,7 +176,7 @@ TEST_F(DisplayTextTest, LocalRunAndLocalDisplaySwitches) {
 }
 
 TEST_F(DisplayTextTest, NewLineAfterTextEndsTheLine) {
-  DisplayText("line", 7, 0, 0, 0, 4, 10, 1, 0, 0, 0);
+  DisplayText("line", {.foreground = kLightGrey, .row = 4, .column = 10, .newLine = 1});
   EXPECT_EQ(Sent(), Esc("$[4;10f$[0;37;40mline$[0m\r\n"));
   EXPECT_EQ(host.line->writes, 1);
   EXPECT_EQ(output.cursorRow, 5);
@@ -188,24 +194,24 @@ TEST_F(DisplayTextTest, LineEndsShareTheWriteOfAText) {
     int writes, loneLineEnds;
   } cases[] = {
       {"text with its line end",
-       [] { DisplayText("x", 7, 0, 0, 0, 5, 1, 1, 0, 0, 0); },
+       [] { DisplayText("x", {.foreground = kLightGrey, .row = 5, .column = 1, .newLine = 1}); },
        text + "\r\n", 1, 0},
       {"line ends, then a text",
        [] {
          NewLine(2);
-         DisplayText("x", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+         DisplayText("x", {.foreground = kLightGrey, .row = 5, .column = 1});
        },
        "\r\n\r\n" + text, 1, 0},
       {"line ends past row 23, then a clear",
        [] {
          output.cursorRow = 23;
          NewLine(1);
-         ClearScreen(0);
+         ClearScreen(kBlack);
        },
        Esc("\r\n\r\n$[1;37;40m$[2J$[H"), 1, 0},
       {"a line end, then a wait",
        [] {
-         DisplayText("x", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+         DisplayText("x", {.foreground = kLightGrey, .row = 5, .column = 1});
          NewLine(1);
          SerialPort::WaitForInput(10);
        },
@@ -262,7 +268,7 @@ TEST_F(NewLineTest, CountBelowOneDoesNothing) {
 }
 
 TEST_F(NewLineTest, LocalScreenScrollsAtTheBottomOfTheTextArea) {
-  DisplayText("bottom", 7, 0, 0, 0, 23, 1, 0, 0, 0, 0);
+  DisplayText("bottom", {.foreground = kLightGrey, .row = 23, .column = 1});
   NewLine(1);
   EXPECT_EQ(ScreenRow(22).substr(0, 6), "bottom");
   EXPECT_EQ(ScreenRow(23), std::string(80, ' '));
@@ -295,7 +301,7 @@ TEST_F(ClearScreenTest, BackgroundNormalisedInPlace) {
 TEST_F(ClearScreenTest, CallerWithoutAnsiGetsFormFeed) {
   door.ansiDetected = 0;
   door.screenDisplay = 0;
-  ClearScreen(4);
+  ClearScreen(kRed);
   EXPECT_EQ(Sent(), "\f");
 }
 
@@ -303,12 +309,12 @@ TEST_F(ClearScreenTest, LocalTextAreaCleared) {
   for (int ansi : {-1, 0}) {
     SCOPED_TRACE(ansi);
     door.ansiDetected = static_cast<int16_t>(ansi);
-    DisplayText("old text", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
-    ClearScreen(12);
+    DisplayText("old text", {.foreground = kLightGrey, .row = 5, .column = 1});
+    ClearScreen(kLightRed);
     EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
   }
   door.ansiDetected = -1;
-  ClearScreen(12);
+  ClearScreen(kLightRed);
   EXPECT_EQ((ScreenAttribute(10, 40) >> 4) & 7, 4);  // red
 }
 

@@ -1,4 +1,5 @@
 #include "door/remote_caller.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 
@@ -7,8 +8,8 @@ namespace {
 using PromptsTest = RemoteCallerTest;
 
 TEST_F(PromptsTest, PressEnterAtRow23ScrollsThenRemovesItsPrompt) {
-  DisplayText("row twenty-two", 15, 0, 0, 0, 22, 1, 0, 0, 0, 0);
-  DisplayText("row twenty-three", 15, 0, 0, 0, 23, 1, 0, 0, 0, 0);
+  DisplayText("row twenty-two", {.foreground = kWhite, .row = 22, .column = 1});
+  DisplayText("row twenty-three", {.foreground = kWhite, .row = 23, .column = 1});
   host.Then([&] {
     EXPECT_EQ(ScreenRow(22).substr(0, 16), "row twenty-three");
     EXPECT_EQ(ScreenRow(23).substr(25, 27), " Press (ENTER) to Continue ");
@@ -25,7 +26,7 @@ TEST_F(PromptsTest, PressEnterAtRow23ScrollsThenRemovesItsPrompt) {
 }
 
 TEST_F(PromptsTest, PressEnterKeepsThePositionForAnsiCallers) {
-  DisplayText("Guess", 15, 0, 0, 0, 7, 30, 0, 0, 0, 0);
+  DisplayText("Guess", {.foreground = kWhite, .row = 7, .column = 30});
   host.CallerTypes("\r");
   PressEnter();
   EXPECT_EQ(output.cursorRow, 7);

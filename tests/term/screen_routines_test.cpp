@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "host/font8x8.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term_fixture.h"
 
@@ -14,7 +15,9 @@ std::string Char(unsigned char c) { return std::string(1, static_cast<char>(c));
 class DrawBoxTest : public TermTest {
  protected:
   void Draw(const std::string& title) {
-    DrawBox(12, 10, 18, 70, 1, 10, 1, 0, 1, 32, -1, title, 15, 1);
+    DrawBox({.top = 12, .left = 10, .bottom = 18, .right = 70, .style = 1, .frameFg = kLightGreen,
+             .frameBg = kBlue, .fillBg = kBlue, .fillChar = 32, .title = title, .titleFg = kWhite,
+             .titleBg = kBlue});
   }
 };
 
@@ -75,14 +78,15 @@ TEST_F(DrawBoxTest, TitleOfWidthLessThreeIsDropped) {
 
 TEST_F(DrawBoxTest, WithoutFillTheInsideIsLeftAlone) {
   for (int column = 1; column <= 80; ++column) host.screen.PutCell(3, column, 'x', 0x07);
-  DrawBox(2, 2, 4, 8, 2, 14, 0, 0, 0, 0, -1, "", 0, 0);
+  DrawBox({.top = 2, .left = 2, .bottom = 4, .right = 8, .style = 2, .frameFg = kYellow});
   EXPECT_EQ(ScreenRow(2).substr(1, 7), Char(201) + Repeat(205, 5) + Char(187));
   EXPECT_EQ(ScreenRow(3).substr(0, 9), "x" + Char(186) + "xxxxx" + Char(186) + "x");
   EXPECT_EQ(ScreenRow(4).substr(1, 7), Char(200) + Repeat(205, 5) + Char(188));
 }
 
 TEST_F(DrawBoxTest, UnknownStyleDrawsBlanksInFrameColours) {
-  DrawBox(2, 2, 4, 8, 7, 10, 1, 0, 0, 0, -1, "", 0, 0);
+  DrawBox({.top = 2, .left = 2, .bottom = 4, .right = 8, .style = 7, .frameFg = kLightGreen,
+           .frameBg = kBlue});
   for (int row = 2; row <= 4; row += 2) {
     EXPECT_EQ(ScreenRow(row).substr(1, 7), std::string(7, ' '));
     EXPECT_EQ(ScreenAttribute(row, 5), 0x1A);
@@ -93,14 +97,15 @@ TEST_F(DrawBoxTest, UnknownStyleDrawsBlanksInFrameColours) {
 
 TEST_F(DrawBoxTest, CornersTheWrongWayRoundOrOffTheScreenStillDraw) {
   // Right of left: no inside, the title dropped, the corners side by side.
-  DrawBox(5, 20, 7, 10, 1, 10, 0, 10, 0, 'x', -1, "Title", 15, 0);
+  DrawBox({.top = 5, .left = 20, .bottom = 7, .right = 10, .style = 1, .frameFg = kLightGreen,
+           .fillFg = kLightGreen, .fillChar = 'x', .title = "Title", .titleFg = kWhite});
   EXPECT_EQ(ScreenRow(5).substr(19, 3), Char(218) + Char(191) + " ");
   EXPECT_EQ(ScreenRow(6)[9], static_cast<char>(179));
   EXPECT_EQ(ScreenRow(7).substr(19, 2), Char(192) + Char(217));
 
   // Past the edges: pieces land on rows 1 to 23, the column stops at 80.
   ForgetSent();
-  DrawBox(-2, 75, 40, 200, 2, 10, 0, 0, 0, 0, -1, "", 0, 0);
+  DrawBox({.top = -2, .left = 75, .bottom = 40, .right = 200, .style = 2, .frameFg = kLightGreen});
   EXPECT_EQ(Sent().substr(0, 18), Esc("$[1;75f$[1;32;40m") + Char(201));
   EXPECT_NE(Sent().find(Esc("$[23;80f$[1;32;40m") + Char(186)), std::string::npos);
   EXPECT_EQ(output.cursorRow, 23);
@@ -111,10 +116,10 @@ class ClearLineTest : public TermTest {
  protected:
   void SetUp() override {
     TermTest::SetUp();
-    DisplayText("keep", 7, 0, 0, 0, 22, 1, 0, 0, 0, 0);
-    DisplayText("0123456789", 7, 0, 0, 0, 23, 1, 0, 0, 0, 0);
-    DisplayText("abcdefghij", 7, 0, 0, 0, 5, 1, 0, 0, 0, 0);
-    DisplayText("here", 7, 0, 0, 0, 10, 30, 0, 0, 0, 0);
+    DisplayText("keep", {.foreground = kLightGrey, .row = 22, .column = 1});
+    DisplayText("0123456789", {.foreground = kLightGrey, .row = 23, .column = 1});
+    DisplayText("abcdefghij", {.foreground = kLightGrey, .row = 5, .column = 1});
+    DisplayText("here", {.foreground = kLightGrey, .row = 10, .column = 30});
     ForgetSent();
   }
 
@@ -129,10 +134,10 @@ class ClearLineTest : public TermTest {
 
 TEST_F(ClearLineTest, OutsideTheTextScreenNothingHappens) {
   const std::function<void()> calls[] = {
-      [] { ClearToLineEnd(24, 1, 0); }, [] { ClearToLineEnd(0, 5, 0); },
-      [] { ClearToLineEnd(5, 81, 0); }, [] { ClearToLineEnd(5, 0, 0); },
-      [] { ClearSpan(5, 75, 6, 0); },   [] { ClearSpan(24, 1, 1, 0); },
-      [] { ClearSpan(5, 81, 0, 0); },   [] { ClearSpan(5, 3, -1, 0); },
+      [] { ClearToLineEnd(24, 1, kBlack); }, [] { ClearToLineEnd(0, 5, kBlack); },
+      [] { ClearToLineEnd(5, 81, kBlack); }, [] { ClearToLineEnd(5, 0, kBlack); },
+      [] { ClearSpan(5, 75, 6, kBlack); },   [] { ClearSpan(24, 1, 1, kBlack); },
+      [] { ClearSpan(5, 81, 0, kBlack); },   [] { ClearSpan(5, 3, -1, kBlack); },
   };
   for (const auto& call : calls) {
     call();
@@ -143,7 +148,7 @@ TEST_F(ClearLineTest, OutsideTheTextScreenNothingHappens) {
 }
 
 TEST_F(ClearLineTest, ClearToLineEndOnRow23KeepsTheScreenAbove) {
-  ClearToLineEnd(23, 5, 1);
+  ClearToLineEnd(23, 5, kBlue);
   EXPECT_EQ(Sent(), Esc("$[23;5f$[0;30;40m$[0m$[1;37;44m$[0K$[23;5f$[0;30;40m$[0m"));
   EXPECT_EQ(output.cursorRow, 23);
   EXPECT_EQ(output.cursorColumn, 5);
@@ -156,27 +161,27 @@ TEST_F(ClearLineTest, ClearToLineEndOnRow23KeepsTheScreenAbove) {
 
 TEST_F(ClearLineTest, ClearToLineEndGoesToAnyCaller) {
   door.ansiDetected = 0;
-  ClearToLineEnd(23, 5, 0);
+  ClearToLineEnd(23, 5, kBlack);
   EXPECT_EQ(Sent(), Esc("$[1;37;40m$[0K"));
 }
 
 TEST_F(ClearLineTest, LocalRunKeepsTheOutputPosition) {
   door.localMode = 1;
-  ClearToLineEnd(5, 4, 0);
+  ClearToLineEnd(5, 4, kBlack);
   EXPECT_EQ(Sent(), "");
   EXPECT_EQ(ScreenRow(5).substr(0, 10), "abc       ");
   ExpectPositionKept();
 }
 
 TEST_F(ClearLineTest, ClearSpanBlanksExactlyTheSpan) {
-  ClearSpan(5, 3, 4, 1);
+  ClearSpan(5, 3, 4, kBlue);
   EXPECT_EQ(Sent(), Esc("$[5;3f$[0;30;40m$[0m$[1;37;44m    $[5;3f$[0;30;40m$[0m"));
   EXPECT_EQ(ScreenRow(5).substr(0, 10), "ab    ghij");
   EXPECT_EQ((ScreenAttribute(5, 6) >> 4) & 7, 1);
   EXPECT_EQ((ScreenAttribute(5, 7) >> 4) & 7, 0);
 
   ForgetSent();
-  ClearSpan(23, 75, 5, 0);  // the last span allowed ends at column 79
+  ClearSpan(23, 75, 5, kBlack);  // the last span allowed ends at column 79
   EXPECT_NE(Sent(), "");
   EXPECT_EQ(ScreenRow(22).substr(0, 4), "keep");
 }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "door/remote_caller.h"
+#include "host/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 
@@ -51,7 +52,7 @@ TEST_F(ShowFileTest, LongFileIsShownTwentyOneLinesAPage) {
 // top left of the caller's screen, and a terminal of VT100 rules is no
 // exception.
 TEST_F(ShowFileTest, FileStartsAtTheTopLeftOfTheCallersScreen) {
-  DisplayText("old text", 15, 0, 0, 0, 20, 40, 0, 0, 0, 0);
+  DisplayText("old text", {.foreground = kWhite, .row = 20, .column = 40});
   WriteFile("news.txt", NumberedLines(3));
   ShowFile("news.txt", 0, 1);
   EXPECT_EQ(ScreenRow(1).substr(0, 7), "Line 01");
@@ -131,7 +132,7 @@ TEST_F(ShowFileTest, FileEndsAtItsFirstCtrlZ) {
 }
 
 TEST_F(ShowFileTest, EmptyFileLeavesTheScreenCleared) {
-  DisplayText("old text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  DisplayText("old text", {.foreground = kWhite, .row = 5, .column = 1});
   WriteFile("empty.txt", "");
   host.line->sent.clear();
   ShowFile("empty.txt", 0, 1);
@@ -140,7 +141,7 @@ TEST_F(ShowFileTest, EmptyFileLeavesTheScreenCleared) {
 }
 
 TEST_F(ShowFileTest, ModeZeroKeepsTheScreenAndPauseAtEndWaitsForEnter) {
-  DisplayText("game text", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  DisplayText("game text", {.foreground = kWhite, .row = 2, .column = 1});
   output.cursorRow = 5;
   WriteFile("news.txt", NumberedLines(2));
   host.line->sent.clear();
@@ -166,7 +167,7 @@ TEST_F(ShowFileTest, LocalRunShowsTheFileOnlyOnTheLocalScreen) {
 }
 
 TEST_F(ShowFileTest, MissingFileGivesANoticeAndKeepsTheScreen) {
-  DisplayText("game text", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  DisplayText("game text", {.foreground = kWhite, .row = 5, .column = 1});
   std::string name = "  nothere.ans  ";
   ShowFile(name, 0, 1);
   EXPECT_EQ(name, "nothere.ans");
