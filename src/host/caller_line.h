@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CallerLine {
  public:
@@ -27,6 +28,20 @@ class CallerLine {
   // True while the line holds input it took in meanwhile (while output
   // waited for room), which Read gives without a wait.
   virtual bool InputHeld() const { return false; }
+};
+
+// A line layered over another (telnet, the character set): it changes
+// what is read and written, and asks the line below about the rest.
+class LayeredLine : public CallerLine {
+ public:
+  explicit LayeredLine(std::unique_ptr<CallerLine> line) : line_(std::move(line)) {}
+  bool CarrierPresent() override { return line_->CarrierPresent(); }
+  int WaitDescriptor() const override { return line_->WaitDescriptor(); }
+  bool WaitSeesHangUp() const override { return line_->WaitSeesHangUp(); }
+  bool InputHeld() const override { return line_->InputHeld(); }
+
+ protected:
+  std::unique_ptr<CallerLine> line_;
 };
 
 // Opens COM port `port` as DOOR_COM<port> says; unset, the line the drop

@@ -14,22 +14,17 @@ enum class CallerCharacterSet { kCp437, kUtf8, kAutomatic };
 // with the reason in `why`, for any other value.
 bool CallerCharacterSetting(CallerCharacterSet& set, std::string& why);
 
-class CharacterSetLine : public CallerLine {
+class CharacterSetLine : public LayeredLine {
  public:
-  explicit CharacterSetLine(std::unique_ptr<CallerLine> line) : line_(std::move(line)) {}
+  explicit CharacterSetLine(std::unique_ptr<CallerLine> line) : LayeredLine(std::move(line)) {}
 
   // CP437 (the bytes as they are) until set otherwise.
   void UseUtf8(bool on) { utf8_ = on; }
 
   size_t Read(unsigned char* buffer, size_t size) override;
   bool Write(const char* data, size_t size) override;
-  bool CarrierPresent() override { return line_->CarrierPresent(); }
-  int WaitDescriptor() const override { return line_->WaitDescriptor(); }
-  bool WaitSeesHangUp() const override { return line_->WaitSeesHangUp(); }
-  bool InputHeld() const override { return line_->InputHeld(); }
 
  private:
-  std::unique_ptr<CallerLine> line_;
   bool utf8_ = false;
   std::string partial_;  // the start of a character whose rest has not come
 };

@@ -13,9 +13,9 @@
 
 namespace {
 
-class TelnetLine : public CallerLine {
+class TelnetLine : public LayeredLine {
  public:
-  explicit TelnetLine(std::unique_ptr<CallerLine> line) : line_(std::move(line)) {
+  explicit TelnetLine(std::unique_ptr<CallerLine> line) : LayeredLine(std::move(line)) {
     std::string offers = protocol_.Start();
     line_->Write(offers.data(), offers.size());
   }
@@ -39,13 +39,7 @@ class TelnetLine : public CallerLine {
     return line_->Write(escaped.data(), escaped.size());
   }
 
-  bool CarrierPresent() override { return line_->CarrierPresent(); }
-  int WaitDescriptor() const override { return line_->WaitDescriptor(); }
-  bool WaitSeesHangUp() const override { return line_->WaitSeesHangUp(); }
-  bool InputHeld() const override { return line_->InputHeld(); }
-
  private:
-  std::unique_ptr<CallerLine> line_;
   TelnetProtocol protocol_;
 };
 
