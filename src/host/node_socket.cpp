@@ -102,7 +102,6 @@ bool RemoveStaleSocket(int node, const std::string& path, std::string& why) {
 
 }  // namespace
 
-
 std::vector<int> PublishedNodes(std::string& why) {
   std::vector<int> nodes;
   DIR* folder = opendir(kNodeFolder);
