@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "host/pc_constants.h"
 #include "host/watch_protocol.h"
 
 namespace {
 
 constexpr size_t kMaxKeys = 16;
-const std::string kShellKey{"\0\x3f", 2};
+const std::string kShellKey = ExtendedKey(kF5);
 
 }  // namespace
 
