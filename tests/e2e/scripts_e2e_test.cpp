@@ -44,10 +44,9 @@ class ScriptsTest : public ::testing::Test {
     if (!clone.empty()) fs::remove_all(clone);
   }
 
-  // Runs the README block `name` in a pane of the clone, tools stood in for,
-  // once the tmux server of an earlier run has gone from the clone.
+  // Runs the README block `name` in a pane of the clone, tools stood in for
+  // (the tmux server of an earlier run has ended with its TmuxSession).
   void RunBlock(TmuxSession& tmux, const std::string& name) {
-    Eventually([&] { return !fs::exists(clone / "tmux.sock"); });
     std::string command = NamedReadmeBlock(name).text;
     ASSERT_FALSE(command.empty()) << "README.md has no block " << name;
     command.pop_back();

@@ -56,8 +56,11 @@ std::string PaneText(const std::string& row, int column, int length) {
 TmuxSession::TmuxSession(const std::string& folder)
     : folder_(folder), socket_(folder + "/tmux.sock") {}
 
+// The socket file stays behind; the server is gone once it lists nothing.
 TmuxSession::~TmuxSession() {
-  if (started_) Tmux({"kill-server"});
+  if (!started_) return;
+  Tmux({"kill-server"});
+  Eventually([&] { return Tmux({"list-sessions", "-F", "up"}).empty(); }, 5000);
 }
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {

@@ -20,7 +20,7 @@ class TmuxSession {
  public:
   // The server's socket lives in `folder`; nothing runs until Start.
   explicit TmuxSession(const std::string& folder);
-  ~TmuxSession();
+  ~TmuxSession();  // ends the server and waits until it is gone
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
