@@ -60,7 +60,7 @@ TmuxSession::TmuxSession(const std::string& folder)
 TmuxSession::~TmuxSession() {
   if (!started_) return;
   Tmux({"kill-server"});
-  Eventually([&] { return Tmux({"list-sessions", "-F", "up"}).empty(); }, 5000);
+  Eventually([&] { return Tmux({"list-sessions", "-F", "up"}).empty(); });
 }
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {
