@@ -1,5 +1,5 @@
-// The sysop's shell: run directly (no command line to interpret) on the
-// sysop's terminal, the door waiting until it ends.
+// The sysop's shell: run directly (no command line to interpret), the door
+// waiting until it ends.
 #include "host/shell.h"
 
 #include <fcntl.h>
@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/sysop_console.h"
 
 namespace {
 std::string ShellProgram() {
@@ -56,18 +55,13 @@ class IgnoreInterrupts {
 };
 }  // namespace
 
-bool RunSysopShell(SysopConsole& console, std::string& why) {
-  if (!console.Present()) {
-    why = "no sysop terminal";
-    return false;
-  }
+bool RunShellProgram(std::string& why) {
   std::string program = ShellProgram();
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     why = std::string("cannot start the shell: ") + std::strerror(errno);
     return false;
   }
-  console.Release();
   bool started;
   int error = 0;
   {
@@ -90,7 +84,6 @@ bool RunSysopShell(SysopConsole& console, std::string& why) {
     }
     close(report[0]);
   }
-  console.Reclaim();
   if (!started) {
     why = std::string("cannot start the shell: ") + std::strerror(error);
     return false;

@@ -2,9 +2,6 @@
 
 #include <string>
 
-class SysopConsole;
-
-// Runs COMSPEC, else SHELL, else /bin/sh on the sysop's terminal, the
-// console handed over and taken back. False, with the reason, when it
-// could not be started.
-bool RunSysopShell(SysopConsole& console, std::string& why);
+// Runs COMSPEC, else SHELL, else /bin/sh on the door's terminal and waits
+// for it. False, with the reason, when it could not be started.
+bool RunShellProgram(std::string& why);

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "host/published_console.h"
-#include "host/shell.h"
+#include "host/console_shell.h"
 #include "host/signals.h"
 #include "host/standard_io.h"
 

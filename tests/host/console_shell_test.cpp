@@ -1,4 +1,4 @@
-#include "host/shell.h"
+#include "host/console_shell.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
