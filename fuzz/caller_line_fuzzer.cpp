@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "host/telnet.h"
-#include "host/telnet_line.h"
+#include "line/telnet.h"
+#include "line/telnet_line.h"
 #include "term/serial_port.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "dropfile/door_context.h"
 #include "host/host.h"
-#include "host/line_charset.h"
+#include "line/line_charset.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "host/caller_line.h"
 #include "host/clock.h"
 #include "host/node_status.h"
 #include "host/screen_model.h"
 #include "host/sysop_console.h"
+#include "line/caller_line.h"
 
 class Host {
  public:

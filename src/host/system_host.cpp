@@ -6,10 +6,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "host/published_console.h"
 #include "host/console_shell.h"
+#include "host/published_console.h"
 #include "host/signals.h"
-#include "host/standard_io.h"
+#include "line/standard_io.h"
 
 namespace {
 

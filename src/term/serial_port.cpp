@@ -9,9 +9,9 @@
 
 #include "host/errors.h"
 #include "host/host.h"
-#include "host/line_charset.h"
 #include "host/pc_constants.h"
 #include "host/signals.h"
+#include "line/line_charset.h"
 #include "term/caller_screen.h"
 
 namespace {

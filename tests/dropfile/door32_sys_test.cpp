@@ -3,11 +3,11 @@
 
 #include "door/caller_drop_file.h"
 #include "door/door_state.h"
-#include "game/program_state.h"
 #include "door/start_up.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/text_format_test.h"
-#include "host/line_test_support.h"
+#include "game/program_state.h"
+#include "line/line_test_support.h"
 #include "term/serial_port.h"
 
 namespace {

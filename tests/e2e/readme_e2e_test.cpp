@@ -13,7 +13,7 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
-#include "host/caller_line.h"
+#include "line/caller_line.h"
 #include "support/readme_blocks.h"
 #include "support/temp_directory.h"
 

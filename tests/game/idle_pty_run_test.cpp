@@ -14,7 +14,7 @@
 
 #include "dropfile/door_context.h"
 #include "game/game_run_test.h"
-#include "host/line_kinds.h"
+#include "line/line_kinds.h"
 #include "support/door_signals.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <csignal>
 #include <thread>
 
-#include "host/line_kinds.h"
 #include "host/signals.h"
-#include "line_test_support.h"
+#include "line/line_kinds.h"
+#include "line/line_test_support.h"
 #include "support/door_signals.h"
 #include "support/fake_host.h"
 

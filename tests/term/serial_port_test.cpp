@@ -11,9 +11,9 @@
 
 #include "dropfile/door_context.h"
 #include "host/errors.h"
-#include "host/line_test_support.h"
 #include "host/signals.h"
 #include "host/system_host.h"
+#include "line/line_test_support.h"
 #include "support/door_test.h"
 #include "support/fake_host.h"
 #include "term/caller_screen.h"

@@ -1,6 +1,6 @@
 // Standard error as the sysop's log: never where the caller's line is, and
 // held back while the sysop console draws on the same terminal.
-#include "host/standard_io.h"
+#include "line/standard_io.h"
 
 #include <fcntl.h>
 #include <pty.h>

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/caller_line.h"
+#include "line/caller_line.h"
 #include "support/scoped_environment.h"
 
 // Sets DOOR_COM<port> (or unsets it, for a null value) until destroyed.

@@ -1,4 +1,4 @@
-#include "host/telnet.h"
+#include "line/telnet.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 // DOOR_COM<n> names the caller's line; a table of prefixes picks its kind.
-#include "host/caller_line.h"
+#include "line/caller_line.h"
 
 #include <cstdlib>
 #include <map>
 #include <string_view>
 
-#include "host/line_charset.h"
-#include "host/line_kinds.h"
-#include "host/telnet_line.h"
+#include "line/line_charset.h"
+#include "line/line_kinds.h"
+#include "line/telnet_line.h"
 
 namespace {
 

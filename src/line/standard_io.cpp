@@ -1,4 +1,4 @@
-#include "host/standard_io.h"
+#include "line/standard_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "host/caller_line.h"
-#include "host/line_kinds.h"
+#include "line/caller_line.h"
+#include "line/line_kinds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/line_charset.h"
+#include "line/line_charset.h"
 
 #include <algorithm>
 #include <cstdlib>

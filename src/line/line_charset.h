@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/caller_line.h"
+#include "line/caller_line.h"
 
 enum class CallerCharacterSet { kCp437, kUtf8, kAutomatic };
 

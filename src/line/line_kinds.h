@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "host/caller_line.h"
+#include "line/caller_line.h"
 
 // A tty as the door wants it: raw, XON/XOFF plus RTS/CTS, speed, character
 // size and parity as the BBS left them. GiveBack restores what it found.

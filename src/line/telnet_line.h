@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "host/caller_line.h"
+#include "line/caller_line.h"
 
 // True when `fd` is a TCP socket: inherited, it carries a telnet session.
 bool IsTcpSocket(int fd);

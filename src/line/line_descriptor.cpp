@@ -13,9 +13,9 @@
 #include <chrono>
 #include <climits>
 
-#include "host/line_kinds.h"
 #include "host/signals.h"
-#include "host/telnet_line.h"
+#include "line/line_kinds.h"
+#include "line/telnet_line.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The telnet state machine: pushed bytes in, the caller's data and the
 // door's replies out.
-#include "host/telnet.h"
+#include "line/telnet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A caller line with telnet layered on: the offers go out when it opens,
 // commands are taken out of what is read and answered, and every 255
 // written is doubled.
-#include "host/telnet_line.h"
+#include "line/telnet_line.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/telnet.h"
+#include "line/telnet.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "host/line_kinds.h"
 #include "host/signals.h"
+#include "line/line_kinds.h"
 
 namespace {
 

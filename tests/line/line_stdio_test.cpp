@@ -1,8 +1,8 @@
 // Standard input and output as the caller's line, here on pipes.
 #include <fcntl.h>
 
-#include "host/line_kinds.h"
 #include "host/signals.h"
+#include "line/line_kinds.h"
 #include "line_test_support.h"
 #include "support/door_signals.h"
 

@@ -2,8 +2,8 @@
 // pty of their own hand it over, or as the caller's own socket.
 #include <unistd.h>
 
-#include "host/line_kinds.h"
-#include "host/telnet_line.h"
+#include "line/line_kinds.h"
+#include "line/telnet_line.h"
 
 std::unique_ptr<CallerLine> OpenStdioLine(const std::string& rest, std::string& why) {
   if (!rest.empty()) {

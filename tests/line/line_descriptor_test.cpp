@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "host/line_kinds.h"
 #include "host/system_host.h"
+#include "line/line_kinds.h"
 #include "line_test_support.h"
 #include "support/fake_host.h"
 #include "term/serial_port.h"

@@ -4,7 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include "host/telnet_line.h"
+#include "line/telnet_line.h"
 #include "line_test_support.h"
 #include "support/loopback.h"
 

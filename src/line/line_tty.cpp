@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/line_kinds.h"
+#include "line/line_kinds.h"
 
 bool TtyMode::Take(int fd, std::string& why) {
   if (tcgetattr(fd, &saved_) != 0) {

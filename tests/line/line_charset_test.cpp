@@ -1,6 +1,6 @@
 // The caller's character set on the line: CP437 through as it is, or
 // UTF-8 on the wire both ways.
-#include "host/line_charset.h"
+#include "line/line_charset.h"
 
 #include <gtest/gtest.h>
 
