@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "host/screen_model.h"
-#include "host/screen_painter.h"
+#include "screen/screen_model.h"
+#include "screen/screen_painter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

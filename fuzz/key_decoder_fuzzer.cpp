@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "host/key_decoder.h"
+#include "screen/key_decoder.h"
 
 namespace {
 

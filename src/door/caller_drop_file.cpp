@@ -4,7 +4,7 @@
 #include "door/local_screen.h"
 #include "dropfile/drop_file_errors.h"
 #include "dropfile/drop_files.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/dos_services.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
 #include "host/errors.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 

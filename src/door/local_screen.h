@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 
 // `text` in `attribute` from (row, column), cut at column 80; returns the
 // column after the text.

@@ -4,7 +4,7 @@
 
 #include "door/input_state.h"
 #include "door/sysop_chat.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/caller_screen.h"
 #include "term/display.h"
 #include "term/output_state.h"

@@ -10,7 +10,7 @@
 #include "dropfile/door_context.h"
 #include "host/clock.h"
 #include "host/host.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/prompts.h"

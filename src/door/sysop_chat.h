@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 
 void SysopChat();
 void SysopShell();

@@ -12,9 +12,9 @@
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
-#include "host/pc_constants.h"
-#include "term/output_state.h"
+#include "screen/pc_constants.h"
 #include "term/caller_screen.h"
+#include "term/output_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 

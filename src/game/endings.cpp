@@ -1,7 +1,7 @@
 // The winner's and the loser's ending, drawn over the play screen.
 #include "game/guessing.h"
 #include "game/prize.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 #include "term/screen_routines.h"

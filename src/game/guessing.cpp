@@ -4,7 +4,7 @@
 #include "door/input.h"
 #include "door/input_state.h"
 #include "dropfile/number_reading.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/screen_routines.h"
 

@@ -4,7 +4,7 @@
 #include "game/game_state.h"
 #include "game/prize.h"
 #include "game/screen_text.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/prompts.h"
 
 void showLastWinner() {

@@ -20,7 +20,7 @@
 #include "game/sysop_path.h"
 #include "game/win.h"
 #include "host/errors.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 #include "term/screen_routines.h"

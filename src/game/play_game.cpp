@@ -4,7 +4,7 @@
 #include "door/input.h"
 #include "game/guessing.h"
 #include "game/screen_text.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 #include "term/screen_routines.h"

@@ -3,7 +3,7 @@
 #include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/screen_text.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/screen_routines.h"
 
 void readPrizeLines() {

@@ -5,7 +5,7 @@
 #include "game/game_files.h"
 #include "game/screen_text.h"
 #include "game/sysop_path.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 #include "term/screen_routines.h"

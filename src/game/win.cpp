@@ -4,7 +4,7 @@
 #include "game/prize.h"
 #include "game/screen_text.h"
 #include "game/win.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 

@@ -1,7 +1,7 @@
 #include "host/console_shell.h"
 
 #include "host/shell.h"
-#include "host/sysop_console.h"
+#include "screen/sysop_console.h"
 
 bool RunSysopShell(SysopConsole& console, std::string& why) {
   if (!console.Present()) {

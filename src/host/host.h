@@ -9,9 +9,9 @@
 
 #include "host/clock.h"
 #include "host/node_status.h"
-#include "host/screen_model.h"
-#include "host/sysop_console.h"
 #include "line/caller_line.h"
+#include "screen/screen_model.h"
+#include "screen/sysop_console.h"
 
 class Host {
  public:

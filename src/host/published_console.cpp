@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "host/pc_constants.h"
 #include "host/watch_protocol.h"
+#include "screen/pc_constants.h"
 
 namespace {
 

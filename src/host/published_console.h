@@ -15,7 +15,7 @@
 
 #include "host/node_socket.h"
 #include "host/node_status.h"
-#include "host/sysop_console.h"
+#include "screen/sysop_console.h"
 
 class PublishedConsole : public SysopConsole {
  public:

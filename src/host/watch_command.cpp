@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "host/clock.h"
-#include "host/cp437.h"
 #include "host/node_list.h"
-#include "host/pc_constants.h"
-#include "host/screen_model.h"
 #include "host/signals.h"
-#include "host/sysop_console.h"
 #include "host/watch_view.h"
+#include "screen/cp437.h"
+#include "screen/pc_constants.h"
+#include "screen/screen_model.h"
+#include "screen/sysop_console.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/node_status.h"
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 
 enum class WatchMessage : char {
   kAskStatus = 'L',

@@ -7,10 +7,10 @@
 
 #include "host/clock.h"
 #include "host/node_socket.h"
-#include "host/pc_constants.h"
 #include "host/signals.h"
-#include "host/sysop_console.h"
 #include "host/watch_protocol.h"
+#include "screen/pc_constants.h"
+#include "screen/sysop_console.h"
 
 const char kDetachKey[] = "\x1d";
 

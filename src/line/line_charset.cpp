@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/cp437.h"
+#include "screen/cp437.h"
 
 bool CallerCharacterSetting(CallerCharacterSet& set, std::string& why) {
   const char* value = std::getenv("DOOR_CHARSET");

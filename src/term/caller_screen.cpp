@@ -1,7 +1,7 @@
 #include "term/caller_screen.h"
 
 #include "dropfile/door_context.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 
 namespace {
 

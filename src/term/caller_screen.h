@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 
 const ScreenModel& CallerScreen();
 void StartCallerScreenFrom(const ScreenModel& localScreen);

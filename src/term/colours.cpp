@@ -1,6 +1,6 @@
 // PC colour numbers as ANSI colour sequences.
 #include "dropfile/door_context.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/colour_codes.h"
 #include "term/display.h"
 #include "term/output_state.h"

@@ -6,7 +6,7 @@
 
 #include "dropfile/door_context.h"
 #include "host/host.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/colour_codes.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"

@@ -3,7 +3,7 @@
 #include "door/status_line.h"
 #include "dropfile/door_context.h"
 #include "host/host.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"

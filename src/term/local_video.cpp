@@ -1,8 +1,8 @@
 // Services of the local screen only: large letters, the local backspace
 // and PC attribute bytes.
-#include "host/font8x8.h"
 #include "host/host.h"
-#include "host/pc_constants.h"
+#include "screen/font8x8.h"
+#include "screen/pc_constants.h"
 #include "term/screen_routines.h"
 
 void BigText(const std::string& text, const std::string& fill, int row, int column,

@@ -7,7 +7,7 @@
 #include "door/input.h"
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 #include "term/screen_routines.h"

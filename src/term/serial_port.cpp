@@ -9,9 +9,9 @@
 
 #include "host/errors.h"
 #include "host/host.h"
-#include "host/pc_constants.h"
 #include "host/signals.h"
 #include "line/line_charset.h"
+#include "screen/pc_constants.h"
 #include "term/caller_screen.h"
 
 namespace {

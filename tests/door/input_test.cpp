@@ -5,8 +5,8 @@
 #include "door/door_state.h"
 #include "door/remote_caller.h"
 #include "game/count_of.h"
-#include "host/pc_constants.h"
 #include "host/signals.h"
+#include "screen/pc_constants.h"
 #include "support/door_signals.h"
 #include "term/display.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/program_state.h"
 #include "door/remote_caller.h"
-#include "host/pc_constants.h"
+#include "game/program_state.h"
+#include "screen/pc_constants.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "door/status_line.h"
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "support/door_test.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"

@@ -1,6 +1,6 @@
 #include "door/door_state.h"
 #include "door/remote_caller.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 
 #include <vector>

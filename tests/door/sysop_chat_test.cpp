@@ -2,7 +2,7 @@
 
 #include "door/remote_caller.h"
 #include "door/sysop_chat.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/caller_screen.h"
 #include "term/display.h"
 #include "term/prompts.h"

@@ -3,7 +3,7 @@
 #include "door/door_state.h"
 #include "door/remote_caller.h"
 #include "door/sysop_keys.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 
 namespace {

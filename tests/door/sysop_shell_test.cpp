@@ -1,6 +1,6 @@
 #include "door/remote_caller.h"
 #include "door/sysop_chat.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 
 namespace {

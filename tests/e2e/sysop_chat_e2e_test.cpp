@@ -7,8 +7,8 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
-#include "host/pc_constants.h"
-#include "host/screen_model.h"
+#include "screen/pc_constants.h"
+#include "screen/screen_model.h"
 #include "support/screen_difference.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "game/door_sys_text.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "support/readme_blocks.h"
 #include "support/screen_difference.h"
 #include "support/terminal_emulator.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_run_test.h"
-#include "host/cp437.h"
+#include "screen/cp437.h"
 #include "support/scoped_environment.h"
 
 namespace {

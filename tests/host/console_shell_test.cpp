@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
-#include "host/sysop_console.h"
 #include "line/caller_line.h"
 #include "line/line_test_support.h"
+#include "screen/sysop_console.h"
 #include "support/temp_directory.h"
 
 namespace {

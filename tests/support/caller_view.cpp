@@ -1,6 +1,6 @@
 #include "support/caller_view.h"
 
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "support/screen_difference.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 #include "support/terminal_emulator.h"
 
 // Empty when the caller's terminal of `rules` shows what `local` shows;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "support/terminal_emulator.h"
 
 class FakeClock : public Clock {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "host/pc_constants.h"
-#include "host/screen_model.h"
+#include "screen/pc_constants.h"
+#include "screen/screen_model.h"
 #include "support/terminal_emulator.h"
 
 // Row `row` of the screen model as 80 characters.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "host/cp437.h"
+#include "screen/cp437.h"
 
 namespace {
 constexpr uint8_t kBright = 0x08;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "door/input_state.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/dos_services.h"
 #include "term_fixture.h"
 

@@ -1,5 +1,5 @@
 #include "door/remote_caller.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "host/font8x8.h"
-#include "host/pc_constants.h"
+#include "screen/font8x8.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term_fixture.h"
 

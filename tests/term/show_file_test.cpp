@@ -1,7 +1,7 @@
 #include <string>
 
 #include "door/remote_caller.h"
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/console_interpreter.h"
-#include "host/pc_constants.h"
+#include "screen/console_interpreter.h"
+#include "screen/pc_constants.h"
 
 struct ScreenCell {
   uint8_t character = ' ';

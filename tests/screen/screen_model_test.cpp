@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 
 namespace {
 

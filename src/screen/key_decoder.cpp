@@ -1,10 +1,10 @@
-#include "host/key_decoder.h"
+#include "screen/key_decoder.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "host/cp437.h"
-#include "host/pc_constants.h"
+#include "screen/cp437.h"
+#include "screen/pc_constants.h"
 
 namespace {
 

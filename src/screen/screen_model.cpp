@@ -1,6 +1,6 @@
 // Cells, cursor and text area of the local screen, and the writes that
 // change them. Interpreting console bytes is the interpreter's job.
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 
 #include <algorithm>
 

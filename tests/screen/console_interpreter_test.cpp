@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 
 namespace {
 

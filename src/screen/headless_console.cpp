@@ -1,6 +1,6 @@
 // The console of a node run without a local screen: the model is kept,
 // nothing is drawn, no keys arrive.
-#include "host/sysop_console.h"
+#include "screen/sysop_console.h"
 
 namespace {
 class HeadlessConsole : public SysopConsole {

@@ -1,4 +1,4 @@
-#include "host/screen_painter.h"
+#include "screen/screen_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "host/cp437.h"
+#include "screen/cp437.h"
 
 namespace {
 

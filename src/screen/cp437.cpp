@@ -1,4 +1,4 @@
-#include "host/cp437.h"
+#include "screen/cp437.h"
 
 namespace {
 // The PC's symbols for the control codes 0-31.

@@ -1,4 +1,4 @@
-#include "host/terminal_console.h"
+#include "screen/terminal_console.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 #include "support/terminal_emulator.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // What the console device does with the door's bytes: text at the cursor,
 // C0 controls, and the CSI sequences of a PC ANSI driver.
-#include "host/console_interpreter.h"
+#include "screen/console_interpreter.h"
 
 #include <algorithm>
 
-#include "host/pc_constants.h"
-#include "host/screen_model.h"
+#include "screen/pc_constants.h"
+#include "screen/screen_model.h"
 
 const ConsoleInterpreter::FinalByte ConsoleInterpreter::kFinalBytes[] = {
     {'H', &ConsoleInterpreter::CursorPosition},

@@ -1,7 +1,7 @@
 // The door's own 8 x 8 patterns for codes 0 to 127, drawn for the large
 // banners: printable ASCII in 7 columns and 7 rows (descenders in the
 // eighth), and simple shapes for the PC's symbols at 1-31 and 127.
-#include "host/font8x8.h"
+#include "screen/font8x8.h"
 
 namespace {
 const uint8_t kGlyphs[128][8] = {

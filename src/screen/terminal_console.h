@@ -5,9 +5,9 @@
 
 #include <termios.h>
 
-#include "host/key_decoder.h"
-#include "host/screen_painter.h"
-#include "host/sysop_console.h"
+#include "screen/key_decoder.h"
+#include "screen/screen_painter.h"
+#include "screen/sysop_console.h"
 
 class TerminalConsole : public SysopConsole {
  public:

@@ -1,11 +1,11 @@
-#include "host/key_decoder.h"
+#include "screen/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/pc_constants.h"
+#include "screen/pc_constants.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/terminal_console.h"
+#include "screen/terminal_console.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>

@@ -1,9 +1,9 @@
-#include "host/screen_painter.h"
+#include "screen/screen_painter.h"
 
 #include <algorithm>
 
-#include "host/cp437.h"
-#include "host/pc_constants.h"
+#include "screen/cp437.h"
+#include "screen/pc_constants.h"
 
 namespace {
 

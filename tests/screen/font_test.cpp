@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "host/font8x8.h"
+#include "screen/font8x8.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/screen_model.h"
+#include "screen/screen_model.h"
 
 struct TerminalSize {
   int rows = ScreenModel::kRows;
