@@ -10,8 +10,8 @@
 #include "host/errors.h"
 #include "host/host.h"
 #include "host/signals.h"
-#include "host/watch_command.h"
 #include "line/standard_io.h"
+#include "watch/watch_command.h"
 
 namespace {
 

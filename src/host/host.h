@@ -8,10 +8,10 @@
 #include <string>
 
 #include "host/clock.h"
-#include "host/node_status.h"
 #include "line/caller_line.h"
 #include "screen/screen_model.h"
 #include "screen/sysop_console.h"
+#include "watch/node_status.h"
 
 class Host {
  public:

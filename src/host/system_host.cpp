@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "host/console_shell.h"
-#include "host/published_console.h"
 #include "host/signals.h"
 #include "line/standard_io.h"
+#include "watch/published_console.h"
 
 namespace {
 

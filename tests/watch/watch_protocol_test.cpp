@@ -1,5 +1,5 @@
 // What a published node and a watcher say to each other, byte for byte.
-#include "host/watch_protocol.h"
+#include "watch/watch_protocol.h"
 
 #include <gtest/gtest.h>
 

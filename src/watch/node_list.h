@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/node_status.h"
+#include "watch/node_status.h"
 
 struct ListedNode {
   NodeStatus status;    // status.node is always set

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/node_status.h"
 #include "screen/screen_model.h"
+#include "watch/node_status.h"
 
 enum class WatchMessage : char {
   kAskStatus = 'L',

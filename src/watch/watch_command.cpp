@@ -1,4 +1,4 @@
-#include "host/watch_command.h"
+#include "watch/watch_command.h"
 
 #include <unistd.h>
 
@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "host/clock.h"
-#include "host/node_list.h"
 #include "host/signals.h"
-#include "host/watch_view.h"
 #include "screen/cp437.h"
 #include "screen/pc_constants.h"
 #include "screen/screen_model.h"
 #include "screen/sysop_console.h"
+#include "watch/node_list.h"
+#include "watch/watch_view.h"
 
 namespace {
 

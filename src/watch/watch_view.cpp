@@ -1,4 +1,4 @@
-#include "host/watch_view.h"
+#include "watch/watch_view.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "host/clock.h"
-#include "host/node_socket.h"
 #include "host/signals.h"
-#include "host/watch_protocol.h"
 #include "screen/pc_constants.h"
 #include "screen/sysop_console.h"
+#include "watch/node_socket.h"
+#include "watch/watch_protocol.h"
 
 const char kDetachKey[] = "\x1d";
 

@@ -1,4 +1,4 @@
-#include "host/node_socket.h"
+#include "watch/node_socket.h"
 
 #include <dirent.h>
 #include <fcntl.h>

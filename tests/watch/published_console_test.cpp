@@ -1,6 +1,6 @@
 // A published node on a real socket in a temporary game folder: who may
 // connect, what a watcher sees and sends, and how the node lets go.
-#include "host/published_console.h"
+#include "watch/published_console.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,10 +15,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/node_socket.h"
 #include "host/system_host.h"
-#include "host/watch_protocol.h"
 #include "support/temp_directory.h"
+#include "watch/node_socket.h"
+#include "watch/watch_protocol.h"
 
 namespace fs = std::filesystem;
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/node_socket.h"
-#include "host/node_status.h"
 #include "screen/sysop_console.h"
+#include "watch/node_socket.h"
+#include "watch/node_status.h"
 
 class PublishedConsole : public SysopConsole {
  public:

@@ -1,11 +1,11 @@
-#include "host/node_list.h"
+#include "watch/node_list.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include "host/clock.h"
-#include "host/node_socket.h"
-#include "host/watch_protocol.h"
+#include "watch/node_socket.h"
+#include "watch/watch_protocol.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/published_console.h"
+#include "watch/published_console.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "host/watch_protocol.h"
 #include "screen/pc_constants.h"
+#include "watch/watch_protocol.h"
 
 namespace {
 

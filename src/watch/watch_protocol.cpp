@@ -1,4 +1,4 @@
-#include "host/watch_protocol.h"
+#include "watch/watch_protocol.h"
 
 #include <charconv>
 
