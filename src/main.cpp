@@ -8,9 +8,9 @@
 #include "door/door_state.h"
 #include "game/main_sequence.h"
 #include "host/errors.h"
-#include "host/host.h"
 #include "host/signals.h"
 #include "line/standard_io.h"
+#include "machine/host.h"
 #include "watch/watch_command.h"
 
 namespace {

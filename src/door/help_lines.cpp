@@ -3,7 +3,7 @@
 #include "door/local_screen.h"
 #include "door/status_line.h"
 #include "dropfile/door_context.h"
-#include "host/host.h"
+#include "machine/host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "door/local_screen.h"
 
-#include "host/host.h"
+#include "machine/host.h"
 
 int WriteLocalAt(int row, int column, const std::string& text, uint8_t attribute) {
   ScreenModel& screen = CurrentHost().screen;

@@ -3,7 +3,7 @@
 #include "door/door_state.h"
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
-#include "host/host.h"
+#include "machine/host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "door/local_screen.h"
 #include "door/time_accounting.h"
 #include "dropfile/door_context.h"
-#include "host/host.h"
+#include "machine/host.h"
 #include "term/output_state.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
 #include "host/clock.h"
-#include "host/host.h"
+#include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"

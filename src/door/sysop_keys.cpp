@@ -11,7 +11,7 @@
 #include "door/status_line.h"
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
-#include "host/host.h"
+#include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/caller_screen.h"
 #include "term/output_state.h"

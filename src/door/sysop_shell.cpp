@@ -7,7 +7,7 @@
 #include "door/supervision.h"
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
-#include "host/host.h"
+#include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/prompts.h"

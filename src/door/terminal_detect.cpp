@@ -7,8 +7,8 @@
 #include <string>
 
 #include "dropfile/door_context.h"
-#include "host/host.h"
 #include "line/line_charset.h"
+#include "machine/host.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
 #include "term/serial_port.h"

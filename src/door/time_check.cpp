@@ -7,7 +7,7 @@
 #include "door/start_up.h"
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
-#include "host/host.h"
+#include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/dos_services.h"

@@ -8,8 +8,8 @@
 #include "dropfile/number_reading.h"
 #include "dropfile/text_drop_file.h"
 #include "host/errors.h"
-#include "host/host.h"
 #include "host/text.h"
+#include "machine/host.h"
 
 namespace {
 

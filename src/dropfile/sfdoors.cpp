@@ -5,8 +5,8 @@
 #include "dropfile/number_reading.h"
 #include "dropfile/text_drop_file.h"
 #include "host/clock.h"
-#include "host/host.h"
 #include "host/text.h"
+#include "machine/host.h"
 
 namespace {
 

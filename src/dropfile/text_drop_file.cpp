@@ -5,8 +5,8 @@
 #include "dropfile/number_reading.h"
 #include "host/errors.h"
 #include "host/files.h"
-#include "host/host.h"
 #include "host/text.h"
+#include "machine/host.h"
 
 std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t maxLines,
                                            int missingLocation, bool strip,

@@ -9,7 +9,7 @@
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/files.h"
-#include "host/host.h"
+#include "machine/host.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "dropfile/door_context.h"
 #include "game/game_files.h"
 #include "host/clock.h"
-#include "host/host.h"
+#include "machine/host.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "dropfile/number_reading.h"
 #include "game/game_files.h"
 #include "game/guessing.h"
-#include "host/host.h"
+#include "machine/host.h"
 
 void drawSecretNumbers() {
   ClockReading now = CurrentHost().Time().Now();

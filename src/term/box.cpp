@@ -1,7 +1,7 @@
 // DrawBox: a frame with an optional title and fill, on both screens.
 #include <algorithm>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "term/display.h"
 #include "term/screen_routines.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "dropfile/door_context.h"
-#include "host/host.h"
+#include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "dropfile/door_context.h"
-#include "host/host.h"
+#include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/colour_codes.h"
 #include "term/output_state.h"

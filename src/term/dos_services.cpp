@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "host/files.h"
-#include "host/host.h"
+#include "machine/host.h"
 #include "term/serial_port.h"
 
 int PauseMilliseconds(int seconds) {

@@ -1,6 +1,6 @@
 // Services of the local screen only: large letters, the local backspace
 // and PC attribute bytes.
-#include "host/host.h"
+#include "machine/host.h"
 #include "screen/font8x8.h"
 #include "screen/pc_constants.h"
 #include "term/screen_routines.h"

@@ -1,5 +1,5 @@
 // SaveScreen: the local screen's cells, as the sysop sees them.
-#include "host/host.h"
+#include "machine/host.h"
 #include "term/screen_routines.h"
 
 // The model holds one page and needs no retrace waits: page and fast

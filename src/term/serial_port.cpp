@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "host/errors.h"
-#include "host/host.h"
 #include "host/signals.h"
 #include "line/line_charset.h"
+#include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/caller_screen.h"
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "host/system_host.h"
 #include "line/line_kinds.h"
 #include "line_test_support.h"
+#include "machine/system_host.h"
 #include "support/fake_host.h"
 #include "term/serial_port.h"
 

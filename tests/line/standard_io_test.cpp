@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "host/system_host.h"
 #include "line_test_support.h"
+#include "machine/system_host.h"
 #include "support/fake_host.h"
 #include "support/temp_directory.h"
 

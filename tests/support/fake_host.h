@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "support/terminal_emulator.h"
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "host/system_host.h"
+#include "machine/system_host.h"
 #include "support/temp_directory.h"
 #include "watch/node_socket.h"
 #include "watch/watch_protocol.h"

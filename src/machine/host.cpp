@@ -1,4 +1,4 @@
-#include "host/host.h"
+#include "machine/host.h"
 
 namespace {
 Host* currentHost = nullptr;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/host.h"
+#include "machine/host.h"
 
 std::unique_ptr<Host> MakeSystemHost(std::unique_ptr<SysopConsole> console);
 

@@ -1,4 +1,4 @@
-#include "host/console_shell.h"
+#include "machine/console_shell.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

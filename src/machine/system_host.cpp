@@ -1,14 +1,14 @@
 // The host of this machine: the system clock, the caller lines of
 // DOOR_COM<n>, the terminal as sysop console, the node's socket for
 // watchers, and the input wait in poll().
-#include "host/system_host.h"
+#include "machine/system_host.h"
 
 #include <poll.h>
 #include <unistd.h>
 
-#include "host/console_shell.h"
 #include "host/signals.h"
 #include "line/standard_io.h"
+#include "machine/console_shell.h"
 #include "watch/published_console.h"
 
 namespace {

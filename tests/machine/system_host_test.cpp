@@ -1,5 +1,5 @@
 // The system host's input wait on real descriptors, and its console choice.
-#include "host/system_host.h"
+#include "machine/system_host.h"
 
 #include <pthread.h>
 #include <sys/socket.h>

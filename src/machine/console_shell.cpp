@@ -1,4 +1,4 @@
-#include "host/console_shell.h"
+#include "machine/console_shell.h"
 
 #include "host/shell.h"
 #include "screen/sysop_console.h"
