@@ -84,6 +84,7 @@ void ApplyPostReaderSteps() {
 }
 
 void StartDoorSteps() {
+  output.afterLocalClear = &ShowStatusLine;
   RequireDos3();
   door.timeAdjust = 0;
   int32_t second = SecondsOfDay();

@@ -5,6 +5,7 @@
 
 #include "door/input.h"
 #include "door/input_state.h"
+#include "door/prompts.h"
 #include "door/status_line.h"
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
@@ -13,7 +14,6 @@
 #include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
-#include "term/prompts.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "door/input_state.h"
+#include "door/prompts.h"
 #include "door/supervision.h"
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
 #include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
-#include "term/prompts.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The winner's and the loser's ending, drawn over the play screen.
+#include "door/prompts.h"
 #include "game/guessing.h"
 #include "game/prize.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
-#include "term/prompts.h"
 #include "term/screen_routines.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "game/last_winner.h"
 
+#include "door/prompts.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
 #include "game/prize.h"
 #include "game/screen_text.h"
 #include "screen/pc_constants.h"
-#include "term/prompts.h"
 
 void showLastWinner() {
   ItemReader reader = OpenItems(kLastWinnerFile);

@@ -6,6 +6,7 @@
 #include "door/error_report.h"
 #include "door/exit_door.h"
 #include "door/input.h"
+#include "door/prompts.h"
 #include "door/start_up.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
@@ -22,7 +23,6 @@
 #include "host/errors.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
-#include "term/prompts.h"
 #include "term/screen_routines.h"
 
 namespace {

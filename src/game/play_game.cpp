@@ -2,11 +2,11 @@
 // failed ones and the tries left.
 #include "door/door_state.h"
 #include "door/input.h"
+#include "door/prompts.h"
 #include "game/guessing.h"
 #include "game/screen_text.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
-#include "term/prompts.h"
 #include "term/screen_routines.h"
 
 namespace {

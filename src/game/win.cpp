@@ -1,3 +1,4 @@
+#include "door/prompts.h"
 #include "dropfile/door_context.h"
 #include "game/game_files.h"
 #include "game/guessing.h"
@@ -6,7 +7,6 @@
 #include "game/win.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
-#include "term/prompts.h"
 
 namespace {
 

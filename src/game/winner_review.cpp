@@ -1,10 +1,10 @@
 #include "door/input.h"
+#include "door/prompts.h"
 #include "game/game_files.h"
 #include "game/screen_text.h"
 #include "game/sysop_path.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
-#include "term/prompts.h"
 
 void reviewWinners() {
   if (!GameFileExists(kWinnerFile)) return;

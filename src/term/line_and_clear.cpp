@@ -1,6 +1,4 @@
 // Line ends, screen clearing and the local console device.
-#include "door/input_state.h"
-#include "door/status_line.h"
 #include "dropfile/door_context.h"
 #include "machine/host.h"
 #include "screen/pc_constants.h"
@@ -13,14 +11,15 @@ void WriteLocalConsole(const std::string& bytes) {
 }
 
 // The caller's line ends go out with the text that follows, or when the
-// door next waits.
+// door next waits. At the bottom row the caller gets one more: the input
+// never holds a lone CR, which alone would spare it.
 void NewLine(int count) {
   if (count < 1) return;
   for (int i = 0; i < count; ++i) {
     if (door.localMode == 0) SerialPort::QueueString(CRLF);
     WriteLocalConsole(CRLF);
     if (++output.cursorRow > kLastTextRow) {
-      if (door.localMode == 0 && input.lastInput != "\r") SerialPort::QueueString(CRLF);
+      if (door.localMode == 0) SerialPort::QueueString(CRLF);
       output.cursorRow = kLastTextRow;
     }
   }
@@ -46,6 +45,6 @@ void ClearScreen(int& background) {
       WriteLocalConsole(clear + CRLF);
     else
       screen.ClearTextArea();
-    ShowStatusLine();
+    if (output.afterLocalClear) output.afterLocalClear();
   }
 }

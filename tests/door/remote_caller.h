@@ -33,6 +33,7 @@ inline void SetUpRemoteCall() {
   door.logonMinute = 600;
   door.doorStartMinute = 600;
   door.entryMinutesLeft = 60;
+  output.afterLocalClear = &ShowStatusLine;
 }
 
 class RemoteCallerTest : public DoorTest {

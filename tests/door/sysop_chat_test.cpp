@@ -1,11 +1,11 @@
 #include <vector>
 
+#include "door/prompts.h"
 #include "door/remote_caller.h"
 #include "door/sysop_chat.h"
 #include "screen/pc_constants.h"
 #include "term/caller_screen.h"
 #include "term/display.h"
-#include "term/prompts.h"
 
 namespace {
 

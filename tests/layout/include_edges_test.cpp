@@ -3,7 +3,9 @@
 // makes any more fails too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -83,6 +85,41 @@ TEST(IncludeEdgesTest, EveryListedEdgeIsStillMade) {
   for (const Edge& edge : ListedEdges(FileText(kTree / "LAYERS.md")))
     EXPECT_EQ(included.count(edge), 1u)
         << "LAYERS.md lists " << Shown(edge) << ", which no include of src/ makes any more";
+}
+
+// A folder reached again from itself on listed edges, as the path that
+// closes the loop ("a → b → a"); empty when the edges only run down.
+std::string Loop(const std::set<Edge>& edges) {
+  std::map<std::string, std::vector<std::string>> below;
+  for (const auto& [from, to] : edges) below[from].push_back(to);
+  std::map<std::string, int> state;  // 1 on the path being walked, 2 done
+  std::vector<std::string> path;
+  std::string loop;
+  std::function<void(const std::string&)> walk = [&](const std::string& folder) {
+    state[folder] = 1;
+    path.push_back(folder);
+    for (const std::string& next : below[folder]) {
+      if (!loop.empty()) break;
+      if (state[next] == 1) {
+        for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at)
+          loop += *at + " → ";
+        loop += next;
+      } else if (state[next] == 0) {
+        walk(next);
+      }
+    }
+    path.pop_back();
+    state[folder] = 2;
+  };
+  for (const auto& [from, to] : edges)
+    if (loop.empty() && state[from] == 0) walk(from);
+  return loop;
+}
+
+TEST(IncludeEdgesTest, NoListedEdgeRunsBackUp) {
+  EXPECT_EQ(Loop(ListedEdges(FileText(kTree / "LAYERS.md"))), "");
+  EXPECT_EQ(Loop({{"a", "b"}, {"b", "c"}, {"a", "c"}}), "");
+  EXPECT_EQ(Loop({{"a", "b"}, {"b", "c"}, {"c", "b"}}), "b → c → b");
 }
 
 // The derivation on a small tree: folder includes, a file right in the

@@ -236,25 +236,15 @@ TEST_F(DisplayTextTest, LineEndsShareTheWriteOfAText) {
 
 class NewLineTest : public TermTest {};
 
-TEST_F(NewLineTest, PastRow23SendsAFurtherLineEndUnlessLastInputWasLoneCr) {
-  struct Case {
-    const char* lastInput;
-    int lineEnds;
-  } cases[] = {{"", 3}, {"\r", 2}, {"\r\r", 3}, {"y", 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.lineEnds);
-    ForgetSent();
-    input.lastInput = c.lastInput;
-    output.cursorRow = 22;
-    output.cursorColumn = 9;
-    NewLine(2);
-    SerialPort::SendQueued();
-    std::string expected;
-    for (int i = 0; i < c.lineEnds; ++i) expected += "\r\n";
-    EXPECT_EQ(Sent(), expected);
-    EXPECT_EQ(output.cursorRow, 23);
-    EXPECT_EQ(output.cursorColumn, 1);
-  }
+// Each line end past row 23 gives the caller one more.
+TEST_F(NewLineTest, PastRow23SendsAFurtherLineEnd) {
+  output.cursorRow = 22;
+  output.cursorColumn = 9;
+  NewLine(2);
+  SerialPort::SendQueued();
+  EXPECT_EQ(Sent(), "\r\n\r\n\r\n");
+  EXPECT_EQ(output.cursorRow, 23);
+  EXPECT_EQ(output.cursorColumn, 1);
 }
 
 TEST_F(NewLineTest, CountBelowOneDoesNothing) {

@@ -1,6 +1,6 @@
 // The two key prompts: a centred line on the last text row for ANSI
 // callers, removed again afterwards, or a plain line for the others.
-#include "term/prompts.h"
+#include "door/prompts.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include <string>
 
+#include "door/prompts.h"
 #include "door/remote_caller.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
-#include "term/prompts.h"
 
 namespace {
 

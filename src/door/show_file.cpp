@@ -6,6 +6,7 @@
 
 #include "door/error_report.h"
 #include "door/input_state.h"
+#include "door/prompts.h"
 #include "dropfile/door_context.h"
 #include "host/errors.h"
 #include "host/files.h"
@@ -15,7 +16,6 @@
 #include "term/display.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
-#include "term/prompts.h"
 #include "term/serial_port.h"
 
 namespace {
