@@ -17,7 +17,7 @@ using InputTest = RemoteCallerTest;
 TEST_F(InputTest, OneKeyAnswerFromEitherSideReturnsAtOnceWithoutEcho) {
   for (bool fromSysop : {false, true}) {
     SCOPED_TRACE(fromSysop ? "sysop" : "caller");
-    host.line->sent.clear();
+    ForgetSent();
     if (fromSysop) {
       host.SysopPresses("g");
     } else {
@@ -25,7 +25,7 @@ TEST_F(InputTest, OneKeyAnswerFromEitherSideReturnsAtOnceWithoutEcho) {
     }
     GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 22, .column = 1});
     EXPECT_EQ(input.lastInput, "g");
-    EXPECT_EQ(host.line->sent.find('g'), std::string::npos);
+    EXPECT_EQ(SentToCaller().find('g'), std::string::npos);
     EXPECT_EQ(output.cursorRow, 23);  // the line end after the answer
     EXPECT_EQ(SerialPort::ReadChar(), fromSysop ? 0 : 'q');
   }
@@ -37,21 +37,21 @@ TEST_F(InputTest, SkipInputNewlineSuppressesOneLineEnd) {
   GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 22, .column = 1});
   EXPECT_EQ(output.cursorRow, 22);
   EXPECT_EQ(input.skipInputNewline, 0);
-  EXPECT_EQ(host.line->sent.find("\r\n"), std::string::npos);
+  EXPECT_EQ(SentToCaller().find("\r\n"), std::string::npos);
 }
 
 TEST_F(InputTest, FullFieldRingsTheBellOrReturns) {
   host.CallerTypes("abcd\r");
   EXPECT_EQ(ReadLine(3), "abc");
-  EXPECT_NE(host.line->sent.find('\a'), std::string::npos);
-  EXPECT_EQ(host.line->sent.find('d'), std::string::npos);
+  EXPECT_NE(SentToCaller().find('\a'), std::string::npos);
+  EXPECT_EQ(SentToCaller().find('d'), std::string::npos);
 
-  host.line->sent.clear();
+  ForgetSent();
   host.CallerTypes("xyz9");
   GetInput({.maxLength = 3, .echoFg = kYellow, .returnWhenFull = 1, .promptFg = kLightCyan,
             .echo = 1});
   EXPECT_EQ(input.lastInput, "xyz");
-  EXPECT_EQ(host.line->sent.find('\a'), std::string::npos);
+  EXPECT_EQ(SentToCaller().find('\a'), std::string::npos);
   EXPECT_EQ(SerialPort::ReadChar(), '9');
 }
 
@@ -100,10 +100,10 @@ TEST_F(InputTest, CallerKeysAreTakenWhole) {
     EXPECT_EQ(ScreenRow(row).substr(0, 8), (c.expected + "        ").substr(0, 8));
   }
   // Each DEL that had something to erase erased it on the caller's screen too.
-  host.line->sent.clear();
+  ForgetSent();
   host.CallerTypes("ab\x7f\x7f\x7f\r");
   EXPECT_EQ(ReadLine(), "");
-  EXPECT_EQ(CountOf(host.line->sent, "\b \b"), 2u);
+  EXPECT_EQ(CountOf(SentToCaller(), "\b \b"), 2u);
 }
 
 TEST_F(InputTest, PrintableLocalKeyWinsOverAReceivedCharacter) {
@@ -123,9 +123,9 @@ TEST_F(InputTest, BackspaceErasesOnBothScreens) {
   EXPECT_EQ(ReadLine(), "ad");
   EXPECT_EQ(ScreenRow(5).substr(0, 4), "ad  ");
   // The leading backspace found nothing to erase.
-  size_t first = host.line->sent.find("\b \b");
+  size_t first = SentToCaller().find("\b \b");
   ASSERT_NE(first, std::string::npos);
-  EXPECT_GT(first, host.line->sent.find('c'));
+  EXPECT_GT(first, SentToCaller().find('c'));
 }
 
 TEST_F(InputTest, LastWordMovesToTheNextLineWhenColumn79IsFilled) {
@@ -215,7 +215,7 @@ TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
             .column = 76});
   EXPECT_EQ(input.lastInput, "a b c");
   EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
-  EXPECT_EQ(host.line->sent.find("a b"), std::string::npos);
+  EXPECT_EQ(SentToCaller().find("a b"), std::string::npos);
 }
 
 TEST_F(InputTest, SilentBackspaceLeavesBothScreensAlone) {
