@@ -155,16 +155,17 @@ const TimedStep kTimedSteps[] = {
 
 // Milliseconds until the start of the first second after this one at which
 // a timed step would act; within a day, as the refresh acts every 30 seconds.
+// The seconds are SecondsOfDay's, of the clock's steady face.
 int MillisecondsToNextPass(const Passes& passes) {
-  ClockReading now = CurrentHost().Time().Now();
-  int32_t second = now.hour * 3600 + now.minute * 60 + now.second;
+  long long now = CurrentHost().Time().SteadyNow();
+  int32_t second = static_cast<int32_t>(now / 1000 % kSecondsPerDay);
   auto anyActs = [&passes](int32_t at) {
     return std::any_of(std::begin(kTimedSteps), std::end(kTimedSteps),
                        [&](const TimedStep& step) { return step.actsAt(at, passes); });
   };
   int ahead = 1;
   while (ahead < kSecondsPerDay && !anyActs((second + ahead) % kSecondsPerDay)) ++ahead;
-  return ahead * 1000 - now.millisecond;
+  return ahead * 1000 - static_cast<int>(now % 1000);
 }
 
 void CollectInput(const InputOptions& options) {

@@ -79,9 +79,10 @@ const IdleCheck kIdleChecks[] = {
 
 }  // namespace
 
+// On the clock's steady face: a calendar set back or on while the door
+// runs changes no idle or elapsed time.
 int32_t SecondsOfDay() {
-  ClockReading now = CurrentHost().Time().Now();
-  return now.hour * 3600 + now.minute * 60 + now.second;
+  return static_cast<int32_t>(CurrentHost().Time().SteadyNow() / 1000 % kSecondsPerDay);
 }
 
 void CheckTime(int32_t& lastKeySecond) {

@@ -88,6 +88,60 @@ TEST_F(SupervisionTest, IdleSecondsCountAcrossMidnight) {
   EXPECT_TRUE(Sent("Keyboard timeout"));
 }
 
+// The machine's clock set again while a caller idles (NTP on a board
+// without a clock, a change of summer time): the idle seconds, the time in
+// the door and the time left go by the steady clock; the status line's
+// clock shows the calendar.
+TEST_F(SupervisionTest, CalendarSetAgainChangesNoIdleOrElapsedTime) {
+  struct Case {
+    const char* name;
+    long long step;  // milliseconds, at 20 idle seconds
+    const char* clockShown;  // at 230 idle seconds, 10:03:50 steadily
+  } cases[] = {
+      {"back 600 seconds", -600000, "09:53"},
+      {"on 600 seconds", 600000, "10:13"},
+      {"back an hour", -3600000, "09:03"},
+      {"back past midnight", -11 * 3600000LL, "23:03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.clock.Set(2026, 12, 21, 10, 0, 0);
+    OpenLine();
+    ShowStatusLine();
+    host.After(20, [&] { host.clock.StepCalendar(c.step); });
+    host.After(230, [&] {
+      ShowStatusLine();
+      host.line->incoming += "ok\r";
+    });
+    EXPECT_EQ(RunUntilEnd([&] { EXPECT_EQ(ReadLine(), "ok"); }), -1);
+    EXPECT_EQ(door.doorMinutes, 3);
+    EXPECT_EQ(door.minutesLeft, 57);
+    EXPECT_EQ(ScreenRow(25).substr(74, 5), c.clockShown);
+    EXPECT_FALSE(Sent("Keyboard timeout"));
+  }
+}
+
+// A chat's minutes given back are the minutes it lasted, whatever the
+// calendar did meanwhile; its lines show the calendar's time.
+TEST_F(SupervisionTest, ChatTimeGivenBackIsTheSteadyClocks) {
+  door.keyboardTimeout = 900;
+  host.clock.Set(2026, 12, 21, 14, 58, 0);
+  door.doorStartMinute = door.logonMinute = 14 * 60 + 58;
+  ShowStatusLine();
+  host.CallerTypes("12");
+  host.Then([&] { host.console.keys.push_back(ExtendedKey(kF10)); });
+  host.After(60, [&] { host.clock.StepCalendar(-600000); });
+  host.After(300, [&] {
+    host.console.keys.push_back(CharacterKey(kEscape));
+    host.CallerTypes("\r");   // the chat's closing prompt
+    host.CallerTypes("3\r");  // the interrupted answer goes on
+  });
+  EXPECT_EQ(ReadLine(), "123");
+  EXPECT_EQ(door.timeAdjust, -5);
+  EXPECT_EQ(door.minutesLeft, 60);
+  EXPECT_TRUE(Sent("Sysop CHAT ended at 14:53"));
+}
+
 // Each reset waits two seconds with the line suspended, never given back:
 // the same line serves on, in either mode, even one that could not be
 // opened again. A reset is a wait, not a pause: nothing else holds the door.
