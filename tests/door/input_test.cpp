@@ -187,25 +187,51 @@ TEST_F(InputTest, BackspaceIntoALaterWrappedLineLandsAfterItsTextFromColumn1) {
   EXPECT_EQ(ScreenRow(7).substr(0, 10), std::string(10, ' '));
 }
 
+// With a length limit the text is kept whole; without one (the chat) only
+// what the screen still shows: a word longer than its line puts its further
+// characters into column 80, each over the one before, and the lines that
+// scrolled away are gone.
 TEST_F(InputTest, WordLongerThanTheLineStaysInColumn80) {
   const std::string word(85, 'w');
-  output.cursorRow = 5;
-  host.CallerTypes(word);
-  host.Then([&] {
-    EXPECT_EQ(output.cursorRow, 5);
-    EXPECT_EQ(output.cursorColumn, 80);
-    EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
-    host.line->incoming += "\r";
-  });
-  EXPECT_EQ(ReadLine(), word);
+  for (int limit : {100, 0}) {
+    SCOPED_TRACE(limit);
+    output.cursorRow = 5;
+    output.cursorColumn = 1;
+    host.CallerTypes(word + "x");
+    host.Then([&] {
+      EXPECT_EQ(output.cursorRow, 5);
+      EXPECT_EQ(output.cursorColumn, 80);
+      EXPECT_EQ(ScreenRow(5), std::string(79, 'w') + "x");
+      EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
+      host.line->incoming += "\b\bz\r";
+    });
+    EXPECT_EQ(ReadLine(limit), limit > 0 ? word.substr(0, 84) + "z" : std::string(78, 'w') + "z");
+  }
 }
 
-TEST_F(InputTest, InputOfMoreThanTwentyScreenLinesIsKeptWhole) {
+TEST_F(InputTest, InputOfMoreThanTwentyScreenLinesKeepsWhatTheScreenShows) {
   std::string text;
-  while (text.size() < 30 * 80) text += "lorem ipsum ";
-  output.cursorRow = 1;
-  host.CallerTypes(text + "\r");
-  EXPECT_EQ(ReadLine(), text);
+  for (int word = 0; text.size() < 30 * 80; ++word) text += "word" + std::to_string(word) + " ";
+  for (int limit : {static_cast<int>(text.size()) + 1, 0}) {
+    SCOPED_TRACE(limit);
+    output.cursorRow = 1;
+    std::string topRow;
+    host.CallerTypes(text);
+    host.Then([&] {
+      topRow = ScreenRow(1);
+      host.line->incoming += "\r";
+    });
+    const std::string kept = ReadLine(limit);
+    if (limit > 0) {
+      EXPECT_EQ(kept, text);
+    } else {
+      // The last 23 lines: the top row showed where they begin.
+      EXPECT_TRUE(text.ends_with(kept));
+      EXPECT_GT(kept.size(), 22u * 70);
+      EXPECT_LE(kept.size(), 23u * 80);
+      EXPECT_EQ(topRow.substr(0, 30), kept.substr(0, 30));
+    }
+  }
 }
 
 TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
