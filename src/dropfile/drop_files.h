@@ -1,6 +1,7 @@
 // The readers and writers of the drop-file formats.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 void ReadDoorSys();      // DOOR.SYS, type 3
@@ -31,5 +32,14 @@ bool ReadDropFile();
 // Writes back by door.dropFileType; false when no writer serves the type
 // (0 and the unknown ones). Types 5, 9 and 11 have no writer and succeed.
 bool WriteDropFile();
+// The values a field may hold, both ends included.
+struct ValueRange {
+  int32_t lowest, highest;
+};
+// The caller's level and the minutes the sysop took (timeAdjust) as far as
+// the writer of door.dropFileType can carry them back.
+ValueRange SecurityLevelRange();
+ValueRange TimeAdjustRange();
+
 // door.dropFilePath ends in `tail`.
 bool DropFilePathEndsWith(const std::string& tail);
