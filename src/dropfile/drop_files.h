@@ -5,6 +5,8 @@
 #include <string>
 
 void ReadDoorSys();      // DOOR.SYS, type 3
+// The DOOR.SYS beside USERINFO.DAT, read first and never written back.
+void ReadDoorSysBesideUserinfo();
 void WriteDoorSys();
 void ReadPcboardSys();   // PCBOARD.SYS, type 1
 void ReadUsersSys();     // USERS.SYS, type 2

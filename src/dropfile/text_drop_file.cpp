@@ -20,6 +20,16 @@ std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t ma
   return lines;
 }
 
+void RequireWrittenBackLines(size_t linesInFile, size_t needed, int location) {
+  if (linesInFile >= needed) return;
+  throw DropFileRefusal(kInputPastEnd, location,
+                        door.dropFilePath + " ends after line " + std::to_string(linesInFile) +
+                            ", before line " + std::to_string(needed) +
+                            " with the level and the minutes left: a cut drop file, not read "
+                            "and not written back",
+                        "Error reading System File!!");
+}
+
 void WriteDropFileLines(const std::string& dosPath, const std::vector<std::string>& lines) {
   ReplaceFile(dosPath, JoinCrLfLines(lines));
 }

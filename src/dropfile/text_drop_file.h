@@ -13,6 +13,13 @@ std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t ma
                                            int missingLocation, bool strip = true,
                                            size_t* linesInFile = nullptr);
 
+// A drop file the exit writes back must reach line `needed`, the last one
+// the write-back takes a value from (the level, the minutes left). One that
+// ends before (a host still writing it, a full disk) would give the BBS
+// zeros back: it is refused as broken, at `location`. A reader asks last,
+// so that a line its format fails on is told as before.
+void RequireWrittenBackLines(size_t linesInFile, size_t needed, int location);
+
 // Runs `read`, which reads the drop file `dosPath`. A file that cannot be
 // read as one (missing, not a regular file, too large) fails as
 // MissingDropFile at `missingLocation` with the reason; other failures
