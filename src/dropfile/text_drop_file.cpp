@@ -1,6 +1,7 @@
 #include "dropfile/text_drop_file.h"
 
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_identity.h"
 #include "dropfile/drop_file_errors.h"
 #include "dropfile/number_reading.h"
 #include "host/errors.h"
@@ -31,6 +32,7 @@ void RequireWrittenBackLines(size_t linesInFile, size_t needed, int location) {
 }
 
 void WriteDropFileLines(const std::string& dosPath, const std::vector<std::string>& lines) {
+  RequireDropFilesUnchanged();
   ReplaceFile(dosPath, JoinCrLfLines(lines));
 }
 
@@ -38,6 +40,7 @@ void WriteDropFileLines(const std::string& dosPath, const std::vector<std::strin
 // "file not found"; what does not open for reading counts the same.
 void ReadingDropFile(const std::string& dosPath, int missingLocation,
                      const std::function<void()>& read) {
+  NoteDropFileRead(dosPath);
   try {
     read();
   } catch (const DoorError& error) {

@@ -20,7 +20,7 @@ std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t ma
 // so that a line its format fails on is told as before.
 void RequireWrittenBackLines(size_t linesInFile, size_t needed, int location);
 
-// Runs `read`, which reads the drop file `dosPath`. A file that cannot be
+// Runs `read`, which reads the drop file `dosPath`, noted as it is first. A file that cannot be
 // read as one (missing, not a regular file, too large) fails as
 // MissingDropFile at `missingLocation` with the reason; other failures
 // pass on.
@@ -28,7 +28,8 @@ void ReadingDropFile(const std::string& dosPath, int missingLocation,
                      const std::function<void()>& read);
 
 // Replaces the drop file, under the name it was found by, with the lines,
-// each ending in CR LF.
+// each ending in CR LF; unless a drop file changed since it was read
+// (DropFileChanged).
 void WriteDropFileLines(const std::string& dosPath, const std::vector<std::string>& lines);
 
 // The number after the first three characters ("COM2:" gives 2); a text
