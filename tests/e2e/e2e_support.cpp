@@ -209,7 +209,14 @@ GameFolder::GameFolder(const std::string& under) {
     fs::copy_file(file.path(), path_ / under / file.path().filename());
 }
 
-GameFolder::~GameFolder() { fs::remove_all(path_); }
+// A door that is still ending may write into the folder for a moment.
+GameFolder::~GameFolder() {
+  Eventually([&] {
+    std::error_code failed;
+    fs::remove_all(path_, failed);
+    return !failed;
+  });
+}
 
 void GameFolder::Write(const std::string& name, const std::string& content) const {
   fs::create_directories((path_ / name).parent_path());

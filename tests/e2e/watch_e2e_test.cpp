@@ -51,19 +51,6 @@ class GamePane : public TmuxSession {
     return std::stoi(Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"}));
   }
 
-  // The pane cell by cell as tmux holds it: its rows with their colours,
-  // played on a UTF-8 test terminal, and tmux's cursor.
-  TerminalEmulator Cells() const {
-    TerminalEmulator pane(TerminalRules::kVt100, 25, 80, TerminalCharset::kUtf8);
-    int row = 1;
-    for (const std::string& line : Lines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "door"})))
-      pane.Feed("\x1b[" + std::to_string(row++) + ";1H" + line);
-    std::string at = Tmux({"display-message", "-p", "-t", "door", "#{cursor_y} #{cursor_x}"});
-    pane.Feed("\x1b[" + std::to_string(std::stoi(at) + 1) + ";" +
-              std::to_string(std::stoi(at.substr(at.find(' '))) + 1) + "H");
-    return pane;
-  }
-
   // Empty when both panes hold the same cells, colours and cursor.
   std::string Difference(const GamePane& other) const {
     TerminalEmulator mine = Cells();
