@@ -32,8 +32,7 @@ int PrintVersion(const Arguments&);
 const Option kOptions[] = {
     {"--help", "", "show this text", PrintUsage},
     {"--version", "", "show the door's name and version", PrintVersion},
-    {"--watch", " [NODE]", "list the running nodes, or watch one from this terminal",
-     RunWatchCommand},
+    {"--watch", kWatchOperands, kWatchPurpose, RunWatchCommand},
 };
 
 std::string Padded(std::string text, size_t width) {
@@ -51,9 +50,12 @@ std::string Usage() {
           "                    the BBS's name, the sysop's first and last name\n"
           "  LOCAL             a game for the sysop at the keyboard: no drop file, no line\n"
           "  /FD               reach the line through the FOSSIL interface\n";
-  for (const Option& option : kOptions)
-    text += "  " + Padded(std::string(option.name) + std::string(option.operands), 18) +
-            std::string(option.purpose) + "\n";
+  for (const Option& option : kOptions) {
+    std::string synopsis = std::string(option.name) + std::string(option.operands);
+    // Too long for its column, it has the purpose on a line of its own.
+    if (synopsis.size() >= 18) synopsis += "\n" + std::string(20, ' ');
+    text += "  " + Padded(synopsis, 18) + std::string(option.purpose) + "\n";
+  }
   text +=
       "\nRun it with the game folder as the current directory. DOOR_COM<n> says what\n"
       "the drop file's COM port n is: a device path, fd:N, stdio or tcp:HOST:PORT\n"

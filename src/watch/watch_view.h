@@ -8,8 +8,10 @@
 class ScreenModel;
 class SysopConsole;
 
-// Leaves the node running without its watcher: Ctrl-].
-extern const char kDetachKey[];
+// Leave the node running without its watcher: Ctrl-], and Ctrl-X, which a
+// telnet client passes (it keeps Ctrl-] for its own escape).
+bool IsDetachKey(const std::string& key);
+extern const char kDetachKeyNames[];  // "Ctrl-] or Ctrl-X"
 
 // Watches `node`, drawing into `view` and showing it on `terminal`.
 // Returns how the watch ended, in words for the list of nodes ("node 1
