@@ -22,6 +22,7 @@
 #include "e2e/tmux_session.h"
 #include "game/door_sys_text.h"
 #include "screen/pc_constants.h"
+#include "support/another_user.h"
 #include "support/readme_blocks.h"
 #include "support/screen_difference.h"
 #include "support/terminal_emulator.h"
@@ -29,8 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 std::string Trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -425,20 +424,22 @@ struct Ran {
 };
 
 // `ppick --watch ARGUMENTS` in `folder`, its output to files of `outputs`;
-// `beforeExec` runs in the child last (another user).
+// `beforeExec` runs in the child last (another user, who is given a
+// program it can reach).
 Ran RunWatch(const std::string& folder, const std::vector<std::string>& arguments,
              const GameFolder& outputs, const std::function<void()>& beforeExec = {}) {
   const fs::path out = outputs.Path() / "watch.out", err = outputs.Path() / "watch.err";
+  const std::string program = beforeExec ? ProgramForAnotherUser() : PPICK_BINARY;
   pid_t child = fork();
   if (child == 0) {
     if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(101);
     if (beforeExec) beforeExec();
     if (chdir(folder.c_str()) != 0) _exit(102);
-    std::vector<char*> argv{const_cast<char*>(PPICK_BINARY), const_cast<char*>("--watch")};
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--watch")};
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(PPICK_BINARY, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
@@ -539,21 +540,22 @@ TEST_F(WatchRunTest, OverTelnetCtrlXLeavesTheNodeRunning) {
 }
 
 TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the watcher as another user";
+  AnotherUser other;
+  if (!other.Missing().empty()) GTEST_SKIP() << other.Missing();
   door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
   CallerAtTheMenu();
   // The game folder is open to all, as a BBS's often is; the node's is not.
   chmod(folder.Name().c_str(), 0777);
   EXPECT_EQ(fs::status(folder.Path() / "nodes").permissions(), fs::perms::owner_all);
 
-  auto asNobody = [] {
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(100);
+  auto asOther = [&other] {
+    if (!other.Become()) _exit(100);
   };
-  Ran watch = RunWatch(folder.Name(), {"1"}, folder, asNobody);
+  Ran watch = RunWatch(folder.Name(), {"1"}, folder, asOther);
   EXPECT_EQ(watch.exitCode, 1);
   EXPECT_EQ(watch.output, "");
   EXPECT_NE(watch.errors.find("nodes: Permission denied"), std::string::npos) << watch.errors;
-  Ran list = RunWatch(folder.Name(), {}, folder, asNobody);
+  Ran list = RunWatch(folder.Name(), {}, folder, asOther);
   EXPECT_EQ(list.exitCode, 1);
   EXPECT_EQ(list.output.find("Ann Smith"), std::string::npos);
 
