@@ -210,6 +210,9 @@ GameFolder::GameFolder(const std::string& under) {
   fs::create_directories(path_ / under);
   for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
     fs::copy_file(file.path(), path_ / under / file.path().filename());
+  // There already, the door's log can be written when a test has made the
+  // folder read-only.
+  std::ofstream(path_ / "door.log");
 }
 
 // A door that is still ending may write into the folder for a moment.

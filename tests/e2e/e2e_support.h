@@ -96,7 +96,8 @@ class DoorProcess : public CallerEnd {
 };
 
 // A fresh temp folder holding the game files a sysop installs (dist/), or
-// holding them in its folder `under`.
+// holding them in its folder `under`, and an empty door.log, where a
+// DoorProcess run in the folder writes its standard error.
 class GameFolder {
  public:
   explicit GameFolder(const std::string& under = "");
