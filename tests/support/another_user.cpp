@@ -61,7 +61,7 @@ bool OthersMayRun(const fs::path& path) {
   if (stat(path.c_str(), &status) != 0 || !(status.st_mode & S_IXOTH)) return false;
   for (fs::path folder = path.parent_path(); ; folder = folder.parent_path()) {
     if (stat(folder.c_str(), &status) != 0 || !(status.st_mode & S_IXOTH)) return false;
-    if (folder == folder.root_path() || folder.empty()) return true;
+    if (folder == folder.root_path()) return true;
   }
 }
 
