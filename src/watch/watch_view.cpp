@@ -12,11 +12,12 @@
 #include "watch/node_socket.h"
 #include "watch/watch_protocol.h"
 
-const char kDetachKeyNames[] = "Ctrl-] or Ctrl-X";
-
-bool IsDetachKey(const std::string& key) { return key == "\x1d" || key == "\x18"; }
-
 namespace {
+
+// Leave the node running without its watcher: Ctrl-], and Ctrl-X, which a
+// telnet client passes (it keeps Ctrl-] for its own escape).
+constexpr char kDetachKeyNames[] = "Ctrl-] or Ctrl-X";
+bool IsDetachKey(const std::string& key) { return key == "\x1d" || key == "\x18"; }
 
 constexpr long long kNoticeMilliseconds = 5000;
 constexpr size_t kMostKeysHeld = 512;     // bytes of keys the node has not taken yet
