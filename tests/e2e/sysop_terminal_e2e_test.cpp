@@ -152,9 +152,9 @@ class SysopTerminalTest : public ::testing::Test {
     });
   }
 
-  // The caller on a pty line as DOOR_COM1, at the opening screen; null
-  // when the door sent no opening screen.
-  std::unique_ptr<CallerEnd> StartWithCaller(PaneSize size) {
+  // The caller on a pty line as DOOR_COM1, past the opening screen at the
+  // menu; null when the door did not get there.
+  std::unique_ptr<CallerEnd> CallerAtTheMenu(PaneSize size) {
     int master = -1, line = -1;
     if (openpty(&master, &line, nullptr, nullptr, nullptr) != 0) return nullptr;
     // Kept from tmux, which would hold the line open after the caller hangs up.
@@ -165,7 +165,8 @@ class SysopTerminalTest : public ::testing::Test {
     StartInPane("DOOR_COM1=" + std::string(ttyname(line)) + " '" PPICK_BINARY "' ppick.cfg", size);
     const bool opened = caller->WaitFor("to Continue");
     close(line);  // the door has its own
-    return opened ? std::move(caller) : nullptr;
+    caller->Send("\r");
+    return opened && caller->WaitFor("I'll try another day!") ? std::move(caller) : nullptr;
   }
 
   GameFolder folder;
@@ -223,10 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Panes, SysopTerminalSizeTest,
 // is what the sysop has after the door.
 TEST_F(SysopTerminalTest, TheShellRunsOnTheSysopsOwnScreen) {
   const PaneSize size{80, 24};
-  std::unique_ptr<CallerEnd> caller = StartWithCaller(size);
+  std::unique_ptr<CallerEnd> caller = CallerAtTheMenu(size);
   ASSERT_TRUE(caller) << tmux.Pane();
-  caller->Send("\r");
-  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
   EXPECT_EQ(AwaitLayout(size, false), "");
   tmux.Press("Home");
   EXPECT_EQ(AwaitLayout(size, true), "");
@@ -249,10 +248,8 @@ TEST_F(SysopTerminalTest, TheShellRunsOnTheSysopsOwnScreen) {
 // status rows; the caller gets nothing of either.
 TEST_F(SysopTerminalTest, LocalDisplayOffAndOnBringsBackTheCallersScreen) {
   const PaneSize size{80, 24};
-  std::unique_ptr<CallerEnd> caller = StartWithCaller(size);
+  std::unique_ptr<CallerEnd> caller = CallerAtTheMenu(size);
   ASSERT_TRUE(caller) << tmux.Pane();
-  caller->Send("\r");
-  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
   ASSERT_TRUE(caller->WaitQuiet());
 
   tmux.Press("F9");
