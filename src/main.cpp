@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "door/door_state.h"
+#include "door/sysop_log.h"
 #include "game/main_sequence.h"
 #include "host/errors.h"
 #include "host/signals.h"
@@ -88,12 +89,14 @@ int RunDoor(const Arguments& arguments) {
   InstallSignalHandlers();
   std::unique_ptr<Host> host = MakeSystemHost();
   InstallHost(host.get());
+  StartSysopLog();
   int exitCode = 0;
   try {
     RunPrizePicker();
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;
   }
+  LogRunEnd();
   ShowLocalScreen();
   return exitCode;
 }

@@ -14,6 +14,10 @@ struct DoorCoreState {
   // For the list of running nodes and their watchers
   int16_t playing = 0;    // 1 once the caller plays the game
   std::string endReason;  // why the run ended; empty while it runs
+  // The sysop's log, ppick.log
+  bool sysopLogOn = false;      // a door run keeps it; ppick --check and the tests do not
+  bool sysopLogFailed = false;  // told once that it could not be written
+  bool runStarted = false;      // its start line is written: the caller is in
 };
 
 extern DoorCoreState doorCore;

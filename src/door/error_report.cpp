@@ -40,8 +40,6 @@ void ShowErrorBanner() {
   BigText("ERROR!", "#", 8, 20, attribute);
 }
 
-void TellSysop(const std::string& text) { CurrentHost().Notice(WithoutControlCharacters(text)); }
-
 void ShowReason(const std::string& reason) {
   constexpr size_t kWidth = kScreenColumns;
   std::string shown = WithoutControlCharacters(reason);
@@ -76,7 +74,7 @@ void ReportError(int location, int code, const std::string& reason) {
     std::string why = error.what();
     told += "; not logged: " + (why.empty() ? ErrorText(error.code) : why);
   }
-  TellSysop(told);
+  TellSysopHowItEnds(told, "an error: ");
   throw ProgramEnd{1};
 }
 

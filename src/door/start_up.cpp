@@ -11,12 +11,14 @@
 #include "door/published_node.h"
 #include "door/status_line.h"
 #include "door/supervision.h"
+#include "door/sysop_log.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/text_drop_file.h"
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/text.h"
+#include "line/caller_line.h"
 #include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
@@ -30,9 +32,11 @@ void RequireDos3() {
   int major = 0, minor = 0;
   DosVersion(major, minor);
   if (major >= 3) return;
+  const std::string message = "This program requires the use of DOS 3.x and above!!";
+  TellSysopHowItEnds(message);
   PrintLocal("\a");
   ClearLocalScreen();
-  PrintLocal(CRLF + "This program requires the use of DOS 3.x and above!!" + CRLF + "\a");
+  PrintLocal(CRLF + message + CRLF + "\a");
   Pause(3);
   ExitDoor("N");
 }
@@ -43,7 +47,7 @@ void RequireDos3() {
   ShowErrorBanner();
   WriteLocalAt(20, 20, message, kWhiteOnBlack);
   ShowReason(reason);
-  TellSysop(message + " " + reason);
+  TellSysopHowItEnds(message + " " + reason);
   Pause(3);
   throw ProgramEnd{1};
 }
@@ -55,7 +59,7 @@ void RequireDos3() {
              "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT," + CRLF +
              "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS" + CRLF +
              WithoutControlCharacters(reason) + CRLF);
-  TellSysop("Configuration error! " + reason + ", not a drop file the door reads");
+  TellSysopHowItEnds("Configuration error! " + reason + ", not a drop file the door reads");
   Pause(3);
   throw ProgramEnd{1};
 }
@@ -106,10 +110,13 @@ void StartDoorSteps() {
   output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), kLastTextRow));
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
   SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
+  std::string line;
   if (door.localMode != 1) {
     OpenSerialPort();
+    line = "COM" + std::to_string(door.comPort) + " opened: " + CallerLineOrigin(door.comPort);
     PublishNode();
   }
+  LogRunStart(line);
 }
 
 }  // namespace
@@ -123,8 +130,9 @@ void OpenSerialPort() {
       ClearScreen(kBlack);
       DisplayText("Fossil driver not initialized!", {.foreground = kLightRed, .blink = 1, .row = 10,
                                                      .column = 1, .newLine = 1, .centre = 1});
-      TellSysop("Fossil driver not initialized! The caller's line COM" +
-                std::to_string(door.comPort) + " did not open; without /FD the door says why");
+      TellSysopHowItEnds("Fossil driver not initialized! The caller's line COM" +
+                         std::to_string(door.comPort) +
+                         " did not open; without /FD the door says why");
       Pause(5);
       ExitDoor("Y");
     }

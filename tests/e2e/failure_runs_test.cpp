@@ -268,6 +268,22 @@ TEST_P(RefusedStartTest, EndsWithItsCodeAndReasonAndLeavesTheBbsFilesAlone) {
     EXPECT_NE(at, std::string::npos) << part << "\nin: " << told;
   }
   EXPECT_EQ(told.find('\x1b'), std::string::npos) << "nothing drawn on standard error";
+  // The door's log says the same in its one line for the run; in a folder
+  // the door cannot write, standard error says that it has none.
+  if (start.folderMode & 0200) {
+    std::string logged = folder.Read("ppick.log");
+    std::smatch line;
+    ASSERT_TRUE(std::regex_match(logged, line,
+                                 std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d node [-\\d]+: "
+                                            "end: refused at start, (.*)\n")))
+        << logged;
+    EXPECT_NE(line[1].str().find(start.told.front()), std::string::npos) << logged;
+  } else {
+    EXPECT_FALSE(folder.There("ppick.log"));
+    EXPECT_NE(told.find("ppick.log: Permission denied; the door's log misses this run"),
+              std::string::npos)
+        << told;
+  }
   Files after = folder.Files();
   if (start.logLine) {
     std::regex line(std::string(start.logLine) + TodayText() + " AT \\d\\d:\\d\\d:\\d\\d\r\n");

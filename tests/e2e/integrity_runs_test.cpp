@@ -315,8 +315,10 @@ TEST_P(FullDiskTest, WriteThatFailsChangesNothing) {
   folder.Write("WICKET.ERR", "\r\n");  // the log line fits in its page
   SmallDisk disk(folder);
   ASSERT_TRUE(disk.Mounted()) << strerror(errno);
-  // The door's standard error (it says which line it opened) keeps a page.
+  // The door's standard error (it says which line it opened) and its log
+  // keep a page each.
   folder.Write("door.log", "\n");
+  folder.Write("ppick.log", "\n");
   Files before = folder.Files();
   before.erase("WICKET.ERR");
   disk.FillLeaving(full.freePages);
