@@ -110,13 +110,11 @@ void StartDoorSteps() {
   output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), kLastTextRow));
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
   SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
-  std::string line;
   if (door.localMode != 1) {
     OpenSerialPort();
-    line = "COM" + std::to_string(door.comPort) + " opened: " + CallerLineOrigin(door.comPort);
+    TellSysop("COM" + std::to_string(door.comPort) + " opened: " + CallerLineOrigin(door.comPort));
     PublishNode();
   }
-  LogRunStart(line);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/text.h"
+#include "line/caller_line.h"
 #include "machine/host.h"
 
 namespace {
@@ -48,17 +49,19 @@ void TellSysopHowItEnds(const std::string& text, const std::string& kind) {
   CurrentHost().Notice(WithoutControlCharacters(text));
 }
 
-void LogRunStart(const std::string& line) {
+void LogRunStart() {
   doorCore.runStarted = true;
   std::string event = "start: " + door.userName + " (level " +
                       std::to_string(door.securityLevel) + ", " +
                       std::to_string(door.minutesLeft) + " minutes)";
   if (LocalRunRequested())
     event += ", a local run (LOCAL)";
+  else if (door.localMode == 1)
+    event += " from " + door.dropFilePath + ", a local call";
   else
-    event += " from " + door.dropFilePath + "; " + (line.empty() ? "a local call, no line" : line);
+    event += " from " + door.dropFilePath + " on COM" + std::to_string(door.comPort) + " (" +
+             CallerLineOrigin(door.comPort) + ")";
   LogEvent(event);
-  if (!line.empty()) CurrentHost().Notice(WithoutControlCharacters(line));
 }
 
 void LogRunEnd() {

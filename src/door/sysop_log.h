@@ -23,10 +23,9 @@ void TellSysop(const std::string& text);
 // watchers.
 void TellSysopHowItEnds(const std::string& text, const std::string& kind = "");
 
-// The start, once the call is set up: the caller, the drop file and
-// `line`, which says what the caller's line is and is also told on
-// standard error (empty for a local run).
-void LogRunStart(const std::string& line);
+// The start, once the run's checks have let the caller in: the caller,
+// the drop file and the line.
+void LogRunStart();
 // The last line of a run: how it ended. A run that ended before its start
-// line counts as refused at start.
+// line was refused at start, before the caller saw anything.
 void LogRunEnd();

@@ -94,6 +94,9 @@ void logPlay(GameResult result) {
 
 // Everything after the start-up; ends with the exit.
 [[noreturn]] void runDoor() {
+  // A ppick.cfg the game cannot use stops the run before the caller sees it.
+  readSysopLevel();
+  LogRunStart();
   ClearScreen(kBlack);
   DetectTerminal();
   if (!door.ansiDetected) {
@@ -108,7 +111,6 @@ void logPlay(GameResult result) {
   SetExitStep(recordPlay);
 
   showOpeningScreen();
-  readSysopLevel();
   if (!GameFileExists(kNumbersFile)) chooseSecretNumbers();
   if (GameFileExists(kLastWinnerFile)) showLastWinner();
   game.triesLeft = 3;

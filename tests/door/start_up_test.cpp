@@ -2,6 +2,8 @@
 #include <filesystem>
 
 #include "door/door_state.h"
+#include "game/game_run_test.h"
+#include "game/game_state.h"
 #include "game/program_state.h"
 #include "door/input_state.h"
 #include "door/start_up.h"
@@ -362,6 +364,41 @@ TEST_F(StartUpTest, UserinfoAfterItsDoorSys) {
   EXPECT_EQ(door.userName, "Bea Other");
   EXPECT_EQ(door.securityLevel, 50);
   EXPECT_EQ(door.userFirstName, "Bea");
+}
+
+TEST_F(StartUpTest, ALineInDoubleQuotesIsTakenWithoutThem) {
+  WriteFile("ppick.cfg", "\"DOOR.SYS\"\r\n \"Bits, Bytes and Beer\" \r\n\"Jane\"\r\n\"A \"B\" C\"\r\n");
+  ReadConfigurationFile("ppick.cfg");
+  EXPECT_EQ(door.dropFilePath, "DOOR.SYS");
+  EXPECT_EQ(door.bbsName, "Bits, Bytes and Beer");
+  EXPECT_EQ(door.sysopName, "Jane \"A \"B\" C\"");  // not one item: as written
+}
+
+class ConfigurationRunTest : public GameRunTest {};
+
+// ppick.cfg as both configurations: a BBS name with a comma, written in
+// double quotes, keeps the sysop level where the game reads it; without
+// them the level item is a name, and the run is refused before the caller
+// sees anything.
+TEST_F(ConfigurationRunTest, ABbsNameWithACommaKeepsTheLevelInDoubleQuotes) {
+  WriteFile(kConfigFile, "DOOR.SYS\r\n\"Bits, Bytes and Beer\"\r\nJane\r\nSysop\r\n100\r\n");
+  Types({"\r", "q"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(game.sysopLevel, 100);
+  EXPECT_FALSE(game.sysopCaller);
+  EXPECT_NE(host.line->sent.find("Bits, Bytes and Beer"), std::string::npos);
+  EXPECT_EQ(host.line->sent.find("\"Bits"), std::string::npos);
+
+  WriteFile(kConfigFile, "DOOR.SYS\r\nBits, Bytes and Beer\r\nJane\r\nSysop\r\n100\r\n");
+  host.notices.clear();
+  EXPECT_EQ(Run(), 1);
+  EXPECT_FALSE(game.sysopCaller);
+  EXPECT_EQ(host.line->sent, "");
+  EXPECT_EQ(ReadFile("WICKET.ERR").substr(0, 36), "Wicket: ERROR #  13  in Line 201  ON");
+  ASSERT_FALSE(host.notices.empty());
+  EXPECT_EQ(host.notices.back(),
+            "Type Mismatch (ERROR # 13 in Line 201): ppick.cfg: the sysop level (item 5) is "
+            "\"Sysop\", not a number; a line with a comma goes in double quotes");
 }
 
 }  // namespace

@@ -41,14 +41,15 @@ class DoorLogTest : public GameRunTest {
     EXPECT_EQ(start, log.size()) << "a line without its end";
     return events;
   }
-  // The start line names the caller, the drop file and the line.
-  void ExpectStarted(const std::vector<std::string>& events) const {
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front().rfind("start: Ann Smith (level 10, 60 minutes) from DOOR.SYS; "
-                                   "COM1 opened: ",
-                                   0),
-              0u)
-        << events.front();
+  // The line opened, then the start with the caller, the drop file and
+  // the line; both are taken off `events`.
+  void ExpectStarted(std::vector<std::string>& events) const {
+    ASSERT_GE(events.size(), 2u);
+    std::string line = "/dev/ttyS0 (the default; DOOR_COM1 is not set)";
+    EXPECT_EQ(events[0], "COM1 opened: " + line);
+    EXPECT_EQ(events[1], "start: Ann Smith (level 10, 60 minutes) from DOOR.SYS on COM1 (" +
+                             line + ")");
+    events.erase(events.begin(), events.begin() + 2);
   }
 
   DoorSignals signals;
@@ -93,7 +94,7 @@ TEST_F(DoorLogTest, ALogThatCannotBeWrittenIsToldOnceAndTheCallGoesOn) {
   EXPECT_EQ(host.notices[1].rfind("COM1 opened: ", 0), 0u) << host.notices[1];
 }
 
-// Each way a run goes: its events after the start line, the end last.
+// Each way a run goes: its events after the start, the end last.
 TEST_F(DoorLogTest, EveryRunSaysHowItWentAndEnded) {
   struct Case {
     const char* what;
@@ -163,7 +164,6 @@ TEST_F(DoorLogTest, EveryRunSaysHowItWentAndEnded) {
     EXPECT_TRUE(host.ScriptDone());
     std::vector<std::string> events = Events();
     ExpectStarted(events);
-    if (!events.empty()) events.erase(events.begin());
     EXPECT_EQ(events, c.events);
   }
 }
@@ -175,12 +175,11 @@ TEST_F(DoorLogTest, ASecondPlayTodayIsARefusal) {
   EXPECT_EQ(LoggedRun(), 0);
   std::vector<std::string> events = Events();
   ExpectStarted(events);
-  EXPECT_EQ(std::vector<std::string>(events.begin() + 1, events.end()),
-            (std::vector<std::string>{"refused: Ann Smith has played today already",
+  EXPECT_EQ(events, (std::vector<std::string>{"refused: Ann Smith has played today already",
                                       "end: the game ended"}));
 }
 
-// Refused before the caller is in: the one line says so, with the reason
+// Refused before the caller is in: the end line says so, with the reason
 // standard error gives, and the node the drop file named when it got so far.
 TEST_F(DoorLogTest, ARefusalAtStartIsOneLine) {
   std::filesystem::remove("DOOR.SYS");

@@ -183,6 +183,13 @@ const RefusedStart kRefusedStarts[] = {
      .files = kDoorSysOnCom("COM15:"),
      .logLine = kLine68,
      .told = {"(ERROR # 68 in Line 0): /dev/ttyS14 (the default; DOOR_COM15 is not set): "}},
+    {.name = "SysopLevelIsAText",
+     .files = {{"ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Bits, Bytes and Beer", "Jane", "Sysop",
+                                       "100"})},
+               {"node1/DOOR.SYS", CallersDoorSys()}},
+     .logLine = "Wicket: ERROR #  13  in Line 201  ON ",
+     .told = {"Type Mismatch (ERROR # 13 in Line 201): ppick.cfg: the sysop level (item 5) is "
+              "\"Sysop\", not a number"}},
     {.name = "GameFolderNotWritable",
      .files = kCallersFiles,
      .told = {"Permission denied (ERROR # 70 in Line 202): numbers.dat: Permission denied",
@@ -268,13 +275,15 @@ TEST_P(RefusedStartTest, EndsWithItsCodeAndReasonAndLeavesTheBbsFilesAlone) {
     EXPECT_NE(at, std::string::npos) << part << "\nin: " << told;
   }
   EXPECT_EQ(told.find('\x1b'), std::string::npos) << "nothing drawn on standard error";
-  // The door's log says the same in its one line for the run; in a folder
-  // the door cannot write, standard error says that it has none.
+  // The door's log says the same in its end line, after the line opened if
+  // it got so far; in a folder the door cannot write, standard error says
+  // that it has none.
   if (start.folderMode & 0200) {
     std::string logged = folder.Read("ppick.log");
     std::smatch line;
+    const std::string stamp = "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d node [-\\d]+: ";
     ASSERT_TRUE(std::regex_match(logged, line,
-                                 std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d node [-\\d]+: "
+                                 std::regex("(?:" + stamp + "COM1 opened: .*\n)?" + stamp +
                                             "end: refused at start, (.*)\n")))
         << logged;
     EXPECT_NE(line[1].str().find(start.told.front()), std::string::npos) << logged;

@@ -159,7 +159,7 @@ struct BrokenGameFile {
 };
 
 const BrokenGameFile kBrokenGameFiles[] = {
-    {"ConfigurationIsAFifo", "ppick.cfg", true, {"\r"}, 201},
+    {"ConfigurationIsAFifo", "ppick.cfg", true, {}, 201},  // read before the opening screen
     {"NumbersAreAFifo", "numbers.dat", true, {"\r", "g"}, 202},
     {"PrizeIsEndlessZeros", "prize.dat", false, {"\r"}, 203},
     {"PlayLogIsEndlessZeros", "player.dat", false, {"\r"}, 204},

@@ -118,12 +118,14 @@ TEST(SysopLogTest, AHangUpAndARefusedStartEachLeaveTheirEndLine) {
     EXPECT_EQ(door.Finish(), 0);
   }
   std::vector<std::string> events = LoggedEvents(folder, "1");
-  ASSERT_EQ(events.size(), 2u) << folder.Read("ppick.log");
-  EXPECT_TRUE(std::regex_match(events[0],
-                               std::regex("start: Ann Smith \\(level 10, 60 minutes\\) from "
-                                          "NODE1/DOOR.SYS; COM1 opened: DOOR_COM1=fd:\\d+")))
+  ASSERT_EQ(events.size(), 3u) << folder.Read("ppick.log");
+  EXPECT_TRUE(std::regex_match(events[0], std::regex("COM1 opened: DOOR_COM1=fd:\\d+")))
       << events[0];
-  EXPECT_EQ(events[1], "end: the caller hung up");
+  EXPECT_TRUE(std::regex_match(events[1],
+                               std::regex("start: Ann Smith \\(level 10, 60 minutes\\) from "
+                                          "NODE1/DOOR.SYS on COM1 \\(DOOR_COM1=fd:\\d+\\)")))
+      << events[1];
+  EXPECT_EQ(events[2], "end: the caller hung up");
 
   std::filesystem::remove(folder.Path() / "ppick.log");
   std::filesystem::remove(folder.Path() / "node1/DOOR.SYS");
@@ -147,8 +149,8 @@ TEST(SysopLogTest, ASignalFromOutsideIsNamed) {
     door.Signal(signal);
     EXPECT_EQ(door.Finish(), 0);
     std::vector<std::string> events = LoggedEvents(folder, "1");
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[1], how);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2], how);
   }
 }
 
