@@ -12,12 +12,12 @@ namespace {
 
 constexpr size_t kNeededLines = 4;
 
-// The first occurrence of each placeholder, in this order, by its
-// environment variable (unset: empty).
+// The first occurrence of each placeholder, in this order and in any
+// case, by its environment variable (unset: empty).
 std::string ReplacePlaceholders(std::string path) {
   for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
     std::string placeholder = std::string("%") + name + "%";
-    size_t at = path.find(placeholder);
+    size_t at = UpperCase(path).find(placeholder);
     if (at == std::string::npos) continue;
     const char* value = std::getenv(name);
     path.replace(at, placeholder.size(), value == nullptr ? "" : value);
@@ -59,7 +59,7 @@ std::string SysopNameOf(const std::vector<std::string>& lines) { return lines[2]
 
 void ReadConfigurationFile(const std::string& path) {
   std::vector<std::string> lines = ConfigurationLines(path);
-  door.dropFilePath = ReplacePlaceholders(UpperCase(lines[0]));
+  door.dropFilePath = ReplacePlaceholders(lines[0]);
   door.bbsName = lines[1];
   door.sysopFirstName = lines[2];
   door.sysopLastName = lines[3];

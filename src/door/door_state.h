@@ -6,6 +6,7 @@
 
 struct DoorCoreState {
   std::string commandLine;   // the command tail: leading blanks removed, upper case
+  std::string commandTail;   // the same as given, for the paths it names
   int16_t useFossil = 0;     // 1: "/FD" on the command line
   int16_t uartIrq = 0;       // IRQ for direct access
   int16_t fossilStatus = 0;  // answer of the FOSSIL initialise; kFossilAnswer when it answered

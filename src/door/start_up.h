@@ -14,11 +14,12 @@ void OpenSerialPort();
 // "LOCAL" anywhere in the command line: a local run with no drop file.
 bool LocalRunRequested();
 // Sets uartIrq and useFossil from the command line; returns the
-// configuration path, trimmed (empty when none is named).
+// configuration path as given, trimmed (empty when none is named).
 std::string ReadCommandLine();
 // Lines 1 to 4 of the configuration file into the record (and 5 and 6
-// for GTUSER.BBS); fewer than 4 lines fail with Input Past End. The names
-// of lines 2 to 4 come without control characters.
+// for GTUSER.BBS); fewer than 4 lines fail with Input Past End. The drop
+// file's path stays as written, its placeholders replaced; the names of
+// lines 2 to 4 come without control characters.
 void ReadConfigurationFile(const std::string& path);
 // The BBS's and the sysop's names for the opening screen: the record's;
 // in a LOCAL run, which keeps "Local" and no sysop in the record, lines 2

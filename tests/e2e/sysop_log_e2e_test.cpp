@@ -123,7 +123,7 @@ TEST(SysopLogTest, AHangUpAndARefusedStartEachLeaveTheirEndLine) {
       << events[0];
   EXPECT_TRUE(std::regex_match(events[1],
                                std::regex("start: Ann Smith \\(level 10, 60 minutes\\) from "
-                                          "NODE1/DOOR.SYS on COM1 \\(DOOR_COM1=fd:\\d+\\)")))
+                                          "node1/DOOR.SYS on COM1 \\(DOOR_COM1=fd:\\d+\\)")))
       << events[1];
   EXPECT_EQ(events[2], "end: the caller hung up");
 
@@ -135,7 +135,7 @@ TEST(SysopLogTest, AHangUpAndARefusedStartEachLeaveTheirEndLine) {
   }
   EXPECT_EQ(LoggedEvents(folder, "-"),
             std::vector<std::string>{"end: refused at start, an error: File not found (ERROR # 53 "
-                                     "in Line 30): NODE1/DOOR.SYS: No such file or directory"});
+                                     "in Line 30): node1/DOOR.SYS: No such file or directory"});
 }
 
 TEST(SysopLogTest, ASignalFromOutsideIsNamed) {
