@@ -32,6 +32,15 @@ std::string ErrorText(int code) {
   return found == texts.end() ? "Undefined error" : found->second;
 }
 
+std::string ReportedText(int location, int code, const std::string& reason) {
+  return ErrorText(code) + " (ERROR # " + std::to_string(code) + " in Line " +
+         std::to_string(location) + ")" + (reason.empty() ? "" : ": " + reason);
+}
+
+std::string ReportedText(const DoorError& error) {
+  return ReportedText(error.location, error.code, error.what());
+}
+
 void ShowErrorBanner() {
   ClearLocalScreen();
   PrintLocal("\a");
@@ -65,8 +74,7 @@ void ReportError(int location, int code, const std::string& reason) {
   std::string line = "Wicket: ERROR # " + PrintedNumber(code) + " in Line" +
                      PrintedNumber(location) + " ON " + ClockDateText(now) + " AT " +
                      ClockTimeText(now) + CRLF;
-  std::string told = ErrorText(code) + " (ERROR # " + std::to_string(code) + " in Line " +
-                     std::to_string(location) + ")" + (reason.empty() ? "" : ": " + reason);
+  std::string told = ReportedText(location, code, reason);
   try {
     AppendToFile("WICKET.ERR", line);
   } catch (const DoorError& error) {

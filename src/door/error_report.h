@@ -13,6 +13,10 @@ struct DoorError;
 // A failed operation, reported at its own location with its reason.
 [[noreturn]] void ReportError(const DoorError& error);
 std::string ErrorText(int code);
+// How the sysop is told of a failure: "File not found (ERROR # 53 in Line
+// 30): " and the reason.
+std::string ReportedText(int location, int code, const std::string& reason);
+std::string ReportedText(const DoorError& error);
 // The big "ERROR!" banner on a cleared local screen, with the bell.
 void ShowErrorBanner();
 // `reason` centred on row 22 of the local screen, light grey; a long one

@@ -41,27 +41,47 @@ void RequireDos3() {
   ExitDoor("N");
 }
 
+const std::string kNoConfiguration = "No Configuration file has been specified!";
+const std::string kNoConfigurationReason = "the command line names none (ppick --help shows how)";
+
+std::string UnknownDropFileReason(const std::string& configurationPath) {
+  return "line 1 of " + configurationPath + " names " + door.dropFilePath;
+}
+
 [[noreturn]] void RefuseWithoutConfiguration() {
-  const std::string message = "No Configuration file has been specified!";
-  const std::string reason = "the command line names none (ppick --help shows how)";
   ShowErrorBanner();
-  WriteLocalAt(20, 20, message, kWhiteOnBlack);
-  ShowReason(reason);
-  TellSysopHowItEnds(message + " " + reason);
+  WriteLocalAt(20, 20, kNoConfiguration, kWhiteOnBlack);
+  ShowReason(kNoConfigurationReason);
+  TellSysopHowItEnds(NoConfigurationText());
   Pause(3);
   throw ProgramEnd{1};
 }
 
 [[noreturn]] void RefuseUnknownDropFile(const std::string& configurationPath) {
-  const std::string reason = "line 1 of " + configurationPath + " names " + door.dropFilePath;
   PrintLocal("\a" + CRLF +
              "Configuration error!  You must specify the path to one of the following:" + CRLF +
              "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT," + CRLF +
              "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS" + CRLF +
-             WithoutControlCharacters(reason) + CRLF);
-  TellSysopHowItEnds("Configuration error! " + reason + ", not a drop file the door reads");
+             WithoutControlCharacters(UnknownDropFileReason(configurationPath)) + CRLF);
+  TellSysopHowItEnds(UnknownDropFileText(configurationPath));
   Pause(3);
   throw ProgramEnd{1};
+}
+
+}  // namespace
+
+std::string NoConfigurationText() { return kNoConfiguration + " " + kNoConfigurationReason; }
+
+std::string UnknownDropFileText(const std::string& configurationPath) {
+  return "Configuration error! " + UnknownDropFileReason(configurationPath) +
+         ", not a drop file the door reads";
+}
+
+void SetStartTime() {
+  door.timeAdjust = 0;
+  int32_t second = SecondsOfDay();
+  door.doorStartMinute = static_cast<int16_t>(second / 60);
+  input.lastKeySecond = second;
 }
 
 void FillLocalRunValues() {
@@ -87,13 +107,12 @@ void ApplyPostReaderSteps() {
   door.localMode = door.baudRate == "LOCAL" ? 1 : 0;
 }
 
+namespace {
+
 void StartDoorSteps() {
   output.afterLocalClear = &ShowStatusLine;
   RequireDos3();
-  door.timeAdjust = 0;
-  int32_t second = SecondsOfDay();
-  door.doorStartMinute = static_cast<int16_t>(second / 60);
-  input.lastKeySecond = second;
+  SetStartTime();
   output.cursorRow = output.cursorColumn = 1;
 
   std::string configurationPath = ReadCommandLine();
