@@ -1,5 +1,7 @@
 #include "door/call_check.h"
 
+#include <optional>
+
 #include "door/error_report.h"
 #include "door/start_up.h"
 #include "door/time_accounting.h"
@@ -36,7 +38,8 @@ void CheckCallerLine(CallCheck& check) {
     if (!CallerCharacterSetting(characterSet, why) || !TelnetSetting(telnet, why))
       check.Problem(ReportedText(0, kDeviceUnavailable, why));
     else
-      check.Found("line", port + " is " + origin + ", which the call itself brings: not tried here");
+      check.Found("line",
+                  port + " is " + origin + ", which the call itself brings: not tried here");
   } else if (CurrentHost().OpenLine(door.comPort, why)) {
     check.Found("line", port + " is " + origin + ": opened and given back");
   } else {

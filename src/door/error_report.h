@@ -8,7 +8,8 @@ struct DoorError;
 
 // Banner on the local screen with the reason under it, a line in
 // WICKET.ERR, the reason on standard error and in the end line of the
-// door's log, program ended; no drop-file write-back. `reason` names the path or setting and what went wrong.
+// door's log, program ended; no drop-file write-back. `reason` names the
+// path or setting and what went wrong.
 [[noreturn]] void ReportError(int location, int code, const std::string& reason = "");
 // A failed operation, reported at its own location with its reason.
 [[noreturn]] void ReportError(const DoorError& error);

@@ -12,6 +12,7 @@ void StartDoor();
 void OpenSerialPort();
 
 // The steps of StartDoor that ppick --check takes as well.
+
 // The minute the door starts and the second its keyboard time-out counts
 // from; no time given or taken yet.
 void SetStartTime();

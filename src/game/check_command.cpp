@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "door/door_state.h"
-#include "host/text.h"
 #include "dropfile/door_context.h"
 #include "game/game_config.h"
 #include "game/game_files.h"
@@ -13,6 +12,7 @@
 #include "game/guessing.h"
 #include "game/play_log.h"
 #include "game/prize.h"
+#include "host/text.h"
 #include "machine/system_host.h"
 #include "screen/sysop_console.h"
 
@@ -33,11 +33,6 @@ void checkSysopLevel(CallCheck& check, bool callerKnown) {
   check.Found("sysop level", text);
 }
 
-// Start-up's test that the folder can be written and that each game file
-// is a regular file or absent goes here, the same routine, once start-up
-// has one.
-void checkGameFolder(CallCheck&) {}
-
 // A missing screen does not stop a call: the door shows its notice.
 void checkScreens(CallCheck& check) {
   std::string found, missing;
@@ -57,16 +52,17 @@ void checkPrize(CallCheck& check) {
   }
   if (!check.Tried(readPrizeLines)) return;
   std::string text;
-  for (const std::string& line : game.prizeLines) text += (text.empty() ? "\"" : " / \"") + line + "\"";
+  for (const std::string& line : game.prizeLines)
+    text += (text.empty() ? "\"" : " / \"") + line + "\"";
   check.Found("prize", text);
 }
 
 // The numbers stay secret: only whether they can be read.
 void checkGameFiles(CallCheck& check, bool callerKnown) {
   if (!GameFileExists(kNumbersFile))
-    check.Found("numbers", std::string(kNumbersFile) + " is not there yet: the first game draws them");
+    check.Found("numbers", kNumbersFile + " is not there yet: the first game draws them");
   else if (check.Tried([] { storedSecretNumbers(); }))
-    check.Found("numbers", std::string(kNumbersFile) + " holds four numbers");
+    check.Found("numbers", kNumbersFile + " holds four numbers");
   if (callerKnown && !game.sysopCaller) {
     bool played = false;
     if (check.Tried([&] { played = playedToday(); }))
@@ -89,7 +85,9 @@ void CheckCall(const std::string& commandTail, CallCheck& check) {
   SetCommandLine(commandTail);
   bool callerKnown = CheckCallStart(check);
   checkSysopLevel(check, callerKnown);
-  checkGameFolder(check);
+  // Start-up's test that the folder can be written and that each game file
+  // is a regular file or absent goes here, the same routine, once start-up
+  // has one.
   checkScreens(check);
   checkPrize(check);
   checkGameFiles(check, callerKnown);
@@ -111,7 +109,8 @@ std::string CheckReport(const std::string& commandTail, const CallCheck& check) 
 // A host with no sysop console: the sysop's terminal stays as it is.
 int RunCheckCommand(const std::vector<std::string>& operands) {
   std::string commandTail;
-  for (const std::string& operand : operands) commandTail += (commandTail.empty() ? "" : " ") + operand;
+  for (const std::string& operand : operands)
+    commandTail += (commandTail.empty() ? "" : " ") + operand;
   if (commandTail.empty()) {
     std::fputs("ppick: --check needs the door's command line: ppick --check CONFIG\n", stderr);
     return 2;

@@ -367,7 +367,8 @@ TEST_F(StartUpTest, UserinfoAfterItsDoorSys) {
 }
 
 TEST_F(StartUpTest, ALineInDoubleQuotesIsTakenWithoutThem) {
-  WriteFile("ppick.cfg", "\"DOOR.SYS\"\r\n \"Bits, Bytes and Beer\" \r\n\"Jane\"\r\n\"A \"B\" C\"\r\n");
+  WriteFile("ppick.cfg",
+            "\"DOOR.SYS\"\r\n \"Bits, Bytes and Beer\" \r\n\"Jane\"\r\n\"A \"B\" C\"\r\n");
   ReadConfigurationFile("ppick.cfg");
   EXPECT_EQ(door.dropFilePath, "DOOR.SYS");
   EXPECT_EQ(door.bbsName, "Bits, Bytes and Beer");
