@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "line/line_stack.h"
 #include "line/telnet.h"
-#include "line/telnet_line.h"
 #include "term/serial_port.h"
 
 namespace {
@@ -48,10 +48,11 @@ class PiecewiseLine : public CallerLine {
 // The fake host with the caller on a telnet session.
 class TelnetHost : public FakeHost {
  public:
-  std::unique_ptr<CallerLine> OpenLine(int, std::string&) override {
+  std::unique_ptr<CharacterSetLine> OpenLine(const LineSettings& settings,
+                                             std::string&) override {
     auto line = std::make_unique<PiecewiseLine>(incoming, seed, written);
     raw = line.get();
-    return WithTelnetAsSet(std::move(line), true);
+    return StackLayers({std::move(line), true, true}, settings);
   }
   std::string incoming;
   unsigned seed = 0;
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.incoming.assign(reinterpret_cast<const char*>(data) + 2, size - 2);
 
   int status = 0;
-  SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+  SerialPort::Open({.port = 1}, status, 0, 0, 0, 3, 0);
   SerialPort::UseUtf8(utf8);
   std::string read;
   // As the door does: when nothing is there, it waits before it reads again.

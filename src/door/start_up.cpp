@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "door/caller_drop_file.h"
+#include "door/caller_line_choice.h"
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
@@ -101,11 +102,11 @@ void StartDoorSteps() {
     if (!ReadCallerDropFile()) RefuseUnknownDropFile(configurationPath);
   }
   ApplyPostReaderSteps();
+  ChooseCallerLine();
   ShowStatusLine();
   ScreenModel& screen = CurrentHost().screen;
   output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), kLastTextRow));
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
-  SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
   if (door.localMode != 1) {
     OpenSerialPort();
     PublishNode();
@@ -117,7 +118,7 @@ void StartDoorSteps() {
 void OpenSerialPort() {
   if (doorCore.useFossil == 1) {
     int status = doorCore.fossilStatus;
-    SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 1);
+    SerialPort::Open(doorCore.line, status, 0, 0, 0, 3, 1);
     doorCore.fossilStatus = static_cast<int16_t>(status);
     if (doorCore.fossilStatus != kFossilAnswer) {
       ClearScreen(kBlack);
@@ -130,7 +131,7 @@ void OpenSerialPort() {
     }
   } else {
     int irq = doorCore.uartIrq;
-    SerialPort::Open(door.comPort, irq, 0, 0, 0, 3, 0);
+    SerialPort::Open(doorCore.line, irq, 0, 0, 0, 3, 0);
   }
   SerialPort::SetCarrierLostHandler(&CarrierLost);
   SerialPort::EnableCarrierEvent(true);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "dropfile/door_context.h"
-#include "line/line_charset.h"
 #include "machine/host.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
@@ -118,12 +117,6 @@ void DetectTerminal() {
   }
   bool answered = AnsiAnswered();
   if (answered) door.ansiDetected = -1;
-  std::string why;  // a setting that means nothing stopped the line's opening
-  CallerCharacterSet set = CallerCharacterSet::kAutomatic;
-  CallerCharacterSetting(set, why);
-  if (set == CallerCharacterSet::kAutomatic)
-    SerialPort::UseUtf8(answered && TerminalTakesUtf8());
-  else
-    SerialPort::UseUtf8(set == CallerCharacterSet::kUtf8);
+  if (SerialPort::CharacterSetAutomatic()) SerialPort::UseUtf8(answered && TerminalTakesUtf8());
   SerialPort::DispatchCarrierEvent();
 }

@@ -69,7 +69,8 @@ void ReadDoor32Sys() {
   });
 }
 
-std::string Door32SysLine() {
-  if (door.dropFileType != kType || door.door32CommType != kTelnet) return "";
-  return "fd:" + std::to_string(door.door32Handle);
+bool Door32SysNamesSocket(int& descriptor) {
+  if (door.dropFileType != kType || door.door32CommType != kTelnet) return false;
+  descriptor = door.door32Handle;
+  return true;
 }

@@ -1,23 +1,9 @@
 #include "line/line_charset.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "screen/cp437.h"
-
-bool CallerCharacterSetting(CallerCharacterSet& set, std::string& why) {
-  const char* value = std::getenv("DOOR_CHARSET");
-  std::string setting = value ? value : "auto";
-  if (setting == "cp437") set = CallerCharacterSet::kCp437;
-  else if (setting == "utf8") set = CallerCharacterSet::kUtf8;
-  else if (setting == "auto") set = CallerCharacterSet::kAutomatic;
-  else {
-    why = "DOOR_CHARSET=" + setting + ": use cp437, utf8 or auto";
-    return false;
-  }
-  return true;
-}
 
 // Characters are decoded in place: CP437 never takes more bytes than the
 // UTF-8 it came from. Reads on while what came gave nothing (characters the

@@ -7,24 +7,25 @@
 #include <string>
 
 #include "line/caller_line.h"
-
-enum class CallerCharacterSet { kCp437, kUtf8, kAutomatic };
-
-// DOOR_CHARSET: "cp437", "utf8" or "auto", automatic when unset. False,
-// with the reason in `why`, for any other value.
-bool CallerCharacterSetting(CallerCharacterSet& set, std::string& why);
+#include "line/line_settings.h"
 
 class CharacterSetLine : public LayeredLine {
  public:
-  explicit CharacterSetLine(std::unique_ptr<CallerLine> line) : LayeredLine(std::move(line)) {}
+  // As `set` says; an automatic one is CP437 until UseUtf8.
+  CharacterSetLine(std::unique_ptr<CallerLine> line, CallerCharacterSet set)
+      : LayeredLine(std::move(line)),
+        automatic_(set == CallerCharacterSet::kAutomatic),
+        utf8_(set == CallerCharacterSet::kUtf8) {}
 
-  // CP437 (the bytes as they are) until set otherwise.
+  // True when the setting leaves the character set to terminal detection.
+  bool Automatic() const { return automatic_; }
   void UseUtf8(bool on) { utf8_ = on; }
 
   size_t Read(unsigned char* buffer, size_t size) override;
   bool Write(const char* data, size_t size) override;
 
  private:
-  bool utf8_ = false;
+  bool automatic_;
+  bool utf8_;
   std::string partial_;  // the start of a character whose rest has not come
 };

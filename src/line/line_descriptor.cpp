@@ -2,6 +2,7 @@
 // (fd:N), and the ground the other kinds stand on. fstat tells a socket
 // from a tty; each shows a hang-up its own way.
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -12,10 +13,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <map>
 
 #include "host/signals.h"
 #include "line/line_kinds.h"
-#include "line/telnet_line.h"
 
 namespace {
 
@@ -185,6 +186,25 @@ std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why) {
   return line;
 }
 
+bool IsTcpSocket(int fd) {
+  int domain = 0, type = 0;
+  socklen_t length = sizeof domain;
+  if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0) return false;
+  length = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0) return false;
+  return (domain == AF_INET || domain == AF_INET6) && type == SOCK_STREAM;
+}
+
+int KeptDescriptor(const std::string& setting, int (*open)(const std::string&, std::string&),
+                   std::string& why) {
+  static std::map<std::string, int> kept;
+  auto found = kept.find(setting);
+  if (found != kept.end()) return found->second;
+  int fd = open(setting, why);
+  if (fd >= 0) kept.emplace(setting, fd);
+  return fd;
+}
+
 int DescriptorNumber(const std::string& text) {
   bool digits = !text.empty() && text.size() <= 10 &&
                 text.find_first_not_of("0123456789") == std::string::npos;
@@ -192,20 +212,24 @@ int DescriptorNumber(const std::string& text) {
   return number <= INT_MAX ? static_cast<int>(number) : -1;
 }
 
-std::unique_ptr<CallerLine> OpenDescriptorLine(const std::string& rest, std::string& why) {
+LineDevice OpenInheritedDescriptor(int fd, std::string& why) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) {
+    why = "descriptor " + std::to_string(fd) + " is not open";
+    return {};
+  }
+  if ((flags & O_ACCMODE) != O_RDWR) {
+    why = "descriptor " + std::to_string(fd) + " is not open for reading and writing";
+    return {};
+  }
+  return {TakeDescriptors(fd, fd, why), true, IsTcpSocket(fd)};
+}
+
+LineDevice OpenDescriptorLine(const std::string& rest, std::string& why) {
   int fd = DescriptorNumber(rest);
   if (fd < 0) {
     why = "'" + rest + "' is not a descriptor number";
-    return nullptr;
+    return {};
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags < 0) {
-    why = "descriptor " + rest + " is not open";
-    return nullptr;
-  }
-  if ((flags & O_ACCMODE) != O_RDWR) {
-    why = "descriptor " + rest + " is not open for reading and writing";
-    return nullptr;
-  }
-  return WithTelnetAsSet(TakeDescriptors(fd, fd, why), IsTcpSocket(fd));
+  return OpenInheritedDescriptor(fd, why);
 }

@@ -124,8 +124,10 @@ int Connect(const std::string& setting, std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<CallerLine> OpenTcpLine(const std::string& rest, std::string& why) {
+// The BBS that waits for the connection speaks to the caller itself:
+// no telnet here.
+LineDevice OpenTcpLine(const std::string& rest, std::string& why) {
   int fd = KeptDescriptor("tcp:" + rest, Connect, why);
-  if (fd < 0) return nullptr;
-  return TakeDescriptors(fd, fd, why);
+  if (fd < 0) return {};
+  return {TakeDescriptors(fd, fd, why), false, true};
 }

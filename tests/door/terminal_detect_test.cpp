@@ -21,9 +21,13 @@ class TerminalDetectTest : public DoorTest {
   static TerminalEmulator Terminal(TerminalRules rules, bool utf8) {
     return TerminalEmulator(rules, 24, 80, utf8 ? TerminalCharset::kUtf8 : TerminalCharset::kCp437);
   }
+  // As start-up opens it, with the settings of the moment.
   void OpenLine() {
+    LineSettings line;
+    std::string why;
+    ASSERT_TRUE(host.ReadLineSettings(1, {}, line, why)) << why;
     int status = 0;
-    SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+    SerialPort::Open(line, status, 0, 0, 0, 3, 0);
   }
   // The ANSI test's queries, not the probe's.
   size_t Queries() const {

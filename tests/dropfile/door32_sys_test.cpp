@@ -35,7 +35,7 @@ struct Door32Case {
   std::string content;
   // What the record and the line must say after reading.
   int16_t comPort;
-  std::string line;  // Door32SysLine()
+  int socket;  // the descriptor DOOR32.SYS hands over, -1 for none
   std::string baudRate;
   std::string userName;
   int32_t securityLevel;
@@ -47,31 +47,31 @@ struct Door32Case {
 const std::string kLongName(3000, 'A');
 
 const Door32Case kCases[] = {
-    {"TelnetAnsi", CrLf(kTelnet), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+    {"TelnetAnsi", CrLf(kTelnet), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
     {"SerialAsciiNamedByAlias",
-     CrLf({"1", "2", "19200", "BBS", "9", "", "bob", "10", "60", "0", "2"}), 2, "", "19200", "bob",
+     CrLf({"1", "2", "19200", "BBS", "9", "", "bob", "10", "60", "0", "2"}), 2, -1, "19200", "bob",
      10, 60, 0, 2},
-    {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 0, "", "LOCAL", "Ann Smith",
+    {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 0, -1, "LOCAL", "Ann Smith",
      50, 45, -1, 3},
-    {"Avatar", CrLf(With(kTelnet, {{10, "2"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
-    {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1,
+    {"Avatar", CrLf(With(kTelnet, {{10, "2"}})), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
+    {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, 7, "38400", "Ann Smith", 50, 45, -1,
      3},
-    {"UnknownEmulationIsPlain", CrLf(With(kTelnet, {{10, "5"}})), 1, "fd:7", "38400", "Ann Smith",
+    {"UnknownEmulationIsPlain", CrLf(With(kTelnet, {{10, "5"}})), 1, 7, "38400", "Ann Smith",
      50, 45, 0, 3},
-    {"OnlyTheLine", CrLf({"2", "5"}), 1, "fd:5", "", "", 0, 0, 0, 1},
-    {"LfOnly", LinesEndedBy(kTelnet, "\n"), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
-    {"CrOnly", LinesEndedBy(kTelnet, "\r"), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
-    {"LastLineWithoutEnd", CrLf(kTelnet).substr(0, CrLf(kTelnet).size() - 2), 1, "fd:7", "38400",
+    {"OnlyTheLine", CrLf({"2", "5"}), 1, 5, "", "", 0, 0, 0, 1},
+    {"LfOnly", LinesEndedBy(kTelnet, "\n"), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
+    {"CrOnly", LinesEndedBy(kTelnet, "\r"), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
+    {"LastLineWithoutEnd", CrLf(kTelnet).substr(0, CrLf(kTelnet).size() - 2), 1, 7, "38400",
      "Ann Smith", 50, 45, -1, 3},
     {"BlanksExtraLinesAndCtrlZ",
      CrLf({"  2 ", " 7", "38400 ", "", "", "  Ann Smith  ", "", " 50", "45 ", " 1", " 3 ", "more",
            "lines"}) +
          "\x1a",
-     1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+     1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
     {"OverlongLines",
      CrLf({"2", "99999999999999999999", "38400", std::string(5000, 'x'), "1", kLongName, "",
            "9999999999", "123456789012", "1", "99999"}),
-     1, "fd:" + std::to_string(INT_MAX), "38400", kLongName, INT32_MAX, INT16_MAX, -1, INT16_MAX},
+     1, INT_MAX, "38400", kLongName, INT32_MAX, INT16_MAX, -1, INT16_MAX},
 };
 
 void PrintTo(const Door32Case& c, std::ostream* out) { *out << c.name; }
@@ -87,7 +87,9 @@ TEST_P(Door32SysReadTest, FillsTheRecordAndLeavesTheFileAsItWas) {
 
   EXPECT_EQ(door.dropFileType, 11);
   EXPECT_EQ(door.comPort, c.comPort);
-  EXPECT_EQ(Door32SysLine(), c.line);
+  int socket = -1;
+  EXPECT_EQ(Door32SysNamesSocket(socket), c.socket >= 0);
+  EXPECT_EQ(socket, c.socket);
   EXPECT_EQ(door.baudRate, c.baudRate);
   EXPECT_EQ(door.lockedBaudRate, c.baudRate);
   EXPECT_EQ(door.userName, c.userName);
@@ -167,8 +169,8 @@ TEST_F(Door32SysTest, AMissingFileTakesTheMissingFilePath) {
   EXPECT_NE(ScreenRow(20).find("File not found"), std::string::npos);
 }
 
-// Start-up hands the line DOOR32.SYS names to the host as the port's
-// default, and opens the port the file names.
+// Start-up reads the line's settings with the socket DOOR32.SYS hands
+// over, and opens the port the file names.
 class Door32StartTest : public TextFormatTest {
  protected:
   void SetUp() override {
@@ -179,22 +181,19 @@ class Door32StartTest : public TextFormatTest {
     WriteFile("ppick.cfg", "door32.sys\r\nThe Board\r\nSam\r\nSysop\r\n");
     SetCommandLine("ppick.cfg");
   }
-  void TearDown() override {
-    SetCallerLineDefault(1, "", "");
-    TextFormatTest::TearDown();
-  }
   ScopedLineSetting unsetCom1_{1, nullptr};
 };
 
-TEST_F(Door32StartTest, TheSocketIsComOnesDefault) {
+TEST_F(Door32StartTest, TheSocketIsComOnesLine) {
+  host.lineNamed = false;
   WriteFile("door32.sys", CrLf(kTelnet));
   EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
   EXPECT_EQ(door.localMode, 0);
   EXPECT_EQ(door.userFirstName, "Ann");
-  EXPECT_EQ(CallerLineSetting(1), "fd:7");
-  EXPECT_EQ(CallerLineSetting(2), "/dev/ttyS1");
   EXPECT_TRUE(SerialPort::IsOpen());
   EXPECT_EQ(host.lastPort, 1);
+  EXPECT_EQ(host.lastSettings.source, LineSource::kDropFile);
+  EXPECT_EQ(LineOrigin(host.lastSettings), "fd:7 (from DOOR32.SYS; DOOR_COM1 is not set)");
   EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (38400) Ann Smith   ");
 }
 
@@ -203,7 +202,7 @@ TEST_F(Door32StartTest, ASerialCallOpensThePortOfLineTwo) {
   EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
   EXPECT_EQ(door.localMode, 0);
   EXPECT_EQ(host.lastPort, 4);
-  EXPECT_EQ(CallerLineSetting(4), "/dev/ttyS3");
+  EXPECT_EQ(host.lastSettings.source, LineSource::kDoorCom);
 }
 
 TEST_F(Door32StartTest, ALocalCallOpensNoLine) {
@@ -212,7 +211,6 @@ TEST_F(Door32StartTest, ALocalCallOpensNoLine) {
   EXPECT_EQ(door.localMode, 1);
   EXPECT_FALSE(SerialPort::IsOpen());
   EXPECT_EQ(host.line->opens, 0);
-  EXPECT_EQ(CallerLineSetting(1), "/dev/ttyS0");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
-#include "line/caller_line.h"
+#include "line/line_settings.h"
 #include "support/readme_blocks.h"
 #include "support/temp_directory.h"
 
@@ -223,7 +223,8 @@ TEST_F(ReadmeTest, ASocketThatIsNotOpenIsRefusedWithTheQuotedLines) {
 TEST(ReadmeFactsTest, TheDefaultLineIsQuotedAsTheDoorNamesIt) {
   unsetenv("DOOR_COM1");
   std::string readme = FileContent(std::string(PPICK_SOURCE_DIR) + "/README.md");
-  EXPECT_NE(readme.find("`" + CallerLineOrigin(1) + "`"), std::string::npos) << CallerLineOrigin(1);
+  std::string origin = LineOrigin({.port = 1});
+  EXPECT_NE(readme.find("`" + origin + "`"), std::string::npos) << origin;
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ struct Stack {
   explicit Stack(bool utf8) {
     auto chunkLine = std::make_unique<ChunkLine>();
     inner = chunkLine.get();
-    line = std::make_unique<CharacterSetLine>(std::move(chunkLine));
-    line->UseUtf8(utf8);
+    line = std::make_unique<CharacterSetLine>(
+        std::move(chunkLine), utf8 ? CallerCharacterSet::kUtf8 : CallerCharacterSet::kCp437);
   }
   std::string Read() {
     unsigned char buffer[256];
@@ -86,37 +86,6 @@ TEST(CharacterSetLineTest, Utf8ComesInAsCp437) {
     std::vector<std::string> reads;
     for (std::string read; !(read = stack.Read()).empty();) reads.push_back(read);
     EXPECT_EQ(reads, c.reads);
-  }
-}
-
-TEST(CharacterSetLineTest, SettingIsCp437Utf8OrAutomatic) {
-  struct Case {
-    const char* value;
-    bool valid;
-    CallerCharacterSet set;
-  } cases[] = {
-      {nullptr, true, CallerCharacterSet::kAutomatic},
-      {"auto", true, CallerCharacterSet::kAutomatic},
-      {"cp437", true, CallerCharacterSet::kCp437},
-      {"utf8", true, CallerCharacterSet::kUtf8},
-      {"UTF-8", false, {}},
-      {"", false, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value ? c.value : "unset");
-    ScopedEnvironment setting("DOOR_CHARSET", c.value);
-    CallerCharacterSet set = CallerCharacterSet::kCp437;
-    std::string why;
-    EXPECT_EQ(CallerCharacterSetting(set, why), c.valid);
-    if (c.valid) {
-      EXPECT_EQ(set, c.set);
-    } else {
-      // A line is not opened with a setting that means nothing.
-      ScopedLineSetting line(1, "stdio");
-      EXPECT_EQ(OpenCallerLine(1, why), nullptr);
-      EXPECT_NE(why.find("DOOR_CHARSET=" + std::string(c.value) + ": use cp437, utf8 or auto"),
-                std::string::npos) << why;
-    }
   }
 }
 
