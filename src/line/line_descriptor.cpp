@@ -3,6 +3,7 @@
 // from a tty; each shows a hang-up its own way.
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -28,7 +29,9 @@ struct LineEnd {
   int fd = -1;
   int savedFlags = 0;             // file status flags before O_NONBLOCK was set
   int savedDescriptorFlags = 0;   // before FD_CLOEXEC was set
+  int savedNoDelay = 0;           // TCP_NODELAY before it was set
   bool socket = false;
+  bool tcp = false;
   bool tty = false;
   TtyMode ttyMode;
 
@@ -48,11 +51,19 @@ struct LineEnd {
     fd = descriptor;
     fcntl(fd, F_SETFL, savedFlags | O_NONBLOCK);
     fcntl(fd, F_SETFD, savedDescriptorFlags | FD_CLOEXEC);
+    tcp = socket && IsTcpSocket(fd);
+    if (tcp) {
+      socklen_t length = sizeof savedNoDelay;
+      getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &savedNoDelay, &length);
+      int on = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
     return true;
   }
 
   void GiveBack() {
     if (fd < 0) return;
+    if (tcp) setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &savedNoDelay, sizeof savedNoDelay);
     if (tty) ttyMode.GiveBack();
     fcntl(fd, F_SETFL, savedFlags);
     fcntl(fd, F_SETFD, savedDescriptorFlags);

@@ -29,8 +29,10 @@ class TtyMode {
 };
 
 // A line on descriptors that stay open after it: `in` is read, `out`
-// written (the same one for a socket or a tty). Destroying the line gives
-// the descriptors back with their earlier settings; it never closes them.
+// written (the same one for a socket or a tty). A TCP socket gets
+// TCP_NODELAY, so that small writes never wait for the caller's delayed
+// ACK. Destroying the line gives the descriptors back with their earlier
+// settings; it never closes them.
 std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why);
 
 // The descriptor the door opened for `setting`, opened by `open` the

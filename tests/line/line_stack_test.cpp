@@ -1,7 +1,10 @@
 // Which layers each line gets from its settings: every kind of line, with
 // DOOR_TELNET unset, on and off and each DOOR_CHARSET. Telnet shows in the
-// offers at the start and a 255 doubled, UTF-8 in the converted bytes.
+// offers at the start and a 255 doubled, UTF-8 in the converted bytes;
+// every TCP line has TCP_NODELAY, so that no write waits for the caller's
+// delayed ACK.
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <pty.h>
 
 #include <optional>
@@ -25,7 +28,7 @@ struct Kind {
   Device device;
   End end;
   bool takesTelnet;  // DOOR_TELNET applies
-  bool tcp;          // telnet by default
+  bool tcp;          // telnet by default, TCP_NODELAY
 };
 
 const Kind kKinds[] = {
@@ -78,11 +81,18 @@ class LineEnds {
   int connected_ = -1;
 };
 
+bool NoDelay(int fd) {
+  int on = 0;
+  socklen_t length = sizeof on;
+  return getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &length) == 0 && on != 0;
+}
+
 // What one line showed of its layers.
 struct Seen {
   std::string why;       // when it did not open
   std::string received;  // by the caller: what the open and the write sent
   bool automatic = false;
+  bool noDelay = false;  // of the door's socket while the line was open
 };
 
 Seen OpenAndWrite(const Kind& kind, const char* telnet, const char* charset) {
@@ -105,6 +115,8 @@ Seen OpenAndWrite(const Kind& kind, const char* telnet, const char* charset) {
     if (!line) return;
     if (kind.device == Device::kConnectBack) ends.AcceptTheDoor();
     seen.automatic = line->Automatic();
+    int door = kind.device == Device::kConnectBack ? line->WaitDescriptor() : ends.Door();
+    seen.noDelay = NoDelay(door);
     line->Write(kWritten.data(), kWritten.size());
     while (!seen.received.ends_with("!")) {
       std::string more = ReadFromFarSide(ends.Caller(), 1, 1000);
@@ -133,9 +145,23 @@ TEST(LineStackTest, EachKindGetsTheLayersItsSettingsGive) {
         std::string expected = utf8 ? kAsUtf8 : telnetOn ? kAsCp437ThroughTelnet : kAsCp437;
         EXPECT_EQ(seen.received, (telnetOn ? kOffers : "") + expected);
         EXPECT_EQ(seen.automatic, charset == nullptr);
+        EXPECT_EQ(seen.noDelay, kind.tcp);
       }
     }
   }
+}
+
+// The host's socket is given back as it came.
+TEST(LineStackTest, TcpNoDelayIsGivenBack) {
+  SocketEnds ends(SocketKind::kTcp6);
+  ScopedLineSetting doorCom(1, "fd:" + std::to_string(ends.fd[0]));
+  ScopedEnvironment telnet("DOOR_TELNET", "off");
+  {
+    auto line = OpenPort(1);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(NoDelay(ends.fd[0]));
+  }
+  EXPECT_FALSE(NoDelay(ends.fd[0]));
 }
 
 }  // namespace
