@@ -22,9 +22,13 @@ void WriteTribbs();
 void ReadDoor32Sys();    // DOOR32.SYS, type 11, no writer
 
 // True when DOOR32.SYS hands over the caller's telnet socket itself
-// (comm type 2), whose descriptor `descriptor` receives. False for a
-// serial or local call and for other formats.
+// (comm type 2), whose descriptor `descriptor` receives (-1 when line 2 is
+// no descriptor number). False for a serial or local call and for other
+// formats.
 bool Door32SysNamesSocket(int& descriptor);
+// True for DOOR32.SYS's local call (comm type 0), which start-up makes a
+// local run unless DOOR_COM1 names a line; the reader leaves it on COM1.
+bool Door32SysLocalCall();
 
 // Chooses the reader by the end of door.dropFilePath; false when the name
 // is none of the formats.

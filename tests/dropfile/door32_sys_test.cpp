@@ -51,7 +51,8 @@ const Door32Case kCases[] = {
     {"SerialAsciiNamedByAlias",
      CrLf({"1", "2", "19200", "BBS", "9", "", "bob", "10", "60", "0", "2"}), 2, -1, "19200", "bob",
      10, 60, 0, 2},
-    {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 0, -1, "LOCAL", "Ann Smith",
+    // Start-up makes it a local run unless DOOR_COM1 names a line.
+    {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 1, -1, "38400", "Ann Smith",
      50, 45, -1, 3},
     {"Avatar", CrLf(With(kTelnet, {{10, "2"}})), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
     {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, 7, "38400", "Ann Smith", 50, 45, -1,
@@ -127,37 +128,47 @@ TEST_F(Door32SysTest, TheOtherFieldsAndALowerCaseName) {
   EXPECT_FALSE(FileThere("DOOR32.SYS"));
 }
 
-// Line 1 must say how the caller is connected, and a line's handle must
-// be a number: nothing garbled may become descriptor 0.
-TEST_F(Door32SysTest, AGarbledLineOrHandleIsAnIllegalFunctionCall) {
+// Line 1 must say how the caller is connected.
+TEST_F(Door32SysTest, AGarbledCommTypeIsAnIllegalFunctionCall) {
   const std::string kType = "DOOR32.SYS line 1 is not 0 (local), 1 (serial) or 2 (telnet)";
-  const std::string kHandle = "DOOR32.SYS line 2 is not a port or descriptor number";
-  const struct {
-    std::string content;
-    const std::string& reason;
-  } cases[] = {
-      {"", kType},
-      {CrLf({"3", "7"}), kType},
-      {CrLf({"telnet", "7"}), kType},
-      {CrLf({"-1", "7"}), kType},
-      {CrLf({"2"}), kHandle},
-      {CrLf({"2", ""}), kHandle},
-      {CrLf({"2", "socket"}), kHandle},
-      {CrLf({"2", "-1"}), kHandle},
-      {CrLf({"1", "COM1"}), kHandle},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.content);
+  for (const std::string& content :
+       {std::string(), CrLf({"3", "7"}), CrLf({"telnet", "7"}), CrLf({"-1", "7"})}) {
+    SCOPED_TRACE(content);
     ResetProgramState();
     std::filesystem::remove("WICKET.ERR");
-    WriteFile("DOOR32.SYS", c.content);
+    WriteFile("DOOR32.SYS", content);
     door.dropFilePath = "DOOR32.SYS";
     EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
     EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  5  in Line 32 "), std::string::npos)
         << ReadFile("WICKET.ERR");
     EXPECT_NE(ScreenRow(20).find("Illegal Function Call"), std::string::npos);
-    EXPECT_NE(ScreenRow(22).find(c.reason), std::string::npos) << ScreenRow(22);
-    EXPECT_EQ(ReadFile("DOOR32.SYS"), c.content);
+    EXPECT_NE(ScreenRow(22).find(kType), std::string::npos) << ScreenRow(22);
+    EXPECT_EQ(ReadFile("DOOR32.SYS"), content);
+  }
+}
+
+// A handle that is not a plain number is none: nothing garbled may become
+// descriptor 0, and a serial call without a port number is on COM1.
+TEST_F(Door32SysTest, AHandleThatIsNoNumberIsNone) {
+  const struct {
+    std::string content;
+    int16_t comPort;
+    int socket;
+  } cases[] = {
+      {CrLf({"2"}), 1, -1},           {CrLf({"2", ""}), 1, -1},
+      {CrLf({"2", "socket"}), 1, -1}, {CrLf({"2", "-1"}), 1, -1},
+      {CrLf({"2", " 0"}), 1, 0},      {CrLf({"1", "COM2"}), 1, -2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    ResetProgramState();
+    WriteFile("DOOR32.SYS", c.content);
+    door.dropFilePath = "DOOR32.SYS";
+    ASSERT_TRUE(ReadDropFile());
+    EXPECT_EQ(door.comPort, c.comPort);
+    int socket = -2;
+    EXPECT_EQ(Door32SysNamesSocket(socket), c.socket != -2);
+    EXPECT_EQ(socket, c.socket);
   }
 }
 
@@ -206,11 +217,60 @@ TEST_F(Door32StartTest, ASerialCallOpensThePortOfLineTwo) {
 }
 
 TEST_F(Door32StartTest, ALocalCallOpensNoLine) {
+  host.lineNamed = false;
   WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}})));
   EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
   EXPECT_EQ(door.localMode, 1);
+  EXPECT_EQ(door.comPort, 0);
+  EXPECT_EQ(door.baudRate, "LOCAL");
   EXPECT_FALSE(SerialPort::IsOpen());
   EXPECT_EQ(host.line->opens, 0);
+  EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (LOCAL) Ann Smith   ");
+}
+
+// A host that writes comm type 0 for every call, or hands over no socket
+// with comm type 2, names the line by DOOR_COM1 (here the fake line).
+TEST_F(Door32StartTest, ASetDoorCom1WinsOverAnyCommType) {
+  for (const auto& lines : {With(kTelnet, {{1, "0"}}), With(kTelnet, {{2, "-1"}}),
+                            With(kTelnet, {{2, "garbled"}}), kTelnet}) {
+    SCOPED_TRACE(lines[0] + " " + lines[1]);
+    ResetProgramState();
+    SetCommandLine("ppick.cfg");
+    WriteFile("door32.sys", CrLf(lines));
+    EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
+    EXPECT_EQ(door.localMode, 0);
+    EXPECT_TRUE(SerialPort::IsOpen());
+    EXPECT_EQ(host.lastPort, 1);
+    EXPECT_EQ(host.lastSettings.source, LineSource::kDoorCom);
+    EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (38400) Ann Smith   ");
+  }
+}
+
+// Refused before the status line is drawn, with what to set.
+TEST_F(Door32StartTest, NoUsableSocketAndNoDoorCom1IsRefused) {
+  host.lineNamed = false;
+  WriteFile("door32.sys", CrLf(With(kTelnet, {{2, "-1"}})));
+  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), 1);
+  EXPECT_FALSE(SerialPort::IsOpen());
+  EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  68  in Line 0 "), std::string::npos);
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_NE(host.notices[0].find("DOOR32.SYS hands over no socket and DOOR_COM1 is not set: set "
+                                 "DOOR_COM1 to the caller's line"),
+            std::string::npos)
+      << host.notices[0];
+  EXPECT_EQ(ScreenRow(24), std::string(80, ' '));
+}
+
+TEST_F(Door32StartTest, ALocalCallWithoutTheSysopsTerminalIsRefused) {
+  host.lineNamed = false;
+  host.console.present = false;
+  WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}})));
+  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), 1);
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_NE(host.notices[0].find("DOOR32.SYS says a local call and DOOR_COM1 is not set, and the "
+                                 "door has no terminal for the sysop: nobody could answer it"),
+            std::string::npos)
+      << host.notices[0];
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ FakeHost::FakeHost() {
 bool FakeHost::ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& settings,
                                 std::string& why) {
   if (!::ReadLineSettings(port, dropped, settings, why)) return false;
-  if (lineNamed && settings.source == LineSource::kUnstated) {
+  if (lineNamed && settings.source != LineSource::kDoorCom) {
     settings.source = LineSource::kDoorCom;
     settings.doorCom = "the fake line";
   }

@@ -80,8 +80,8 @@ class FakeHost : public Host {
 
   Clock& Time() override { return clock; }
   SysopConsole& Console() override { return console; }
-  // The settings of this machine, but that the fake line stands named
-  // for every port unless a test says not (lineNamed).
+  // The settings of this machine, but that a DOOR_COM<n> names the fake
+  // line for every port unless a test says not (lineNamed).
   bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& settings,
                         std::string& why) override;
   // The fake line with the layers the settings give it.
