@@ -42,6 +42,7 @@ void ChooseCallerLine() {
     TakeAsLocalCall();
     return RequireSysopsTerminal("DOOR32.SYS says a local call and DOOR_COM1 is not set");
   }
-  if (doorCore.line.source == LineSource::kUnstated && !dropped.file.empty())
-    Refuse(UnstatedLineReason(doorCore.line));
+  // Never a guessed line: on a host that gives the door the caller's own
+  // terminal, that would make it the sysop's, keys and shell and all.
+  if (doorCore.line.source == LineSource::kUnstated) Refuse(UnstatedLineReason(doorCore.line));
 }

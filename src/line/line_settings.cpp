@@ -90,7 +90,7 @@ std::string LineOrigin(const LineSettings& line) {
              "; " + name + " is not set)";
     case LineSource::kUnstated: break;
   }
-  return "/dev/ttyS" + std::to_string(line.port - 1) + " (the default; " + name + " is not set)";
+  return "no line (" + name + " is not set)";
 }
 
 std::string DescribeLineSettings(const LineSettings& line) {
@@ -103,6 +103,6 @@ std::string UnstatedLineReason(const LineSettings& line) {
   std::string what = line.dropped.file.empty()
                          ? "nothing names the line of COM" + std::to_string(line.port)
                          : line.dropped.file + " hands over no socket and " + name + " is not set";
-  return what + ": set " + name + " to the caller's line, stdio, fd:N, tcp:HOST:PORT or a device (" +
-         name + "=/dev/ttyS" + std::to_string(line.port - 1) + " for a serial port)";
+  return what + ": set " + name + " to the caller's line, stdio, fd:N, tcp:HOST:PORT or a " +
+         "device (" + name + "=/dev/ttyS" + std::to_string(line.port - 1) + " for a serial port)";
 }

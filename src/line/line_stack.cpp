@@ -31,8 +31,6 @@ LineDevice OpenNamedLine(const std::string& setting, std::string& why) {
 
 }  // namespace
 
-std::string DefaultDevice(int port) { return "/dev/ttyS" + std::to_string(port - 1); }
-
 std::unique_ptr<CharacterSetLine> StackLayers(LineDevice device, const LineSettings& line) {
   std::unique_ptr<CallerLine> below = std::move(device.line);
   if (!below) return nullptr;
@@ -42,11 +40,15 @@ std::unique_ptr<CharacterSetLine> StackLayers(LineDevice device, const LineSetti
   return std::make_unique<CharacterSetLine>(std::move(below), line.characterSet);
 }
 
+// A line that nothing names is never guessed.
 std::unique_ptr<CharacterSetLine> OpenLineStack(const LineSettings& line, std::string& why) {
-  LineDevice device =
-      line.source == LineSource::kDoorCom    ? OpenNamedLine(line.doorCom, why)
-      : line.source == LineSource::kDropFile ? OpenInheritedDescriptor(line.dropped.descriptor, why)
-                                             : OpenTtyLine(DefaultDevice(line.port), why);
+  if (line.source == LineSource::kUnstated) {
+    why = UnstatedLineReason(line);
+    return nullptr;
+  }
+  LineDevice device = line.source == LineSource::kDoorCom
+                          ? OpenNamedLine(line.doorCom, why)
+                          : OpenInheritedDescriptor(line.dropped.descriptor, why);
   if (!device.line) why = LineOrigin(line) + ": " + why;
   return StackLayers(std::move(device), line);
 }

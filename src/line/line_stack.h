@@ -19,11 +19,9 @@ struct LineDevice {
 };
 
 // Opens the line `line` names and puts its layers on it. Null, with the
-// reason in `why` (naming the setting), when it cannot be opened.
+// reason in `why` (naming the setting), when it cannot be opened or
+// nothing names it.
 std::unique_ptr<CharacterSetLine> OpenLineStack(const LineSettings& line, std::string& why);
-
-// The serial device a port is on when nothing names its line.
-std::string DefaultDevice(int port);
 
 // The layers of `line` on a device already open (a host that brings its
 // own, as tests do).

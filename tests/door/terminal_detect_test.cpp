@@ -4,6 +4,7 @@
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
 #include "game/count_of.h"
+#include "line/line_test_support.h"
 #include "support/door_test.h"
 #include "support/scoped_environment.h"
 #include "term/dos_services.h"
@@ -23,11 +24,8 @@ class TerminalDetectTest : public DoorTest {
   }
   // As start-up opens it, with the settings of the moment.
   void OpenLine() {
-    LineSettings line;
-    std::string why;
-    ASSERT_TRUE(host.ReadLineSettings(1, {}, line, why)) << why;
     int status = 0;
-    SerialPort::Open(line, status, 0, 0, 0, 3, 0);
+    SerialPort::Open(SettingsOf(host, 1), status, 0, 0, 0, 3, 0);
   }
   // The ANSI test's queries, not the probe's.
   size_t Queries() const {

@@ -1,15 +1,20 @@
 // The built door on the lines hosts hand it, as a caller meets them: an
 // inherited TCP socket whose other end does as a caller's stack does
 // (no TCP_NODELAY, delayed ACKs) gets the opening prompt at once after
-// the ANSI answer, with telnet on and off.
+// the ANSI answer, with telnet on and off; a caller on the host's pty as
+// standard I/O, with DOOR_COM1 forgotten, is refused before anything of
+// the sysop's is drawn there.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <regex>
+
 #include "e2e/bbs_host.h"
 #include "e2e/e2e_support.h"
+#include "line/line_settings.h"
 #include "support/loopback.h"
 
 namespace {
@@ -95,6 +100,28 @@ TEST(InheritedTcpSocketRunTest, OpeningPromptComesAtOnceAfterTheAnsiAnswer) {
     door.Signal(SIGTERM);
     EXPECT_EQ(door.Finish(10000), 0);
   }
+}
+
+// The README's recipe for a host that runs doors on its own pty, with the
+// last word of "DOOR_COM1=stdio" forgotten: the pty would be taken for the
+// sysop's terminal, status line, keys and shell and all.
+TEST(CallerOnThePtyRunTest, WithoutDoorCom1IsRefusedBeforeTheStatusLine) {
+  GameFolder folder;
+  InstallCaller(folder);
+  Files before = folder.Files();
+  {
+    DoorProcess caller(folder.Name(), {"ppick.cfg"}, DoorProcess::Seat::sysopTerminal);
+    EXPECT_EQ(caller.Finish(), 1);
+    EXPECT_EQ(caller.Received().find("Ann Smith"), std::string::npos) << caller.Received();
+    EXPECT_NE(caller.Received().find(UnstatedLineReason({.port = 1})), std::string::npos)
+        << caller.Received();
+  }
+  Files after = folder.Files();
+  std::regex line("Wicket: ERROR #  68  in Line 0  ON " + TodayText() +
+                  " AT \\d\\d:\\d\\d:\\d\\d\r\n");
+  EXPECT_TRUE(std::regex_match(after["WICKET.ERR"], line)) << after["WICKET.ERR"];
+  after.erase("WICKET.ERR");
+  EXPECT_EQ(after, before);  // the drop file as it was
 }
 
 }  // namespace

@@ -220,11 +220,10 @@ TEST_F(ReadmeTest, ASocketThatIsNotOpenIsRefusedWithTheQuotedLines) {
   EXPECT_EQ(run.Received(), "");
 }
 
-TEST(ReadmeFactsTest, TheDefaultLineIsQuotedAsTheDoorNamesIt) {
-  unsetenv("DOOR_COM1");
-  std::string readme = FileContent(std::string(PPICK_SOURCE_DIR) + "/README.md");
-  std::string origin = LineOrigin({.port = 1});
-  EXPECT_NE(readme.find("`" + origin + "`"), std::string::npos) << origin;
+TEST(ReadmeFactsTest, TheRefusalOfAnUnnamedLineIsQuotedAsTheDoorSaysIt) {
+  EXPECT_EQ(NamedReadmeBlock("unnamed-line-told").text,
+            "ppick: Device unavailable (ERROR # 68 in Line 0): " + UnstatedLineReason({.port = 1}) +
+                "\n");
 }
 
 }  // namespace

@@ -133,11 +133,8 @@ TEST_F(SocketLineTest, SendStringArrivesWholeAndInOrderThroughASmallBuffer) {
   auto console = std::make_unique<FakeConsole>();
   auto host = MakeSystemHost(std::move(console));
   InstallHost(host.get());
-  LineSettings line;
-  std::string why;
-  EXPECT_TRUE(host->ReadLineSettings(1, {}, line, why)) << why;
   int status = 0;
-  SerialPort::Open(line, status, 0, 0, 0, 3, 0);
+  SerialPort::Open(SettingsOf(*host, 1), status, 0, 0, 0, 3, 0);
   SerialPort::SendString(text);
   EXPECT_EQ(SerialPort::CarrierMissing(), 0);
   SerialPort::Close();

@@ -27,7 +27,7 @@ TEST(LineSettingsTest, ReadOnceFromTheEnvironmentAndTheDropFile) {
   const Settings cases[] = {
       {{nullptr, nullptr, nullptr}, {}, LineSource::kUnstated, TelnetUse::kAutomatic,
        CallerCharacterSet::kAutomatic,
-       "COM2: /dev/ttyS1 (the default; DOOR_COM2 is not set)" + kAutomatic},
+       "COM2: no line (DOOR_COM2 is not set)" + kAutomatic},
       {{"fd:9", nullptr, nullptr}, {}, LineSource::kDoorCom, TelnetUse::kAutomatic,
        CallerCharacterSet::kAutomatic, "COM2: DOOR_COM2=fd:9" + kAutomatic},
       {{nullptr, nullptr, "auto"}, {"DOOR32.SYS", 5}, LineSource::kDropFile,
@@ -125,11 +125,19 @@ TEST(LineSettingsTest, BadLinesAreRefusedWithTheReason) {
   close(pipeEnds[1]);
 }
 
-TEST(LineSettingsTest, ReasonForTheDefaultDeviceSaysTheSettingIsMissing) {
-  ScopedLineSetting unset(99, nullptr);
+// Nothing is opened for a line that nothing names, not even the port's
+// serial device.
+TEST(LineSettingsTest, ALineNothingNamesIsNeverGuessed) {
+  ScopedLineSetting unset(4, nullptr);
   std::string why;
-  EXPECT_EQ(OpenAsSet(99, why), nullptr);
-  EXPECT_EQ(why.rfind("/dev/ttyS98 (the default; DOOR_COM99 is not set): ", 0), 0u) << why;
+  EXPECT_EQ(OpenAsSet(4, why), nullptr);
+  EXPECT_EQ(why,
+            "nothing names the line of COM4: set DOOR_COM4 to the caller's line, stdio, fd:N, "
+            "tcp:HOST:PORT or a device (DOOR_COM4=/dev/ttyS3 for a serial port)");
+  EXPECT_EQ(OpenAsSet(4, why, {"DOOR32.SYS", -1}), nullptr);
+  EXPECT_EQ(why.rfind("DOOR32.SYS hands over no socket and DOOR_COM4 is not set: set DOOR_COM4 ", 0),
+            0u)
+      << why;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "line/line_stack.h"
+#include "machine/host.h"
 #include "support/scoped_environment.h"
 
 // Sets DOOR_COM<port> (or unsets it, for a null value) until destroyed.
@@ -58,6 +59,15 @@ inline std::unique_ptr<CharacterSetLine> OpenAsSet(int port, std::string& why,
   LineSettings settings;
   if (!ReadLineSettings(port, dropped, settings, why)) return nullptr;
   return OpenLineStack(settings, why);
+}
+
+// COM port `port`'s settings as `host` reads them, as start-up does (the
+// system host from the environment).
+inline LineSettings SettingsOf(Host& host, int port) {
+  LineSettings settings;
+  std::string why;
+  if (!host.ReadLineSettings(port, {}, settings, why)) ADD_FAILURE() << why;
+  return settings;
 }
 
 inline std::unique_ptr<CharacterSetLine> OpenPort(int port, const DroppedLine& dropped = {}) {

@@ -279,7 +279,7 @@ TEST(SerialPortFlushTest, FlushInputEndsOnALineThatNeverRunsDry) {
   auto host = MakeSystemHost(std::make_unique<FakeConsole>());
   InstallHost(host.get());
   int status = 0;
-  SerialPort::Open({.port = 1}, status, 0, 0, 0, 3, 0);
+  SerialPort::Open(SettingsOf(*host, 1), status, 0, 0, 0, 3, 0);
   ASSERT_TRUE(SerialPort::IsOpen());
 
   auto flushed = std::make_shared<std::promise<void>>();
