@@ -98,14 +98,16 @@ std::string CursorTo(int row, int column) {
 }
 
 // Prints the probe where the next text goes, asks where the cursor is, and
-// blanks what was printed.
+// blanks what was printed. What came with the answer is thrown away, as
+// after the ANSI test: ENTERs typed meanwhile must not pass the next prompt.
 bool TerminalTakesUtf8() {
   int row = output.cursorRow, column = output.cursorColumn;
   SerialPort::FlushInput();
   SerialPort::SendString(CursorTo(row, column) + kTwoByteCharacter + ESC + "[6n");
-  bool utf8 = ReportedColumn() == column + 1;
+  int reported = ReportedColumn();
+  if (reported > 0) SerialPort::FlushInput();
   SerialPort::SendString(CursorTo(row, column) + "  " + CursorTo(row, column));
-  return utf8;
+  return reported == column + 1;
 }
 
 }  // namespace
