@@ -10,13 +10,6 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& why) { throw DoorError(kDeviceUnavailable, 0, why); }
 
-// Nobody but the sysop at the door's own terminal could ever answer a
-// local run; `call` says what made it one.
-void RequireSysopsTerminal(const std::string& call = "a local call") {
-  if (!CurrentHost().Console().Present())
-    Refuse(call + ", and the door has no terminal for the sysop: nobody could answer it");
-}
-
 void TakeAsLocalCall() {
   door.comPort = 0;
   door.baudRate = door.lockedBaudRate = "LOCAL";
@@ -25,9 +18,9 @@ void TakeAsLocalCall() {
 
 }  // namespace
 
-void ChooseCallerLine() {
+void ReadCallerLine() {
   bool door32Local = Door32SysLocalCall();
-  if (door.localMode == 1 && !door32Local) return RequireSysopsTerminal();
+  if (door.localMode == 1 && !door32Local) return;
   DroppedLine dropped;
   if (Door32SysNamesSocket(dropped.descriptor)) dropped.file = "DOOR32.SYS";
   std::string why;
@@ -39,10 +32,19 @@ void ChooseCallerLine() {
       door.localMode = 0;
       return;
     }
-    TakeAsLocalCall();
-    return RequireSysopsTerminal("DOOR32.SYS says a local call and DOOR_COM1 is not set");
+    return TakeAsLocalCall();
   }
   // Never a guessed line: on a host that gives the door the caller's own
   // terminal, that would make it the sysop's, keys and shell and all.
   if (doorCore.line.source == LineSource::kUnstated) Refuse(UnstatedLineReason(doorCore.line));
+}
+
+// Nobody but the sysop at the door's own terminal could ever answer a
+// local run.
+void ChooseCallerLine() {
+  ReadCallerLine();
+  if (door.localMode != 1 || CurrentHost().Console().Present()) return;
+  std::string call = Door32SysLocalCall() ? "DOOR32.SYS says a local call and DOOR_COM1 is not set"
+                                          : "a local call";
+  Refuse(call + ", and the door has no terminal for the sysop: nobody could answer it");
 }

@@ -36,10 +36,7 @@ class SystemHost : public Host {
 
   std::unique_ptr<CharacterSetLine> OpenLine(const LineSettings& line, std::string& why) override {
     std::unique_ptr<CharacterSetLine> opened = OpenLineStack(line, why);
-    if (opened) {
-      lineDescriptor_ = opened->WaitDescriptor();
-      Notice("COM" + std::to_string(line.port) + " opened: " + LineOrigin(line));
-    }
+    if (opened) lineDescriptor_ = opened->WaitDescriptor();
     return opened;
   }
 

@@ -27,7 +27,8 @@ TEST_F(DroppedLineTest, TheDescriptorIsTheLine) {
 TEST_F(DroppedLineTest, ADescriptorThatIsNotOpenSaysWhereItWasNamed) {
   std::string why;
   EXPECT_EQ(OpenAsSet(1, why, {"DOOR32.SYS", 987654}), nullptr);
-  EXPECT_EQ(why, "fd:987654 (from DOOR32.SYS; DOOR_COM1 is not set): descriptor 987654 is not open");
+  EXPECT_EQ(why,
+            "fd:987654 (from DOOR32.SYS; DOOR_COM1 is not set): descriptor 987654 is not open");
 }
 
 TEST_F(DroppedLineTest, ASetDoorComWins) {

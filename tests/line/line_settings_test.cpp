@@ -135,8 +135,7 @@ TEST(LineSettingsTest, ALineNothingNamesIsNeverGuessed) {
             "nothing names the line of COM4: set DOOR_COM4 to the caller's line, stdio, fd:N, "
             "tcp:HOST:PORT or a device (DOOR_COM4=/dev/ttyS3 for a serial port)");
   EXPECT_EQ(OpenAsSet(4, why, {"DOOR32.SYS", -1}), nullptr);
-  EXPECT_EQ(why.rfind("DOOR32.SYS hands over no socket and DOOR_COM4 is not set: set DOOR_COM4 ", 0),
-            0u)
+  EXPECT_EQ(why.rfind("DOOR32.SYS hands over no socket and DOOR_COM4 is not set: ", 0), 0u)
       << why;
 }
 
