@@ -63,7 +63,7 @@ std::string Usage() {
   text +=
       "\nRun it with the game folder as the current directory. DOOR_COM<n> says what\n"
       "the drop file's COM port n is: a device path, fd:N, stdio or tcp:HOST:PORT\n"
-      "(unset: /dev/ttyS<n-1>). Exit code 0: the caller went back to the BBS;\n"
+      "(unset: the call is refused). Exit code 0: the caller went back to the BBS;\n"
       "1: the door stopped on an error, logged in WICKET.ERR. Each run says how it\n"
       "went in ppick.log. ppick --check exits 0 when a call would start, 1 when\n"
       "not. See ppick(1).\n";
