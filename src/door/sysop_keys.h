@@ -10,5 +10,6 @@ bool ServeSysopKey(int32_t keyCode);
 // when negative), never below none nor past the most their field holds,
 // and the status line shows them.
 void ChangeMinutesLeft(int minutes);
-// F9: the local display off, or back on with a fresh status line.
+// F9: the local display off, or back on with the caller's screen and a
+// fresh status line.
 void ToggleLocalDisplay();

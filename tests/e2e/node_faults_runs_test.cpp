@@ -114,11 +114,10 @@ TEST_F(TwoRunsTest, SecondRunIsToldAndTheNewerDropFileKept) {
   {
     DoorProcess second(folder.Name(), {"ppick.cfg"});
     ASSERT_TRUE(ToTheMenu(second)) << folder.Read("door.log");
-    EXPECT_NE(folder.Read("door.log").find("node 1 is running already (process " +
-                                           std::to_string(oldProcess) +
-                                           "): this run of node 1 cannot be watched"),
-              std::string::npos)
-        << folder.Read("door.log");
+    const std::string told = "node 1 is running already (process " +
+                             std::to_string(oldProcess) + "): this run of node 1 cannot be watched";
+    EXPECT_NE(folder.Read("door.log").find(told), std::string::npos) << folder.Read("door.log");
+    EXPECT_NE(folder.Read("ppick.log").find(told), std::string::npos) << folder.Read("ppick.log");
     EXPECT_EQ(SocketOwner(folder), oldProcess);
     second.Send("q");
     EXPECT_EQ(second.Finish(), 0);
@@ -130,9 +129,10 @@ TEST_F(TwoRunsTest, SecondRunIsToldAndTheNewerDropFileKept) {
   old->HangUp();
   EXPECT_EQ(old->Finish(), 0);
   EXPECT_EQ(folder.Read("node1/DOOR.SYS"), bobs);
-  EXPECT_NE(folder.Read("first.log").find("NODE1/DOOR.SYS changed since this run read it"),
-            std::string::npos)
-      << folder.Read("first.log");
+  for (const char* log : {"first.log", "ppick.log"})
+    EXPECT_NE(folder.Read(log).find("node1/DOOR.SYS changed since this run read it"),
+              std::string::npos)
+        << log << ": " << folder.Read(log);
   EXPECT_FALSE(fs::exists(folder.Path() / kNodeSocket));
   EXPECT_NE(folder.Read("player.dat").find("Bob Jones"), std::string::npos);
   EXPECT_NE(folder.Read("player.dat").find("Ann Smith"), std::string::npos);
@@ -153,7 +153,7 @@ TEST_F(TwoRunsTest, SocketPutInAnotherRunsPlaceStaysItsOwners) {
   EXPECT_EQ(old->Finish(), 0);
   EXPECT_EQ(SocketOwner(folder), secondProcess) << "the old run removed the new one's socket";
   EXPECT_EQ(folder.Read("node1/DOOR.SYS"), kBobsDoorSys);
-  EXPECT_NE(folder.Read("first.log").find("NODE1/DOOR.SYS changed since this run read it"),
+  EXPECT_NE(folder.Read("first.log").find("node1/DOOR.SYS changed since this run read it"),
             std::string::npos)
       << folder.Read("first.log");
 
