@@ -20,10 +20,10 @@ std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t ma
 // so that a line its format fails on is told as before.
 void RequireWrittenBackLines(size_t linesInFile, size_t needed, int location);
 
-// Runs `read`, which reads the drop file `dosPath`, noted as it is first. A file that cannot be
-// read as one (missing, not a regular file, too large) fails as
-// MissingDropFile at `missingLocation` with the reason; other failures
-// pass on.
+// Runs `read`, which reads the drop file `dosPath`, noted as it is first.
+// A file that cannot be read as one (missing, not a regular file, too
+// large) fails as MissingDropFile at `missingLocation` with the reason;
+// other failures pass on.
 void ReadingDropFile(const std::string& dosPath, int missingLocation,
                      const std::function<void()>& read);
 
