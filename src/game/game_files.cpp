@@ -76,13 +76,15 @@ void ReplaceGameFile(const std::string& fileName, const std::string& content) {
   ReplaceGameFiles({{fileName, content}});
 }
 
-// A failure to put the files in place is reported at the first one's
-// location.
 void ReplaceGameFiles(std::initializer_list<std::pair<std::string, std::string>> files) {
   FileReplacement replacement;
   for (const auto& file : files)
     AtLocation(GameFileLocation(file.first), [&] { replacement.Write(file.first, file.second); });
-  AtLocation(GameFileLocation(files.begin()->first), [&] { replacement.PutInPlace(); });
+  try {
+    replacement.PutInPlace();
+  } catch (const DoorError& error) {
+    throw DoorError(error.code, GameFileLocation(replacement.FailedFile()), error.what());
+  }
 }
 
 std::string GameFileContent(const std::string& fileName) {

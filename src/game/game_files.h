@@ -28,8 +28,8 @@ bool GameFileExists(const std::string& fileName);
 // Written whole: the old file, if any, is replaced in one step.
 void ReplaceGameFile(const std::string& fileName, const std::string& content);
 // Several files replaced together: all of them are written beside their
-// final names first, then put in place in the order given. A failure
-// before that leaves every one of them as it was.
+// final names first, then put in place in the order given, all or none:
+// a failure at any step leaves every one of them as it was.
 void ReplaceGameFiles(std::initializer_list<std::pair<std::string, std::string>> files);
 // The whole file, or nothing when it is missing.
 std::string GameFileContent(const std::string& fileName);

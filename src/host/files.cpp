@@ -223,7 +223,8 @@ int FileStream::Refill() {
 }
 
 FileReplacement::~FileReplacement() {
-  for (const auto& [temporary, final] : written_) unlink(temporary.c_str());
+  for (const Written& file : written_)
+    if (!file.temporary.empty()) unlink(file.temporary.c_str());
 }
 
 void FileReplacement::Write(const std::string& path, const std::string& content) {
@@ -232,18 +233,64 @@ void FileReplacement::Write(const std::string& path, const std::string& content)
   std::string temporary = resolved + ".XXXXXX";
   int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) ThrowErrno(resolved);
-  written_.emplace_back(temporary, resolved);
+  written_.push_back({.name = path, .temporary = temporary, .final = resolved});
   WriteAll(descriptor, content, resolved);
   if (fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0) CloseAndThrow(descriptor, resolved);
-  close(descriptor);
+  // A file system that writes late (NFS) reports its failure here.
+  if (close(descriptor) != 0 && errno != EINTR) ThrowErrno(resolved);
+}
+
+// A hard link keeps the old file under its name as well; a file system
+// without links has it renamed aside instead.
+void FileReplacement::KeepAside(Written& file) {
+  if (!Exists(file.final)) return;
+  std::string aside = file.temporary + ".old";
+  if (link(file.final.c_str(), aside.c_str()) != 0) {
+    if (rename(file.final.c_str(), aside.c_str()) != 0) {
+      failed_ = file.name;
+      ThrowErrno(file.final);
+    }
+    file.moved = true;
+  }
+  file.aside = aside;
+}
+
+// Best effort: a rename that fails here leaves the old file under its
+// second name rather than lose it.
+void FileReplacement::PutBack(size_t count) {
+  for (size_t i = 0; i < written_.size(); ++i) {
+    Written& file = written_[i];
+    bool replaced = i < count;
+    if (file.aside.empty()) {
+      if (replaced) unlink(file.final.c_str());
+    } else if (replaced || file.moved) {
+      rename(file.aside.c_str(), file.final.c_str());
+    } else {
+      unlink(file.aside.c_str());
+    }
+    file.aside.clear();
+  }
 }
 
 void FileReplacement::PutInPlace() {
-  while (!written_.empty()) {
-    const auto& [temporary, final] = written_.front();
-    if (rename(temporary.c_str(), final.c_str()) != 0) ThrowErrno(final);
-    written_.erase(written_.begin());
+  size_t replaced = 0;
+  try {
+    for (size_t i = 0; i + 1 < written_.size(); ++i) KeepAside(written_[i]);
+    for (; replaced < written_.size(); ++replaced) {
+      Written& file = written_[replaced];
+      if (rename(file.temporary.c_str(), file.final.c_str()) != 0) {
+        failed_ = file.name;
+        ThrowErrno(file.final);
+      }
+      file.temporary.clear();
+    }
+  } catch (const DoorError&) {
+    PutBack(replaced);
+    throw;
   }
+  for (const Written& file : written_)
+    if (!file.aside.empty()) unlink(file.aside.c_str());
+  written_.clear();
 }
 
 void ReplaceFile(const std::string& path, const std::string& content) {

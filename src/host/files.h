@@ -64,11 +64,28 @@ class FileReplacement {
   ~FileReplacement();
 
   void Write(const std::string& path, const std::string& content);
+  // All new or all old: each old file but the last is first linked aside,
+  // so that its name is never missing, then the new ones go in; a rename
+  // that fails puts back the old ones already replaced.
   void PutInPlace();
+  // The file, named as written, whose putting in place failed.
+  const std::string& FailedFile() const { return failed_; }
 
  private:
-  // Temporary name, final name.
-  std::vector<std::pair<std::string, std::string>> written_;
+  struct Written {
+    std::string name;       // as given to Write
+    std::string temporary;  // the new content, until put in place
+    std::string final;
+    std::string aside{};    // the old file's second name; empty when none
+    bool moved = false;     // the old file was renamed aside, not linked
+  };
+  void KeepAside(Written& file);
+  // Undoes the first `count` renames of PutInPlace, and sets every other
+  // old file back under its name.
+  void PutBack(size_t count);
+
+  std::vector<Written> written_;
+  std::string failed_;
 };
 
 // Replaces one file whole: a crash or a full disk never leaves half a file.

@@ -219,6 +219,28 @@ TEST_F(FilesTest, ReplacementPutsFilesInPlaceOnlyWhenAllAreWritten) {
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"one", "three", "two"}));
 }
 
+// A rename that fails part way (here the last name is a folder) puts back
+// what the renames before it replaced: all old, a file that was not there
+// before included, and nothing left beside them.
+TEST_F(FilesTest, ReplacementThatFailsPartWayPutsTheOldFilesBack) {
+  WriteFile("one", "old one");
+  std::filesystem::create_directory("three");
+  const std::vector<std::string> before = FolderEntries();
+  {
+    FileReplacement replacement;
+    replacement.Write("one", "new one");
+    replacement.Write("TWO", "new two");
+    replacement.Write("three", "new three");
+    std::string reason;
+    EXPECT_EQ(ErrorCodeOf([&] { replacement.PutInPlace(); }, &reason), kPermissionDenied);
+    EXPECT_NE(reason.find("three: "), std::string::npos) << reason;
+    EXPECT_EQ(replacement.FailedFile(), "three");
+    EXPECT_EQ(ReadFile("one"), "old one");
+    EXPECT_FALSE(FileThere("TWO"));
+  }
+  EXPECT_EQ(FolderEntries(), before);
+}
+
 // Another process holding the lock keeps the next one waiting until it
 // lets go.
 TEST_F(FilesTest, LockWaitsForAnotherProcess) {
