@@ -132,12 +132,20 @@ TEST_F(WinFlowTest, WinRecordedElsewhereFirstIsNotRecordedAgain) {
   EXPECT_EQ(PlayRecords(), 1);
 }
 
-// The disk fills while the bulletin is written: the error is logged, and
-// every game file stays as it was, the numbers included, with no
-// temporary file left beside them.
+// The disk fills while a file of the win is written, the first or one
+// after it: the error is logged, and every game file stays as it was, the
+// numbers included, with no temporary file left beside them.
 TEST_F(WinFlowTest, WinThatCannotBeWrittenWholeChangesNothing) {
-  WriteFile(kNumbersFile, "407,12,98,5\r\n");
-  WriteFile(kWinnerFile, "\"Al\"\r\n");
+  const struct {
+    const char* what;
+    rlim_t largestFile;
+    std::string winners;
+    const std::string& failing;
+  } cases[] = {
+      {"the bulletin", 600, "\"Al\"\r\n", kBulletinFile},
+      // The bulletin fits; the winner list, written next, does not.
+      {"the winner list", 1200, "\"" + std::string(1200, 'A') + "\"\r\n", kWinnerFile},
+  };
   auto folder = [this] {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator("."))
@@ -146,16 +154,24 @@ TEST_F(WinFlowTest, WinThatCannotBeWrittenWholeChangesNothing) {
     files.erase(kWinLockFile);
     return files;
   };
-  const auto before = folder();
-  Types({"\r", "g", WinningTry(), "\r"});
-  int exitCode;
-  {
-    FileSizeLimit full(600);  // the bulletin is longer
-    exitCode = Run();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallGame();
+    WriteFile(kNumbersFile, "407,12,98,5\r\n");
+    WriteFile(kWinnerFile, c.winners);
+    const auto before = folder();
+    Types({"\r", "g", WinningTry(), "\r"});
+    int exitCode;
+    {
+      FileSizeLimit full(c.largestFile);
+      exitCode = Run();
+    }
+    EXPECT_EQ(exitCode, 1);
+    std::string log = ReadFile("WICKET.ERR");
+    EXPECT_NE(log.find("ERROR #  61  in Line " + std::to_string(GameFileLocation(c.failing)) + " "),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(folder() == before);
+    EXPECT_EQ(ReadFile(kNumbersFile), "407,12,98,5\r\n");
   }
-  EXPECT_EQ(exitCode, 1);
-  std::string log = ReadFile("WICKET.ERR");
-  EXPECT_NE(log.find("ERROR #  61  in Line 207 "), std::string::npos) << log;
-  EXPECT_TRUE(folder() == before);
-  EXPECT_EQ(ReadFile(kNumbersFile), "407,12,98,5\r\n");
 }
