@@ -15,16 +15,6 @@ const GameFile kGameFiles[] = {
     {kLastWinnerFile, 205}, {kWinnerFile, 206},  {kBulletinFile, 207}, {kWinLockFile, 208},
 };
 
-// Runs a file operation; a failure is reported at `location`.
-template <typename Operation>
-auto AtLocation(int location, Operation operation) {
-  try {
-    return operation();
-  } catch (const DoorError& error) {
-    throw DoorError(error.code, location, error.what());
-  }
-}
-
 constexpr int kEnd = -1;
 // Longer items are cut: a file of garbage cannot fill the memory.
 constexpr size_t kLongestItem = 4096;
@@ -99,9 +89,6 @@ void AppendGameFile(const std::string& fileName, const std::string& content) {
 void DeleteGameFile(const std::string& fileName) {
   AtLocation(GameFileLocation(fileName), [&] { DeleteFile(fileName); });
 }
-
-WinLock::WinLock()
-    : lock_(AtLocation(GameFileLocation(kWinLockFile), [] { return FileLock(kWinLockFile); })) {}
 
 ItemReader OpenItems(const std::string& fileName) {
   int location = GameFileLocation(fileName);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "host/errors.h"
 #include "host/files.h"
 #include "host/text.h"
 
@@ -24,6 +25,16 @@ inline const std::string kWinLockFile = "ppick.lck";
 // Location code reported for a failure on one of the game's files.
 int GameFileLocation(const std::string& fileName);
 
+// Runs a file operation; a failure is reported at `location`.
+template <typename Operation>
+auto AtLocation(int location, Operation operation) {
+  try {
+    return operation();
+  } catch (const DoorError& error) {
+    throw DoorError(error.code, location, error.what());
+  }
+}
+
 bool GameFileExists(const std::string& fileName);
 // Written whole: the old file, if any, is replaced in one step.
 void ReplaceGameFile(const std::string& fileName, const std::string& content);
@@ -36,15 +47,6 @@ std::string GameFileContent(const std::string& fileName);
 // One record, appended in one write; the file is created when missing.
 void AppendGameFile(const std::string& fileName, const std::string& content);
 void DeleteGameFile(const std::string& fileName);
-
-// Held while a win is recorded; waits for another node's win to finish.
-class WinLock {
- public:
-  WinLock();
-
- private:
-  FileLock lock_;
-};
 
 // Items of one game file, taken one at a time in file order. The file is
 // read as a stream, so a long play log never has to fit in memory.

@@ -3,6 +3,7 @@
 #include "game/game_files.h"
 #include "game/screen_text.h"
 #include "game/sysop_path.h"
+#include "game/win_lock.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
 

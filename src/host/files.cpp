@@ -363,18 +363,33 @@ void DeleteFile(const std::string& path) {
   if (unlink(resolved.c_str()) != 0 && errno != ENOENT) ThrowErrno(resolved);
 }
 
-FileLock::FileLock(const std::string& path) {
-  std::string resolved = ResolveDosPath(path);
-  descriptor_ = OpenRegularFile(resolved, O_RDWR | O_CREAT);
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  while (fcntl(descriptor_, F_SETLKW, &whole) != 0)
-    if (errno != EINTR) CloseAndThrow(descriptor_, resolved);
+FileLock::FileLock(const std::string& path, long long byte)
+    : path_(ResolveDosPath(path)), byte_(byte) {
+  descriptor_ = OpenRegularFile(path_, O_RDWR | O_CREAT);
 }
 
+FileLock::FileLock(FileLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      path_(std::move(other.path_)),
+      byte_(other.byte_) {}
+
 // Closing the descriptor lets the lock go.
-FileLock::~FileLock() { close(descriptor_); }
+FileLock::~FileLock() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+bool FileLock::TryLock() {
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  if (byte_ != kWholeFile) {
+    range.l_start = static_cast<off_t>(byte_);
+    range.l_len = 1;
+  }
+  if (fcntl(descriptor_, F_SETLK, &range) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES) return false;
+  ThrowErrno(path_);
+}
 
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {
   std::string content;

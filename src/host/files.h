@@ -100,19 +100,28 @@ void WriteFileAt(const std::string& path, size_t offset, const std::string& byte
 // Deletes the file; a missing file is no error.
 void DeleteFile(const std::string& path);
 
-// An exclusive lock on `path` (created when missing, never removed), held
-// while the object lives; waits while another process holds it. An fcntl
-// lock, so it also holds between machines sharing a folder over NFS, and
-// it goes when its process does.
+// An exclusive lock on `path` (created when missing, never removed), or on
+// one byte of it, taken by TryLock and held while the object lives. It
+// never waits: whoever wants to wait chooses how. An fcntl lock, so it
+// also holds between machines sharing a folder over NFS, and it goes when
+// its process does; the process must open the file no other way
+// meanwhile, as closing any descriptor of it lets the lock go.
 class FileLock {
  public:
-  explicit FileLock(const std::string& path);
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+  static constexpr long long kWholeFile = -1;
+
+  explicit FileLock(const std::string& path, long long byte = kWholeFile);
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&&) = delete;
   ~FileLock();
+
+  // Takes the lock unless another process holds it; false then.
+  bool TryLock();
 
  private:
   int descriptor_ = -1;
+  std::string path_;
+  long long byte_ = kWholeFile;
 };
 
 // Lines joined with CR LF after each.

@@ -21,6 +21,7 @@
 #include "e2e/tmux_session.h"
 #include "game/count_of.h"
 #include "game/door_sys_text.h"
+#include "game/stopped_winner.h"
 #include "support/terminal_emulator.h"
 
 namespace fs = std::filesystem;
@@ -417,6 +418,54 @@ TEST(WinnersAtOnceTest, OneOfTenIsRecordedAndTheOthersAreTold) {
   EXPECT_NE(folder.Read("numbers.dat"), kWinningNumbers);
   EXPECT_EQ(CountOf(folder.Read("player.dat"), "\r\n"), 2 * kNodes);
 }
+
+// ---------------------------------------------------------------------
+// Another node stopped (SIGSTOP) inside its win, holding the win lock: a
+// second winner waits for it, and the wait ends at once when the call
+// does, the sysop told of the win that was not recorded.
+
+struct EndWhileWaiting {
+  const char* name;
+  std::function<void(DoorProcess&)> end;
+};
+
+const EndWhileWaiting kEndsWhileWaiting[] = {
+    {"HangUp", Hangs},
+    {"Sigterm", Signalled<SIGTERM>},
+};
+
+void PrintTo(const EndWhileWaiting& c, std::ostream* out) { *out << c.name; }
+
+class StoppedNodeTest : public ::testing::TestWithParam<EndWhileWaiting> {};
+
+TEST_P(StoppedNodeTest, WinnerWaitingForItsLockEndsAtOnce) {
+  GameFolder folder;
+  InstallCaller(folder);
+  folder.Write("numbers.dat", kWinningNumbers);
+  StoppedWinner other(folder.Name());
+  ASSERT_TRUE(other.Holding());
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(ToTheWinnersEnding(door));
+    door.Send("\r");
+    ASSERT_TRUE(door.WaitFor("Writing Bulletins.  Please Wait..."));
+    ASSERT_TRUE(door.WaitQuiet(500));  // waiting for the lock
+    GetParam().end(door);
+    auto ended = std::chrono::steady_clock::now();
+    EXPECT_EQ(door.Finish(5000), 0) << folder.Read("door.log");
+    EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(1));
+  }
+  EXPECT_NE(folder.Read("door.log").find("The win of Ann Smith with 407, 12, 98, 5 was not "
+                                         "recorded: the call ended"),
+            std::string::npos)
+      << folder.Read("door.log");
+  EXPECT_EQ(folder.Read("numbers.dat"), kWinningNumbers);
+  EXPECT_FALSE(folder.There("winner.dat"));
+  EXPECT_EQ(folder.Read("player.dat"), PlayRecord("Ann Smith"));  // a hang-up counts
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, StoppedNodeTest, ::testing::ValuesIn(kEndsWhileWaiting),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------
 // A caller on a pty line presses Ctrl-S during the answer's spinner and

@@ -241,28 +241,47 @@ TEST_F(FilesTest, ReplacementThatFailsPartWayPutsTheOldFilesBack) {
   EXPECT_EQ(FolderEntries(), before);
 }
 
-// Another process holding the lock keeps the next one waiting until it
-// lets go.
-TEST_F(FilesTest, LockWaitsForAnotherProcess) {
-  int ready[2];
+// Another process holding a lock keeps it from this one, at once and
+// without waiting, until it lets go; a lock on one byte leaves the other
+// bytes free.
+TEST_F(FilesTest, LockIsRefusedWhileAnotherProcessHoldsIt) {
+  int ready[2], done[2];
   ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
   pid_t holder = fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    FileLock lock("ppick.lck");
-    [[maybe_unused]] ssize_t told = write(ready[1], "L", 1);
-    usleep(300 * 1000);
+    FileLock whole("ppick.lck");
+    FileLock byte("player.lck", 7);
+    bool taken = whole.TryLock() && byte.TryLock();
+    [[maybe_unused]] ssize_t told = write(ready[1], taken ? "L" : "-", 1);
+    char go;
+    [[maybe_unused]] ssize_t waited = read(done[0], &go, 1);
     _exit(0);
   }
   char byte;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(byte, 'L');
   {
-    FileLock lock("PPICK.LCK");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    FileLock whole("PPICK.LCK");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(whole.TryLock());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
   }
+  {
+    FileLock seventh("player.lck", 7);
+    EXPECT_FALSE(seventh.TryLock());
+  }
+  {
+    FileLock eighth("player.lck", 8);
+    EXPECT_TRUE(eighth.TryLock());
+  }
+  ASSERT_EQ(write(done[1], "x", 1), 1);
   waitpid(holder, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
+  FileLock whole("ppick.lck");
+  EXPECT_TRUE(whole.TryLock());
+  FileLock seventh = FileLock("other.lck", 7);
+  EXPECT_TRUE(seventh.TryLock());
+  for (int end : {ready[0], ready[1], done[0], done[1]}) close(end);
   EXPECT_TRUE(FileThere("ppick.lck"));
 }
