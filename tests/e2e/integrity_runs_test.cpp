@@ -14,8 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
@@ -465,6 +468,213 @@ TEST_P(StoppedNodeTest, WinnerWaitingForItsLockEndsAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, StoppedNodeTest, ::testing::ValuesIn(kEndsWhileWaiting),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------
+// A fault at each file event of a win, put there by strace (as any user):
+// whatever fails, the win's files are all old or all new, and what the
+// winner and the sysop are told says which.
+
+struct WinFault {
+  const char* name;
+  std::set<std::string> calls;  // one system call by each name it may have
+  const char* error;
+  enum Outcome { notRecorded, recorded, either } outcome;
+};
+
+const std::set<std::string> kRenames = {"rename", "renameat", "renameat2"};
+const WinFault kWinFaults[] = {
+    {"FullDiskAtEachOpen", {"open", "openat"}, "ENOSPC", WinFault::notRecorded},
+    {"FullDiskAtEachWrite", {"write"}, "ENOSPC", WinFault::notRecorded},
+    {"FullDiskAtEachSync", {"fsync"}, "ENOSPC", WinFault::notRecorded},
+    {"FullDiskAtEachModeChange", {"fchmod"}, "ENOSPC", WinFault::notRecorded},
+    // Closing what was read cannot fail the win; closing what was written can.
+    {"IoErrorAtEachClose", {"close"}, "EIO", WinFault::either},
+    // Without a link the old file is renamed aside instead.
+    {"FullDiskAtEachLink", {"link", "linkat"}, "ENOSPC", WinFault::recorded},
+    {"FullDiskAtEachRename", kRenames, "ENOSPC", WinFault::notRecorded},
+    {"IoErrorAtEachRename", kRenames, "EIO", WinFault::notRecorded},
+    // What is left once the win is in place is only tidied away.
+    {"IoErrorAtEachUnlink", {"unlink", "unlinkat"}, "EIO", WinFault::recorded},
+};
+
+void PrintTo(const WinFault& c, std::ostream* out) { *out << c.name; }
+
+// One file event: the system call's name, and which call of that name it
+// is in the run (strace's "when").
+struct FileEvent {
+  std::string call;
+  int number;
+  std::string line;  // as strace shows it
+};
+
+// The game files as a win finds them; pick.ans and winner.dat exist, so
+// that each old file has to be kept and put back.
+const Files kBeforeTheWin = {{"numbers.dat", kWinningNumbers},
+                             {"winner.dat", "\"Al\"\r\n"},
+                             {"lastwin.dat", "\"Bob\"\r\n"},
+                             {"pick.ans", "the last bulletin\r\n"}};
+
+class WinFaultTest : public ::testing::TestWithParam<WinFault> {
+ protected:
+  void SetUp() override {
+    if (!OnPath("strace")) GTEST_SKIP() << "strace is not installed";
+    InstallCaller(folder);
+    for (const auto& [name, content] : kBeforeTheWin) folder.Write(name, content);
+    folder.Write("ppick.lck", "");
+  }
+
+  // The door under strace, with `options` before the program.
+  std::unique_ptr<DoorProcess> StartTraced(const std::vector<std::string>& options) {
+    auto underStrace = [options] {
+      std::vector<std::string> words = {"strace"};
+      words.insert(words.end(), options.begin(), options.end());
+      words.insert(words.end(), {PPICK_BINARY, "ppick.cfg"});
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execvp("strace", argv.data());
+      _exit(127);
+    };
+    return std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{},
+                                         DoorProcess::Seat::caller, std::vector<std::string>{},
+                                         underStrace);
+  }
+
+  // The calls of this row's names from the opening of the win lock to the
+  // last of the win's renames and the tidying after it, numbered by name
+  // from the start of the run, as a traced winning run makes them.
+  std::vector<FileEvent> EventsOfAWin() {
+    std::string calls = "open,openat,rename,renameat,renameat2,unlink,unlinkat";
+    for (const std::string& call : GetParam().calls) calls += "," + call;
+    const std::string log = (folder.Path() / "win.trace").string();
+    {
+      auto door = StartTraced({"-o", log, "-e", "trace=" + calls});
+      EXPECT_TRUE(ToTheWinnersEnding(*door));
+      door->Send("\r");
+      EXPECT_TRUE(door->WaitFor("Your Sysop has already been notified!"));
+      EXPECT_TRUE(door->WaitFor("to Continue"));
+      door->Send("\r");
+      EXPECT_EQ(door->Finish(), 0);
+    }
+    std::ifstream trace(log);
+    std::map<std::string, int> made;
+    std::vector<FileEvent> events;
+    bool inTheWin = false, numbersIn = false;
+    for (std::string line; std::getline(trace, line);) {
+      std::string call = line.substr(0, line.find('('));
+      int number = ++made[call];
+      if (line.find("\"ppick.lck\"") != std::string::npos) inTheWin = true;
+      bool tidying = call.starts_with("unlink") && line.find(".old\"") != std::string::npos;
+      if (numbersIn && !tidying) break;
+      if (call.starts_with("rename") && line.find(", \"numbers.dat\")") != std::string::npos)
+        numbersIn = true;
+      if (inTheWin && GetParam().calls.count(call)) events.push_back({call, number, line});
+    }
+    std::filesystem::remove(log);
+    EXPECT_TRUE(numbersIn) << "no win in the trace";
+    return events;
+  }
+
+  // To the winner's ending, past the last winner's screen.
+  static ::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door) {
+    if (!door.WaitFor("to Continue")) return ::testing::AssertionFailure() << door.Received();
+    door.Send("\r");
+    if (!door.WaitFor("Prize Won:") || !door.WaitFor("to Continue"))
+      return ::testing::AssertionFailure() << "no last winner: " << door.SinceLastWait();
+    door.Send("\r");
+    if (!door.WaitFor("I'll try another day!"))
+      return ::testing::AssertionFailure() << "no menu: " << door.SinceLastWait();
+    return MenuToTheWinnersEnding(door);
+  }
+
+  // Back to the game files before the win, and nothing of the last run.
+  void Reset() {
+    for (const auto& [name, content] : kBeforeTheWin) folder.Write(name, content);
+    for (const char* name : {"WICKET.ERR", "player.dat"}) std::filesystem::remove(folder.Path() / name);
+    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+  }
+
+  // The four files of the win: as before it, as after it, or neither.
+  std::string WinFiles() const {
+    Files now;
+    for (const auto& [name, content] : kBeforeTheWin) now[name] = folder.Read(name);
+    if (now == kBeforeTheWin) return "old";
+    if (now["numbers.dat"] != kWinningNumbers && now["winner.dat"] == "\"Al\"\r\n\"Ann Smith\"\r\n" &&
+        now["lastwin.dat"] == "\"Ann Smith\"\r\n" &&
+        now["pick.ans"].find("latest winner: @0F@Ann Smith\r\n") != std::string::npos)
+      return "new";
+    std::string mixed;
+    for (const auto& [name, content] : now) mixed += name + ": " + content + "\n";
+    return mixed;
+  }
+
+  // Files beside the game's that a win left: temporary files or old ones.
+  std::vector<std::string> LeftBeside() const {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      std::string name = entry.path().filename().string();
+      for (const auto& [file, content] : kBeforeTheWin)
+        if (name.starts_with(file + ".")) left.push_back(name);
+    }
+    return left;
+  }
+
+  GameFolder folder;
+};
+
+TEST_P(WinFaultTest, WinIsAllOldOrAllNewAndTheWinnerIsToldWhich) {
+  const WinFault& fault = GetParam();
+  const std::vector<FileEvent> events = EventsOfAWin();
+  ASSERT_FALSE(events.empty()) << "no " << fault.name << " in a win";
+  for (const FileEvent& event : events) {
+    SCOPED_TRACE(event.line);
+    Reset();
+    int exitCode;
+    std::string said;
+    {
+      auto door = StartTraced({"-o", "/dev/null", "-e", "trace=" + event.call, "-e",
+                               "inject=" + event.call + ":error=" + fault.error +
+                                   ":when=" + std::to_string(event.number)});
+      ASSERT_TRUE(ToTheWinnersEnding(*door));
+      door->Send("\r");
+      ASSERT_TRUE(door->WaitFor("Writing Bulletins"));
+      if (door->WaitFor("to Continue", 3000)) door->Send("\r");
+      exitCode = door->Finish();
+      said = door->Received();
+    }
+    const std::string told = folder.Read("door.log");
+    const std::string files = WinFiles();
+    if (files == "old") {
+      EXPECT_NE(fault.outcome, WinFault::recorded);
+      EXPECT_EQ(exitCode, 1);
+      // The winner's last screen.
+      EXPECT_NE(TerminalEmulator::Rendered(TerminalRules::kAnsiSys, said)
+                    .Row(9)
+                    .find("Sorry...your win could not be recorded!"),
+                std::string::npos);
+      EXPECT_NE(told.find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: "),
+                std::string::npos)
+          << told;
+      EXPECT_NE(told.find("may call again today"), std::string::npos) << told;
+      const std::string code = std::string(fault.error) == "EIO" ? "57" : "61";
+      EXPECT_NE(folder.Read("WICKET.ERR").find("Wicket: ERROR #  " + code + "  in Line 20"),
+                std::string::npos)
+          << folder.Read("WICKET.ERR");
+      EXPECT_EQ(folder.Read("node1/DOOR.SYS"), CallersDoorSys());
+      EXPECT_FALSE(folder.There("player.dat"));
+      EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(files, "new");
+      EXPECT_NE(fault.outcome, WinFault::notRecorded);
+      EXPECT_EQ(exitCode, 0);
+      EXPECT_NE(said.find("Your Sysop has already been notified!"), std::string::npos);
+      EXPECT_EQ(told.find("not recorded"), std::string::npos) << told;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, WinFaultTest, ::testing::ValuesIn(kWinFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------

@@ -146,7 +146,8 @@ TEST_F(WinFlowTest, WinRecordedElsewhereFirstIsNotRecordedAgain) {
 
 // The disk fills while a file of the win is written, the first or one
 // after it: the error is logged, and every game file stays as it was, the
-// numbers included, with no temporary file left beside them.
+// numbers included, with no temporary file left beside them. The winner
+// and the sysop are told.
 TEST_F(WinFlowTest, WinThatCannotBeWrittenWholeChangesNothing) {
   const struct {
     const char* what;
@@ -185,6 +186,14 @@ TEST_F(WinFlowTest, WinThatCannotBeWrittenWholeChangesNothing) {
         << log;
     EXPECT_TRUE(folder() == before);
     EXPECT_EQ(ReadFile(kNumbersFile), "407,12,98,5\r\n");
+    // The winner's last screen, and the sysop, say so.
+    EXPECT_NE(CallerRow(9).find("Sorry...your win could not be recorded!"), std::string::npos);
+    EXPECT_NE(Told().find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: " +
+                          c.failing + ": File too large; no play is recorded, so Ann Smith "
+                          "may call again today"),
+              std::string::npos)
+        << Told();
+    host.notices.clear();
   }
 }
 
