@@ -62,6 +62,10 @@ int OpenRegularFile(const std::string& path, int flags) {
   return descriptor;
 }
 
+FileVersion VersionFrom(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 bool Exists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
@@ -191,14 +195,23 @@ std::vector<std::string> ReadTextLines(const std::string& path, size_t maxLines)
   return SplitTextLines(ReadWholeFile(path), maxLines);
 }
 
+FileVersion VersionOf(const std::string& path) {
+  struct stat info;
+  return lstat(ResolveDosPath(path).c_str(), &info) == 0 ? VersionFrom(info) : FileVersion{};
+}
+
 FileStream::FileStream(const std::string& path)
     : path_(ResolveDosPath(path)), buffer_(8192) {
   descriptor_ = OpenRegularFile(path_, O_RDONLY);
+  struct stat info;
+  if (fstat(descriptor_, &info) != 0) CloseAndThrow(descriptor_, path_);
+  version_ = VersionFrom(info);
 }
 
 FileStream::FileStream(FileStream&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       path_(std::move(other.path_)),
+      version_(other.version_),
       buffer_(std::move(other.buffer_)),
       next_(other.next_),
       end_(other.end_) {}

@@ -31,6 +31,16 @@ std::string ReadWholeFile(const std::string& path);
 std::vector<std::string> SplitTextLines(const std::string& content, size_t maxLines = 0);
 std::vector<std::string> ReadTextLines(const std::string& path, size_t maxLines = 0);
 
+// What tells one state of a file from another: a file replaced, changed
+// or removed since has another version.
+struct FileVersion {
+  unsigned long long device = 0, inode = 0;
+  long long size = -1, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+// The file's version now; the default one when there is none.
+FileVersion VersionOf(const std::string& path);
+
 // A file read from the front in pieces, for files of any length.
 class FileStream {
  public:
@@ -42,12 +52,15 @@ class FileStream {
   // The next byte (0-255) without taking it; -1 at the end of the file.
   int Peek() { return next_ < end_ ? static_cast<unsigned char>(buffer_[next_]) : Refill(); }
   void Skip() { ++next_; }  // after a Peek that gave a byte
+  // The version that was opened, whatever came under its name since.
+  const FileVersion& Version() const { return version_; }
 
  private:
   int Refill();
 
   int descriptor_ = -1;
   std::string path_;
+  FileVersion version_;
   std::vector<char> buffer_;
   size_t next_ = 0, end_ = 0;
 };

@@ -471,6 +471,35 @@ INSTANTIATE_TEST_SUITE_P(Each, StoppedNodeTest, ::testing::ValuesIn(kEndsWhileWa
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------
+// Another node's winner comes in while the sysop's review asks whether to
+// delete the winner list: the list is kept, with the new winner, and the
+// sysop is told.
+TEST(WinnerReviewRunTest, WinnerAddedDuringTheQuestionIsKept) {
+  GameFolder folder;
+  folder.Write("ppick.cfg", ConfigurationFor("node1/DOOR.SYS"));
+  folder.Write("node1/DOOR.SYS", DoorSysFor("Jane Sysop", 100));
+  folder.Write("winner.dat", "\"Al\"\r\n");
+  DoorProcess door(folder.Name(), {"ppick.cfg"});
+  ASSERT_TRUE(door.WaitFor("to Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Al") && door.WaitFor("to Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Would you like to delete the Winner File? [Y/N]"));
+  const std::string withTheNewWinner = "\"Al\"\r\n\"Ann Smith\"\r\n";
+  folder.Write("winner.dat.new", withTheNewWinner);
+  fs::rename(folder.Path() / "winner.dat.new", folder.Path() / "winner.dat");
+  door.Send("y");
+  ASSERT_TRUE(door.WaitFor("There is a new winner in Prize Picker since this list!"))
+      << door.SinceLastWait();
+  ASSERT_TRUE(door.WaitFor("to Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("I'll try another day!"));
+  door.Send("q");
+  EXPECT_EQ(door.Finish(), 0);
+  EXPECT_EQ(folder.Read("winner.dat"), withTheNewWinner);
+}
+
+// ---------------------------------------------------------------------
 // A fault at each file event of a win, put there by strace (as any user):
 // whatever fails, the win's files are all old or all new, and what the
 // winner and the sysop are told says which.
