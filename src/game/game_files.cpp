@@ -16,8 +16,6 @@ const GameFile kGameFiles[] = {
 };
 
 constexpr int kEnd = -1;
-// Longer items are cut: a file of garbage cannot fill the memory.
-constexpr size_t kLongestItem = 4096;
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
@@ -127,6 +125,10 @@ std::string StorableText(const std::string& text) {
   for (char& c : storable)
     if (c == '"') c = '\'';
   return storable;
+}
+
+std::string ReadBackText(const std::string& text) {
+  return StorableText(text).substr(0, kLongestItem);
 }
 
 std::string TextItem(const std::string& text) { return "\"" + StorableText(text) + "\""; }

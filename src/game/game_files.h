@@ -62,9 +62,15 @@ bool EndOfItems(ItemReader& reader);
 // The next item as text; error 62 past the last item.
 std::string ReadItem(ItemReader& reader);
 
+// Longer items are cut when read: a file of garbage cannot fill the memory.
+constexpr size_t kLongestItem = 4096;
+
 // The text a text item can hold: WithoutControlCharacters, and a double
 // quote, which would end the item, becomes a single quote.
 std::string StorableText(const std::string& text);
+// The text a text item of `text` gives when read back: StorableText, cut
+// at kLongestItem. Compare what is read with this.
+std::string ReadBackText(const std::string& text);
 std::string TextItem(const std::string& text);
 std::string NumberItem(long value);
 // The items joined by commas, ended by CR LF.

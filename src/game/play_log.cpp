@@ -13,8 +13,8 @@ std::string today() { return ClockDateText(CurrentHost().Time().Now()); }
 
 bool playedToday() {
   if (!GameFileExists(kPlayerFile)) return false;
-  // Names are stored as a text item can hold them; compare them so.
-  const std::string name = StorableText(door.userName);
+  // Names are compared as a record gives them back.
+  const std::string name = ReadBackText(door.userName);
   const std::string date = today();
   ItemReader reader = OpenItems(kPlayerFile);
   while (!EndOfItems(reader)) {

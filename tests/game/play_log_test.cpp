@@ -79,3 +79,14 @@ TEST_F(PlayLogTest, RecordWithoutItsNameIsIgnored) {
     EXPECT_FALSE(playedToday()) << tail;
   }
 }
+
+// A name longer than the longest item is given back cut: it is compared
+// cut too, so its caller is held to the rule like any other.
+TEST_F(PlayLogTest, NameLongerThanAnItemIsFound) {
+  door.userName = std::string(5000, 'N');
+  recordPlay();
+  EXPECT_NE(ReadFile(kPlayerFile).find(std::string(5000, 'N')), std::string::npos);
+  EXPECT_TRUE(playedToday());
+  door.userName = std::string(4095, 'N');
+  EXPECT_FALSE(playedToday());
+}
