@@ -13,6 +13,7 @@ struct GameFile {
 const GameFile kGameFiles[] = {
     {kConfigFile, 201},     {kNumbersFile, 202}, {kPrizeFile, 203},    {kPlayerFile, 204},
     {kLastWinnerFile, 205}, {kWinnerFile, 206},  {kBulletinFile, 207}, {kWinLockFile, 208},
+    {kCallerLockFile, 209},
 };
 
 constexpr int kEnd = -1;

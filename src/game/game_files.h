@@ -21,6 +21,9 @@ inline const std::string kWinnerFile = "winner.dat";
 inline const std::string kBulletinFile = "pick.ans";
 // Locked around a win, so that wins on several nodes come one after another.
 inline const std::string kWinLockFile = "ppick.lck";
+// One byte locked for each caller who plays, so that a caller plays on one
+// node at a time.
+inline const std::string kCallerLockFile = "player.lck";
 
 // Location code reported for a failure on one of the game's files.
 int GameFileLocation(const std::string& fileName);

@@ -10,6 +10,7 @@
 #include "door/start_up.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
+#include "game/caller_lock.h"
 #include "game/game_config.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
@@ -43,6 +44,14 @@ void refuseSecondPlay() {
   ClearScreen(kBlack);
   showCentred("Sorry....You already tried to play Prize Picker today!", kLightRed, kBlack, 3);
   showCentred("Please try for your shot at the prize again tomorrow.", kLightRed, kBlack, 4);
+  PressEnter();
+}
+
+void refusePlayingElsewhere() {
+  ClearScreen(kBlack);
+  showCentred("Sorry....You are playing Prize Picker on another node right now!", kLightRed,
+              kBlack, 3);
+  showCentred("One game at a time...please finish that one first.", kLightRed, kBlack, 4);
   PressEnter();
 }
 
@@ -93,9 +102,17 @@ char askGiveItATry() {
   game.correctCount = 0;
 
   bool refused = false;
+  // Held to the end of the run: its play record is written first.
+  std::unique_ptr<FileLock> playing;
   if (!game.sysopCaller) {
-    refused = playedToday();
-    if (refused) refuseSecondPlay();
+    playing = lockCaller();
+    if (!playing) {
+      refused = true;
+      refusePlayingElsewhere();
+    } else if (playedToday()) {
+      refused = true;
+      refuseSecondPlay();
+    }
   } else {
     reviewWinners();
     setupPrize();

@@ -24,7 +24,7 @@
 #include "e2e/tmux_session.h"
 #include "game/count_of.h"
 #include "game/door_sys_text.h"
-#include "game/stopped_winner.h"
+#include "game/stopped_node.h"
 #include "support/terminal_emulator.h"
 
 namespace fs = std::filesystem;
@@ -343,6 +343,7 @@ TEST_P(FullDiskTest, WriteThatFailsChangesNothing) {
   Files after = folder.Files();
   after.erase("WICKET.ERR");
   after.erase("ppick.lck");
+  after.erase("player.lck");
   EXPECT_EQ(after, before);
 
   // Room again: the caller was recorded nowhere and may play.
@@ -423,6 +424,42 @@ TEST(WinnersAtOnceTest, OneOfTenIsRecordedAndTheOthersAreTold) {
 }
 
 // ---------------------------------------------------------------------
+// The same caller on two nodes at once: the first plays, the second is
+// refused while the first plays (and recorded like a refused call); once
+// the first is done, calling again is refused as played today.
+TEST(SameCallerTwiceTest, SecondNodeIsRefusedWhileTheFirstPlays) {
+  GameFolder folder;
+  for (const std::string node : {"node1", "node2"}) {
+    folder.Write(node + ".cfg", ConfigurationFor(node + "/DOOR.SYS"));
+    folder.Write(node + "/DOOR.SYS", CallersDoorSys());
+  }
+  folder.Write("ppick.cfg", ConfigurationFor("node1/DOOR.SYS"));
+  DoorProcess first(folder.Name(), {"node1.cfg"});
+  ASSERT_TRUE(ToTheMenu(first));
+  {
+    DoorProcess second(folder.Name(), {"node2.cfg"});
+    ASSERT_TRUE(second.WaitFor("to Continue")) << second.Received();
+    second.Send("\r");
+    ASSERT_TRUE(second.WaitFor("Sorry....You are playing Prize Picker on another node right now!"))
+        << second.SinceLastWait();
+    ASSERT_TRUE(second.WaitFor("to Continue"));
+    second.Send("\r");
+    EXPECT_EQ(second.Finish(), 0);
+    EXPECT_EQ(second.Received().find("Prize Picker gives you"), std::string::npos);
+  }
+  first.Send("g");
+  ASSERT_TRUE(first.WaitFor("Tries left"));
+  first.Send("q");
+  EXPECT_EQ(first.Finish(), 0);
+  EXPECT_EQ(folder.Read("player.dat"), PlayRecord("Ann Smith") + PlayRecord("Ann Smith"));
+  {
+    DoorProcess again(folder.Name(), {"node2.cfg"});
+    ASSERT_TRUE(RefusedAfterTheOpeningScreen(again));
+    EXPECT_EQ(again.Finish(), 0);
+  }
+}
+
+// ---------------------------------------------------------------------
 // Another node stopped (SIGSTOP) inside its win, holding the win lock: a
 // second winner waits for it, and the wait ends at once when the call
 // does, the sysop told of the win that was not recorded.
@@ -445,7 +482,7 @@ TEST_P(StoppedNodeTest, WinnerWaitingForItsLockEndsAtOnce) {
   GameFolder folder;
   InstallCaller(folder);
   folder.Write("numbers.dat", kWinningNumbers);
-  StoppedWinner other(folder.Name());
+  StoppedNode other(StoppedNode::WinLockOf(folder.Name()));
   ASSERT_TRUE(other.Holding());
   {
     DoorProcess door(folder.Name(), {"ppick.cfg"});
@@ -577,6 +614,7 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     std::string calls = "open,openat,rename,renameat,renameat2,unlink,unlinkat";
     for (const std::string& call : GetParam().calls) calls += "," + call;
     const std::string log = (folder.Path() / "win.trace").string();
+    Reset();
     {
       auto door = StartTraced({"-o", log, "-e", "trace=" + calls});
       EXPECT_TRUE(ToTheWinnersEnding(*door));
@@ -617,10 +655,12 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     return MenuToTheWinnersEnding(door);
   }
 
-  // Back to the game files before the win, and nothing of the last run.
+  // Back to the game files before the win, and nothing of the last run: each
+  // run makes the same calls as the traced one.
   void Reset() {
     for (const auto& [name, content] : kBeforeTheWin) folder.Write(name, content);
-    for (const char* name : {"WICKET.ERR", "player.dat"}) std::filesystem::remove(folder.Path() / name);
+    for (const char* name : {"WICKET.ERR", "player.dat", "player.lck"})
+      std::filesystem::remove(folder.Path() / name);
     folder.Write("node1/DOOR.SYS", CallersDoorSys());
   }
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/game_run_test.h"
-#include "game/stopped_winner.h"
+#include "game/stopped_node.h"
 #include "support/file_size_limit.h"
 
 namespace {
@@ -165,6 +165,7 @@ TEST_F(WinFlowTest, WinThatCannotBeWrittenWholeChangesNothing) {
       files[entry.path().filename().string()] = ReadFile(entry.path());
     files.erase("WICKET.ERR");
     files.erase(kWinLockFile);
+    files.erase(kCallerLockFile);
     return files;
   };
   for (const auto& c : cases) {
@@ -203,7 +204,7 @@ class WinLockWaitTest : public WinFlowTest {
   void SetUp() override {
     WinFlowTest::SetUp();
     WriteFile(kNumbersFile, "407,12,98,5\r\n");
-    other = std::make_unique<StoppedWinner>();  // in the test's folder
+    other = std::make_unique<StoppedNode>(StoppedNode::WinLockOf("."));
     ASSERT_TRUE(other->Holding());
     Types({"\r", "g", WinningTry(), "\r"});
     // The first wait for the lock: the win's screen is out.
@@ -220,7 +221,7 @@ class WinLockWaitTest : public WinFlowTest {
       EXPECT_FALSE(FileThere(file)) << file;
   }
 
-  std::unique_ptr<StoppedWinner> other;
+  std::unique_ptr<StoppedNode> other;
   long long waitStarted = -1;
   int waitsBefore = 0;
 };

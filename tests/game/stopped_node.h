@@ -1,25 +1,30 @@
-// Another node stopped (SIGSTOP) in the middle of its win: a process that
-// holds the win lock of a game folder and is stopped until it is ended.
+// Another node stopped (SIGSTOP) while it holds a lock: a process that
+// takes the lock and is stopped until it is ended.
 #pragma once
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "game/game_files.h"
 #include "host/files.h"
 
-class StoppedWinner {
+class StoppedNode {
  public:
-  explicit StoppedWinner(const std::string& folder = ".") {
+  // `take` runs in the other process: the lock it took, or null.
+  using Take = std::function<std::unique_ptr<FileLock>()>;
+
+  explicit StoppedNode(const Take& take) {
     int ready[2];
     if (pipe(ready) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
-      FileLock lock(folder + "/" + kWinLockFile);
-      if (!lock.TryLock()) _exit(1);
+      std::unique_ptr<FileLock> lock = take();
+      if (!lock) _exit(1);
       close(ready[0]);
       close(ready[1]);  // the lock is held
       raise(SIGSTOP);
@@ -32,9 +37,17 @@ class StoppedWinner {
     int status = 0;
     holding_ = holding_ && waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
   }
-  ~StoppedWinner() { End(); }
-  StoppedWinner(const StoppedWinner&) = delete;
-  StoppedWinner& operator=(const StoppedWinner&) = delete;
+  ~StoppedNode() { End(); }
+  StoppedNode(const StoppedNode&) = delete;
+  StoppedNode& operator=(const StoppedNode&) = delete;
+
+  // A node in the middle of its win in `folder`.
+  static Take WinLockOf(const std::string& folder) {
+    return [folder] {
+      auto lock = std::make_unique<FileLock>(folder + "/" + kWinLockFile);
+      return lock->TryLock() ? std::move(lock) : nullptr;
+    };
+  }
 
   // Whether it holds the lock and is stopped.
   bool Holding() const { return holding_; }
