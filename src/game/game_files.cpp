@@ -35,6 +35,7 @@ void SkipBlanks(ItemReader& reader) {
 // Takes a comma or one line end (CR LF, LF or CR) at the reading position.
 void ConsumeSeparator(ItemReader& reader) {
   int c = Peek(reader);
+  reader.lineEnded = c == '\r' || c == '\n';
   if (c == ',' || c == '\n') {
     reader.file.Skip();
   } else if (c == '\r') {
@@ -81,17 +82,18 @@ std::string GameFileContent(const std::string& fileName) {
   return AtLocation(GameFileLocation(fileName), [&] { return ReadWholeFile(fileName); });
 }
 
-void AppendGameFile(const std::string& fileName, const std::string& content) {
-  AtLocation(GameFileLocation(fileName), [&] { AppendToFile(fileName, content); });
+void AppendGameFile(const std::string& fileName, const std::string& content,
+                    const std::function<size_t(size_t)>& wholeLength) {
+  AtLocation(GameFileLocation(fileName), [&] { AppendToFile(fileName, content, wholeLength); });
 }
 
 void DeleteGameFile(const std::string& fileName) {
   AtLocation(GameFileLocation(fileName), [&] { DeleteFile(fileName); });
 }
 
-ItemReader OpenItems(const std::string& fileName) {
+ItemReader OpenItems(const std::string& fileName, size_t from) {
   int location = GameFileLocation(fileName);
-  return AtLocation(location, [&] { return ItemReader{FileStream(fileName), location}; });
+  return AtLocation(location, [&] { return ItemReader{FileStream(fileName, from), location}; });
 }
 
 bool EndOfItems(ItemReader& reader) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -48,7 +49,9 @@ void ReplaceGameFiles(std::initializer_list<std::pair<std::string, std::string>>
 // The whole file, or nothing when it is missing.
 std::string GameFileContent(const std::string& fileName);
 // One record, appended in one write; the file is created when missing.
-void AppendGameFile(const std::string& fileName, const std::string& content);
+// What lies past wholeLength(size) of it is cut away first (AppendToFile).
+void AppendGameFile(const std::string& fileName, const std::string& content,
+                    const std::function<size_t(size_t size)>& wholeLength);
 void DeleteGameFile(const std::string& fileName);
 
 // Items of one game file, taken one at a time in file order. The file is
@@ -56,10 +59,12 @@ void DeleteGameFile(const std::string& fileName);
 struct ItemReader {
   FileStream file;
   int location = 0;
+  bool lineEnded = false;  // the last item read was followed by a line end
 };
 
-// Error 53 when the file is missing.
-ItemReader OpenItems(const std::string& fileName);
+// From the start or from byte `from` of the file; error 53 when it is
+// missing.
+ItemReader OpenItems(const std::string& fileName, size_t from = 0);
 // True when nothing but blanks and line ends is left.
 bool EndOfItems(ItemReader& reader);
 // The next item as text; error 62 past the last item.

@@ -200,12 +200,14 @@ FileVersion VersionOf(const std::string& path) {
   return lstat(ResolveDosPath(path).c_str(), &info) == 0 ? VersionFrom(info) : FileVersion{};
 }
 
-FileStream::FileStream(const std::string& path)
-    : path_(ResolveDosPath(path)), buffer_(8192) {
+FileStream::FileStream(const std::string& path, size_t from)
+    : path_(ResolveDosPath(path)), buffer_(8192), start_(from) {
   descriptor_ = OpenRegularFile(path_, O_RDONLY);
   struct stat info;
   if (fstat(descriptor_, &info) != 0) CloseAndThrow(descriptor_, path_);
   version_ = VersionFrom(info);
+  if (from > 0 && lseek(descriptor_, static_cast<off_t>(from), SEEK_SET) < 0)
+    CloseAndThrow(descriptor_, path_);
 }
 
 FileStream::FileStream(FileStream&& other) noexcept
@@ -213,6 +215,7 @@ FileStream::FileStream(FileStream&& other) noexcept
       path_(std::move(other.path_)),
       version_(other.version_),
       buffer_(std::move(other.buffer_)),
+      start_(other.start_),
       next_(other.next_),
       end_(other.end_) {}
 
@@ -221,13 +224,14 @@ FileStream::~FileStream() {
 }
 
 int FileStream::Refill() {
+  start_ += end_;
+  next_ = end_ = 0;
   if (descriptor_ < 0) return -1;
   ssize_t count;
   do {
     count = read(descriptor_, buffer_.data(), buffer_.size());
   } while (count < 0 && errno == EINTR);
   if (count < 0) ThrowErrno(path_);
-  next_ = 0;
   end_ = static_cast<size_t>(count);
   if (count > 0) return static_cast<unsigned char>(buffer_[0]);
   close(descriptor_);
@@ -312,12 +316,48 @@ void ReplaceFile(const std::string& path, const std::string& content) {
   replacement.PutInPlace();
 }
 
+namespace {
+
+// The file cut back to wholeLength(size). The length is asked again under
+// the lock: another appender may have cut and appended meanwhile. An open
+// file's own lock, so that the reading of the file in wholeLength cannot
+// let it go.
+void CutToWholeLength(int descriptor, const std::string& path,
+                      const std::function<size_t(size_t)>& wholeLength) {
+  auto size = [&] {
+    struct stat info;
+    if (fstat(descriptor, &info) != 0) ThrowErrno(path);
+    return static_cast<size_t>(info.st_size);
+  };
+  size_t length = size();
+  if (wholeLength(length) >= length) return;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  while (fcntl(descriptor, F_OFD_SETLKW, &whole) != 0)
+    if (errno != EINTR) ThrowErrno(path);
+  length = size();
+  size_t keep = wholeLength(length);
+  if (keep < length && ftruncate(descriptor, static_cast<off_t>(keep)) != 0) ThrowErrno(path);
+}
+
+}  // namespace
+
 // One write, so that records of two nodes never interleave. A write that
 // stops part way (the disk filled) is cut off again where it began: with
 // O_APPEND the offset after it is the end of what it wrote.
-void AppendToFile(const std::string& path, const std::string& content) {
+void AppendToFile(const std::string& path, const std::string& content,
+                  const std::function<size_t(size_t)>& wholeLength) {
   std::string resolved = ResolveDosPath(path);
   int descriptor = OpenRegularFile(resolved, O_WRONLY | O_APPEND | O_CREAT);
+  if (wholeLength) {
+    try {
+      CutToWholeLength(descriptor, resolved, wholeLength);
+    } catch (...) {
+      close(descriptor);
+      throw;
+    }
+  }
   ssize_t count;
   do {
     count = write(descriptor, content.data(), content.size());

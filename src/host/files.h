@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,10 +42,11 @@ struct FileVersion {
 // The file's version now; the default one when there is none.
 FileVersion VersionOf(const std::string& path);
 
-// A file read from the front in pieces, for files of any length.
+// A file read from the front, or from byte `from` on, in pieces, for files
+// of any length.
 class FileStream {
  public:
-  explicit FileStream(const std::string& path);
+  explicit FileStream(const std::string& path, size_t from = 0);
   FileStream(FileStream&& other) noexcept;
   FileStream& operator=(FileStream&&) = delete;
   ~FileStream();
@@ -52,6 +54,8 @@ class FileStream {
   // The next byte (0-255) without taking it; -1 at the end of the file.
   int Peek() { return next_ < end_ ? static_cast<unsigned char>(buffer_[next_]) : Refill(); }
   void Skip() { ++next_; }  // after a Peek that gave a byte
+  // The offset in the file of the byte Peek gives next.
+  size_t Position() const { return start_ + next_; }
   // The version that was opened, whatever came under its name since.
   const FileVersion& Version() const { return version_; }
 
@@ -62,6 +66,7 @@ class FileStream {
   std::string path_;
   FileVersion version_;
   std::vector<char> buffer_;
+  size_t start_ = 0;  // the file's offset of buffer_[0]
   size_t next_ = 0, end_ = 0;
 };
 
@@ -105,7 +110,11 @@ class FileReplacement {
 void ReplaceFile(const std::string& path, const std::string& content);
 // Appends as one write on a file opened for appending (created if missing);
 // a write that fails part way is undone, so the file keeps its old length.
-void AppendToFile(const std::string& path, const std::string& content);
+// With `wholeLength`, what lies past wholeLength(size) of the file (a record
+// cut off as it was written) is cut away first, under a lock that keeps two
+// appenders from cutting at once.
+void AppendToFile(const std::string& path, const std::string& content,
+                  const std::function<size_t(size_t size)>& wholeLength = {});
 // Up to `length` bytes from `offset`; fewer, or none, at the end of the file.
 std::string ReadFileAt(const std::string& path, size_t offset, size_t length);
 // Writes `bytes` at `offset` of an existing file, in place, never truncating.

@@ -214,6 +214,44 @@ TEST_P(BrokenGameFileTest, IsRefusedAsMissingAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Each, BrokenGameFileTest, ::testing::ValuesIn(kBrokenGameFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A play log damaged before and after the caller's record of today (a
+// record without its name, a garbage line, a record cut off as it was
+// written): the caller is refused as played all the same, and the record
+// of this call replaces the damage after it. (A line cut off before
+// another record, as older doors left it, takes that record with it.)
+struct TornPlayLog {
+  const char* name;
+  std::string before, after;
+};
+
+const TornPlayLog kTornPlayLogs[] = {
+    {"RecordsWithoutTheirNames", "\"" + TodayText(-1) + "\"\r\n", "\"" + TodayText() + "\"\r\n"},
+    {"GarbageThenACutName", "12-x,garbage\r\n", "\"" + TodayText() + "\"\r\n\"Ann Sm"},
+    {"GarbageThenACutDate", "\"" + TodayText(-1) + "\"\r\n\"Bob\"\r\n\xfe\xff garbage,,\r\n",
+     "\"" + TodayText().substr(0, 4)},
+};
+
+void PrintTo(const TornPlayLog& c, std::ostream* out) { *out << c.name; }
+
+class TornPlayLogTest : public ::testing::TestWithParam<TornPlayLog> {};
+
+TEST_P(TornPlayLogTest, CallerOfTodayIsStillRefused) {
+  const TornPlayLog& log = GetParam();
+  GameFolder folder;
+  InstallCaller(folder);
+  folder.Write("player.dat", log.before + PlayRecord("Ann Smith") + log.after);
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(RefusedAfterTheOpeningScreen(door));
+    EXPECT_EQ(door.Finish(), 0);
+    EXPECT_EQ(door.Received().find("Tries left"), std::string::npos);
+  }
+  EXPECT_EQ(folder.Read("player.dat"), log.before + PlayRecord("Ann Smith") + PlayRecord("Ann Smith"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, TornPlayLogTest, ::testing::ValuesIn(kTornPlayLogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Years of play records are read as they come, never held whole.
 TEST(PlayLogRunTest, LongLogIsReadAsAStream) {
   GameFolder folder;
