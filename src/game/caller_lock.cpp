@@ -20,7 +20,8 @@ long long callerByte(const std::string& name) {
 
 std::unique_ptr<FileLock> lockCaller() {
   return AtLocation(GameFileLocation(kCallerLockFile), [] {
-    auto lock = std::make_unique<FileLock>(kCallerLockFile, callerByte(door.userName));
+    auto lock = std::make_unique<FileLock>(kCallerLockFile, callerByte(door.userName),
+                                           GameFileLinks(kCallerLockFile));
     return lock->TryLock() ? std::move(lock) : nullptr;
   });
 }

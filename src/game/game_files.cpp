@@ -1,20 +1,33 @@
 #include "game/game_files.h"
 
+#include <filesystem>
+
 #include "host/errors.h"
 #include "host/text.h"
 
 namespace {
 
+// The sysop's configuration may be a link; the game's data may not. Of
+// the data, the door writes all but the prize, which it writes only where
+// there is none.
+enum class Use { configuration, read, written };
+
 struct GameFile {
   const std::string& name;
   int location;
+  Use use;
 };
 
 const GameFile kGameFiles[] = {
-    {kConfigFile, 201},     {kNumbersFile, 202}, {kPrizeFile, 203},    {kPlayerFile, 204},
-    {kLastWinnerFile, 205}, {kWinnerFile, 206},  {kBulletinFile, 207}, {kWinLockFile, 208},
-    {kCallerLockFile, 209},
+    {kConfigFile, 201, Use::configuration}, {kNumbersFile, 202, Use::written},
+    {kPrizeFile, 203, Use::read},           {kPlayerFile, 204, Use::written},
+    {kLastWinnerFile, 205, Use::written},   {kWinnerFile, 206, Use::written},
+    {kBulletinFile, 207, Use::written},     {kWinLockFile, 208, Use::written},
+    {kCallerLockFile, 209, Use::written},
 };
+
+// Where the game folder itself fails.
+constexpr int kGameFolderLocation = 200;
 
 constexpr int kEnd = -1;
 
@@ -60,6 +73,33 @@ int GameFileLocation(const std::string& fileName) {
   return 0;
 }
 
+Links GameFileLinks(const std::string& fileName) {
+  for (const GameFile& file : kGameFiles)
+    if (file.name == fileName && file.use == Use::configuration) return Links::follow;
+  return Links::refuse;
+}
+
+std::vector<DoorError> GameFolderProblems() {
+  std::vector<DoorError> problems;
+  std::error_code unknown;
+  std::string folder = std::filesystem::current_path(unknown).string();
+  try {
+    CheckFolderWritable(folder.empty() ? "." : folder);
+  } catch (const DoorError& error) {
+    problems.emplace_back(error.code, kGameFolderLocation,
+                          "the game folder " + std::string(error.what()));
+  }
+  for (const GameFile& file : kGameFiles) {
+    if (file.use == Use::configuration) continue;
+    try {
+      CheckFileAtPath(file.name, file.use == Use::written);
+    } catch (const DoorError& error) {
+      problems.emplace_back(error.code, file.location, error.what());
+    }
+  }
+  return problems;
+}
+
 bool GameFileExists(const std::string& fileName) { return PathExists(fileName); }
 
 void ReplaceGameFile(const std::string& fileName, const std::string& content) {
@@ -79,12 +119,14 @@ void ReplaceGameFiles(std::initializer_list<std::pair<std::string, std::string>>
 
 std::string GameFileContent(const std::string& fileName) {
   if (!GameFileExists(fileName)) return "";
-  return AtLocation(GameFileLocation(fileName), [&] { return ReadWholeFile(fileName); });
+  return AtLocation(GameFileLocation(fileName),
+                    [&] { return ReadWholeFile(fileName, GameFileLinks(fileName)); });
 }
 
 void AppendGameFile(const std::string& fileName, const std::string& content,
                     const std::function<size_t(size_t)>& wholeLength) {
-  AtLocation(GameFileLocation(fileName), [&] { AppendToFile(fileName, content, wholeLength); });
+  AtLocation(GameFileLocation(fileName),
+             [&] { AppendToFile(fileName, content, wholeLength, GameFileLinks(fileName)); });
 }
 
 void DeleteGameFile(const std::string& fileName) {
@@ -93,7 +135,9 @@ void DeleteGameFile(const std::string& fileName) {
 
 ItemReader OpenItems(const std::string& fileName, size_t from) {
   int location = GameFileLocation(fileName);
-  return AtLocation(location, [&] { return ItemReader{FileStream(fileName, from), location}; });
+  return AtLocation(location, [&] {
+    return ItemReader{FileStream(fileName, from, GameFileLinks(fileName)), location};
+  });
 }
 
 bool EndOfItems(ItemReader& reader) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/errors.h"
 #include "host/files.h"
@@ -28,6 +29,15 @@ inline const std::string kCallerLockFile = "player.lck";
 
 // Location code reported for a failure on one of the game's files.
 int GameFileLocation(const std::string& fileName);
+// Whether the file is opened through a link: only the configuration is.
+Links GameFileLinks(const std::string& fileName);
+
+// Every reason the game folder would fail a call later, each at its
+// location: the folder must let this user create and replace files, each
+// game file the door writes must be a regular file this user may write,
+// or absent, and no game data file may be a link. It only looks: nothing
+// on disk changes. For the start-up and for `ppick --check`.
+std::vector<DoorError> GameFolderProblems();
 
 // Runs a file operation; a failure is reported at `location`.
 template <typename Operation>

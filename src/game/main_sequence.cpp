@@ -3,6 +3,8 @@
 // exit, which writes the play record.
 #include "game/main_sequence.h"
 
+#include <vector>
+
 #include "door/error_report.h"
 #include "door/exit_door.h"
 #include "door/input.h"
@@ -138,6 +140,9 @@ void RunPrizePicker() {
   door.keyboardTimeout = 240;
   StartDoor();
   try {
+    // Before the caller sees the game: what would fail at a win.
+    if (std::vector<DoorError> problems = GameFolderProblems(); !problems.empty())
+      throw problems.front();
     runDoor();
   } catch (const DoorError& error) {
     ReportError(error);

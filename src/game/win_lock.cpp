@@ -35,7 +35,9 @@ void waitAWhile(int milliseconds) {
 }  // namespace
 
 WinLock::WinLock()
-    : lock_(AtLocation(GameFileLocation(kWinLockFile), [] { return FileLock(kWinLockFile); })) {
+    : lock_(AtLocation(GameFileLocation(kWinLockFile), [] {
+        return FileLock(kWinLockFile, FileLock::kWholeFile, GameFileLinks(kWinLockFile));
+      })) {
   const int location = GameFileLocation(kWinLockFile);
   const int32_t start = SecondsOfDay();
   for (int retry = kFirstRetryMilliseconds;

@@ -35,24 +35,34 @@ namespace {
   ThrowErrno(path);
 }
 
-[[noreturn]] void ThrowNotRegular(const std::string& path, mode_t mode) {
-  const char* kind = S_ISDIR(mode)    ? "a folder"
-                     : S_ISFIFO(mode) ? "a FIFO"
-                     : S_ISSOCK(mode) ? "a socket"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                      : "something else";
-  throw DoorError(kFileNotFound, 0, path + ": not a regular file but " + std::string(kind));
+const char* KindOfFile(mode_t mode) {
+  return S_ISDIR(mode)                    ? "a folder"
+         : S_ISFIFO(mode)                 ? "a FIFO"
+         : S_ISSOCK(mode)                 ? "a socket"
+         : S_ISLNK(mode)                  ? "a symbolic link"
+         : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                          : "something else";
 }
 
-// Opens a regular file and nothing else. The look before the open keeps a
-// device from being opened at all; O_NONBLOCK keeps a FIFO that appears in
-// between from holding the open until a writer comes, and the look after
-// it refuses that one too.
-int OpenRegularFile(const std::string& path, int flags) {
+[[noreturn]] void ThrowNotRegular(const std::string& path, mode_t mode) {
+  throw DoorError(kFileNotFound, 0,
+                  path + ": not a regular file but " + std::string(KindOfFile(mode)));
+}
+
+// Opens a regular file and nothing else; with Links::refuse not through a
+// link either. The look before the open keeps a device from being opened
+// at all; O_NONBLOCK keeps a FIFO that appears in between from holding the
+// open until a writer comes, and the look after it refuses that one too.
+int OpenRegularFile(const std::string& path, int flags, Links links = Links::follow) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) ThrowNotRegular(path, info.st_mode);
-  int descriptor = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  bool follow = links == Links::follow;
+  if ((follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) == 0 &&
+      !S_ISREG(info.st_mode))
+    ThrowNotRegular(path, info.st_mode);
+  int descriptor = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                          (follow ? 0 : O_NOFOLLOW), 0666);
   if (descriptor < 0 && errno == ENXIO) ThrowNotRegular(path, S_IFIFO);  // a FIFO nobody reads
+  if (descriptor < 0 && errno == ELOOP && !follow) ThrowNotRegular(path, S_IFLNK);
   if (descriptor < 0) ThrowErrno(path);
   if (fstat(descriptor, &info) != 0) CloseAndThrow(descriptor, path);
   if (!S_ISREG(info.st_mode)) {
@@ -151,9 +161,9 @@ bool FileReadable(const std::string& path) {
   }
 }
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path, Links links) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = OpenRegularFile(resolved, O_RDONLY);
+  int descriptor = OpenRegularFile(resolved, O_RDONLY, links);
   std::string content;
   char buffer[8192];
   for (;;) {
@@ -200,9 +210,9 @@ FileVersion VersionOf(const std::string& path) {
   return lstat(ResolveDosPath(path).c_str(), &info) == 0 ? VersionFrom(info) : FileVersion{};
 }
 
-FileStream::FileStream(const std::string& path, size_t from)
+FileStream::FileStream(const std::string& path, size_t from, Links links)
     : path_(ResolveDosPath(path)), buffer_(8192), start_(from) {
-  descriptor_ = OpenRegularFile(path_, O_RDONLY);
+  descriptor_ = OpenRegularFile(path_, O_RDONLY, links);
   struct stat info;
   if (fstat(descriptor_, &info) != 0) CloseAndThrow(descriptor_, path_);
   version_ = VersionFrom(info);
@@ -347,9 +357,9 @@ void CutToWholeLength(int descriptor, const std::string& path,
 // stops part way (the disk filled) is cut off again where it began: with
 // O_APPEND the offset after it is the end of what it wrote.
 void AppendToFile(const std::string& path, const std::string& content,
-                  const std::function<size_t(size_t)>& wholeLength) {
+                  const std::function<size_t(size_t)>& wholeLength, Links links) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = OpenRegularFile(resolved, O_WRONLY | O_APPEND | O_CREAT);
+  int descriptor = OpenRegularFile(resolved, O_WRONLY | O_APPEND | O_CREAT, links);
   if (wholeLength) {
     try {
       CutToWholeLength(descriptor, resolved, wholeLength);
@@ -416,9 +426,9 @@ void DeleteFile(const std::string& path) {
   if (unlink(resolved.c_str()) != 0 && errno != ENOENT) ThrowErrno(resolved);
 }
 
-FileLock::FileLock(const std::string& path, long long byte)
+FileLock::FileLock(const std::string& path, long long byte, Links links)
     : path_(ResolveDosPath(path)), byte_(byte) {
-  descriptor_ = OpenRegularFile(path_, O_RDWR | O_CREAT);
+  descriptor_ = OpenRegularFile(path_, O_RDWR | O_CREAT, links);
 }
 
 FileLock::FileLock(FileLock&& other) noexcept
@@ -442,6 +452,22 @@ bool FileLock::TryLock() {
   if (fcntl(descriptor_, F_SETLK, &range) == 0) return true;
   if (errno == EAGAIN || errno == EACCES) return false;
   ThrowErrno(path_);
+}
+
+void CheckFileAtPath(const std::string& path, bool forWriting) {
+  std::string resolved = ResolveDosPath(path);
+  struct stat info;
+  if (lstat(resolved.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    ThrowErrno(resolved);
+  }
+  if (!S_ISREG(info.st_mode)) ThrowNotRegular(resolved, info.st_mode);
+  if (forWriting && faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0)
+    ThrowErrno(resolved);
+}
+
+void CheckFolderWritable(const std::string& folder) {
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) ThrowErrno(folder);
 }
 
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {

@@ -12,6 +12,12 @@
 #include <utility>
 #include <vector>
 
+// Whether the last part of a path may be a symbolic link: the BBS's files
+// may be, the game's own data files may not, so that a link cannot lead
+// their reads and writes out of the game folder. A link refused counts as
+// a file that is not a regular one.
+enum class Links { follow, refuse };
+
 // The largest text file read whole (drop files, configuration, screens).
 constexpr size_t kLargestTextFile = 1 << 20;
 
@@ -25,7 +31,7 @@ bool FileReadable(const std::string& path);     // a regular file that opens for
 
 // The whole file, at most kLargestTextFile bytes; a larger one is refused
 // as missing (53).
-std::string ReadWholeFile(const std::string& path);
+std::string ReadWholeFile(const std::string& path, Links links = Links::follow);
 
 // Text lines: CR LF, LF or CR end a line; a last line without an end and a
 // closing Ctrl-Z are accepted. At most `maxLines` (0: all).
@@ -46,7 +52,7 @@ FileVersion VersionOf(const std::string& path);
 // of any length.
 class FileStream {
  public:
-  explicit FileStream(const std::string& path, size_t from = 0);
+  explicit FileStream(const std::string& path, size_t from = 0, Links links = Links::follow);
   FileStream(FileStream&& other) noexcept;
   FileStream& operator=(FileStream&&) = delete;
   ~FileStream();
@@ -114,7 +120,8 @@ void ReplaceFile(const std::string& path, const std::string& content);
 // cut off as it was written) is cut away first, under a lock that keeps two
 // appenders from cutting at once.
 void AppendToFile(const std::string& path, const std::string& content,
-                  const std::function<size_t(size_t size)>& wholeLength = {});
+                  const std::function<size_t(size_t size)>& wholeLength = {},
+                  Links links = Links::follow);
 // Up to `length` bytes from `offset`; fewer, or none, at the end of the file.
 std::string ReadFileAt(const std::string& path, size_t offset, size_t length);
 // Writes `bytes` at `offset` of an existing file, in place, never truncating.
@@ -132,7 +139,8 @@ class FileLock {
  public:
   static constexpr long long kWholeFile = -1;
 
-  explicit FileLock(const std::string& path, long long byte = kWholeFile);
+  explicit FileLock(const std::string& path, long long byte = kWholeFile,
+                    Links links = Links::follow);
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&&) = delete;
   ~FileLock();
@@ -145,6 +153,14 @@ class FileLock {
   std::string path_;
   long long byte_ = kWholeFile;
 };
+
+// Looks, changing nothing: whether `path` is a regular file, not a link,
+// and, `forWriting`, one this user may write. Absent is fine. Throws the
+// reason otherwise, as the opening would.
+void CheckFileAtPath(const std::string& path, bool forWriting);
+// Looks, changing nothing: whether this user may create and replace files
+// in `folder`; throws the reason otherwise.
+void CheckFolderWritable(const std::string& folder);
 
 // Lines joined with CR LF after each.
 std::string JoinCrLfLines(const std::vector<std::string>& lines);

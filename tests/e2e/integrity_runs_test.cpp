@@ -151,61 +151,85 @@ INSTANTIATE_TEST_SUITE_P(Each, CallEndingTest, ::testing::ValuesIn(kCallEndings)
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------
-// A game file that is not a file: refused at once as missing, with the
-// file's location, before the door reads a byte of it.
+// A game file that is not a file, or a link that would lead out of the
+// game folder: refused with the file's location before the door reads or
+// writes a byte of it. A file the door writes is looked at before the
+// opening screen; the configuration, where it is read.
+
+enum class Made { fifo, linkToDevZero, folder, linkOutside };
 
 struct BrokenGameFile {
   const char* name;
   const char* file;
-  bool fifo;  // else a link to /dev/zero
-  std::vector<std::string> keys;
+  Made made;
   int location;
+  const char* kind;     // what the reason calls it
+  bool atStart = true;  // else the caller passes the opening screen first
 };
 
 const BrokenGameFile kBrokenGameFiles[] = {
-    {"ConfigurationIsAFifo", "ppick.cfg", true, {"\r"}, 201},
-    {"NumbersAreAFifo", "numbers.dat", true, {"\r", "g"}, 202},
-    {"PrizeIsEndlessZeros", "prize.dat", false, {"\r"}, 203},
-    {"PlayLogIsEndlessZeros", "player.dat", false, {"\r"}, 204},
-    {"LastWinnerIsAFifo", "lastwin.dat", true, {"\r"}, 205},
+    {"ConfigurationIsAFifo", "ppick.cfg", Made::fifo, 201, "a FIFO", false},
+    {"NumbersAreAFifo", "numbers.dat", Made::fifo, 202, "a FIFO"},
+    {"PrizeIsEndlessZeros", "prize.dat", Made::linkToDevZero, 203, "a symbolic link"},
+    {"PlayLogIsEndlessZeros", "player.dat", Made::linkToDevZero, 204, "a symbolic link"},
+    {"LastWinnerIsAFifo", "lastwin.dat", Made::fifo, 205, "a FIFO"},
+    {"LockIsAFolder", "ppick.lck", Made::folder, 208, "a folder"},
+    {"LockIsAFifo", "ppick.lck", Made::fifo, 208, "a FIFO"},
+    // Appended to, it would grow a file outside the game folder.
+    {"PlayLogLinksOutside", "player.dat", Made::linkOutside, 204, "a symbolic link"},
+    // Read, it would show another file's first line to every caller.
+    {"LastWinnerLinksOutside", "lastwin.dat", Made::linkOutside, 205, "a symbolic link"},
 };
 
 void PrintTo(const BrokenGameFile& c, std::ostream* out) { *out << c.name; }
 
 class BrokenGameFileTest : public ::testing::TestWithParam<BrokenGameFile> {};
 
-TEST_P(BrokenGameFileTest, IsRefusedAsMissingAtOnce) {
+TEST_P(BrokenGameFileTest, IsRefusedAtOnce) {
   const BrokenGameFile& broken = GetParam();
   GameFolder folder;
+  GameFolder outside;
+  const std::string secret = "\"Not for callers\"\r\n";
+  outside.Write("secret", secret);
   // The door's own configuration apart, so that ppick.cfg is the game's.
   folder.Write("node1.cfg", ConfigurationFor("node1/DOOR.SYS"));
   folder.Write("node1/DOOR.SYS", CallersDoorSys());
   const fs::path path = folder.Path() / broken.file;
   fs::remove(path);
-  if (broken.fifo)
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-  else
-    fs::create_symlink("/dev/zero", path);
+  switch (broken.made) {
+    case Made::fifo: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+    case Made::linkToDevZero: fs::create_symlink("/dev/zero", path); break;
+    case Made::folder: fs::create_directory(path); break;
+    case Made::linkOutside: fs::create_symlink(outside.Path() / "secret", path); break;
+  }
+  const fs::file_type type = fs::symlink_status(path).type();
   {
     DoorProcess door(folder.Name(), {"node1.cfg"});
-    for (const std::string& keys : broken.keys) {
-      ASSERT_TRUE(door.WaitFor(keys == "g" ? "I'll try another day!" : "to Continue"))
-          << door.Received();
-      door.Send(keys);
+    if (!broken.atStart) {
+      ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received();
+      door.Send("\r");
     }
     // Refused at once: what takes time is the error banner's two seconds.
     auto sent = std::chrono::steady_clock::now();
     EXPECT_EQ(door.Finish(5000), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(3000));
     EXPECT_LT(door.PeakMemoryKilobytes(), 8 * 1024);
+    if (broken.atStart) {
+      EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
+    }
+    EXPECT_EQ(door.Received().find("Not for callers"), std::string::npos);
   }
   EXPECT_NE(folder.Read("WICKET.ERR")
                 .find("Wicket: ERROR #  53  in Line " + std::to_string(broken.location) + "  ON "),
             std::string::npos)
       << folder.Read("WICKET.ERR");
+  EXPECT_NE(folder.Read("door.log").find(std::string(broken.file) + ": not a regular file but " +
+                                         broken.kind),
+            std::string::npos)
+      << folder.Read("door.log");
   EXPECT_EQ(folder.Read("node1/DOOR.SYS"), CallersDoorSys());
-  EXPECT_EQ(fs::symlink_status(path).type(),
-            broken.fifo ? fs::file_type::fifo : fs::file_type::symlink);
+  EXPECT_EQ(fs::symlink_status(path).type(), type);
+  EXPECT_EQ(outside.Read("secret"), secret);
   if (std::string(broken.file) != "player.dat") {
     EXPECT_FALSE(folder.There("player.dat"));
   }

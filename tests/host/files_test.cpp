@@ -158,6 +158,32 @@ TEST_F(FilesTest, OnlyRegularFilesAreReadOrWritten) {
   }
 }
 
+// The game's own files are not opened through a link, whatever it points
+// to; the BBS's files may be links.
+TEST_F(FilesTest, LinksAreRefusedWhereAskedAndFollowedElsewhere) {
+  WriteFile("target", "\"x\"\r\n");
+  std::filesystem::create_symlink("target", "link");
+  const std::function<void()> operations[] = {
+      [] { ReadWholeFile("link", Links::refuse); },
+      [] { FileStream stream("link", 0, Links::refuse); },
+      [] { AppendToFile("link", "y\r\n", {}, Links::refuse); },
+      [] { FileLock lock("link", FileLock::kWholeFile, Links::refuse); },
+  };
+  for (const auto& operation : operations) {
+    std::string reason;
+    EXPECT_EQ(ErrorCodeOf(operation, &reason), kFileNotFound);
+    EXPECT_EQ(reason, "link: not a regular file but a symbolic link");
+  }
+  EXPECT_EQ(ReadFile("target"), "\"x\"\r\n");
+  EXPECT_EQ(ReadWholeFile("link"), "\"x\"\r\n");
+  // A look finds it too, and finds nothing wrong with a missing file.
+  std::string reason;
+  EXPECT_EQ(ErrorCodeOf([] { CheckFileAtPath("link", false); }, &reason), kFileNotFound);
+  EXPECT_EQ(reason, "link: not a regular file but a symbolic link");
+  EXPECT_EQ(ErrorCodeOf([] { CheckFileAtPath("absent", true); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { CheckFileAtPath("target", true); }), 0);
+}
+
 TEST_F(FilesTest, TextFilesAreReadWholeUpToOneMegabyte) {
   WriteFile("DOOR.SYS", std::string(kLargestTextFile, 'x'));
   EXPECT_EQ(ReadWholeFile("DOOR.SYS").size(), kLargestTextFile);
