@@ -68,6 +68,8 @@ bool AnsiAnswered() {
     SerialPort::SendString(ESC + "[6n");
     AnsiAnswer answer;
     ReadWithin(PauseMilliseconds(2), [&answer](int c) { return answer.Complete(c); });
+    // Set before a hang-up can end the run: the call got past the test.
+    if (answer.bracket) door.ansiDetected = -1;
     if (answer.bracket) SerialPort::FlushInput();
     SerialPort::DispatchCarrierEvent();
     if (answer.bracket) return true;
@@ -117,7 +119,6 @@ void DetectTerminal() {
     return;
   }
   bool answered = AnsiAnswered();
-  if (answered) door.ansiDetected = -1;
   std::string why;  // a setting that means nothing stopped the line's opening
   CallerCharacterSet set = CallerCharacterSet::kAutomatic;
   CallerCharacterSetting(set, why);

@@ -82,8 +82,16 @@ char askGiveItATry() {
   }
 }
 
+// From the terminal's answer on, the run counts for the once-a-day rule,
+// whichever way it ends, however early: a caller who hangs up gets no
+// fresh tries by calling again.
+void recordPlayPastTheAnsiTest() {
+  if (door.ansiDetected == -1) recordPlay();
+}
+
 // Everything after the start-up; ends with the exit.
 [[noreturn]] void runDoor() {
+  SetExitStep(recordPlayPastTheAnsiTest);
   ClearScreen(kBlack);
   DetectTerminal();
   if (!door.ansiDetected) {
@@ -92,9 +100,6 @@ char askGiveItATry() {
     PressEnter();
     ExitDoor("Y");
   }
-  // From here on the run counts for the once-a-day rule, whichever way it
-  // ends: a caller who hangs up gets no fresh tries by calling again.
-  SetExitStep(recordPlay);
 
   showOpeningScreen();
   readSysopLevel();

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,6 +151,99 @@ TEST_P(CallEndingTest, DuringTheSecondTryStillCountsAsTodaysRun) {
 
 INSTANTIATE_TEST_SUITE_P(Each, CallEndingTest, ::testing::ValuesIn(kCallEndings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------
+// The carrier cut right after the terminal's answer to the ANSI query, at
+// each byte the door sends after it: every such call got past the ANSI
+// test and keeps its play record.
+
+// The caller's terminal on a socket pair of the test's own, read a byte at
+// a time; it answers a cursor query once the query has come whole.
+class ByteCaller {
+ public:
+  explicit ByteCaller(int end) : end_(end) {}
+  ~ByteCaller() { HangUp(); }
+
+  // One byte, within `milliseconds`; false when none came.
+  bool ReadByte(int milliseconds = 3000) {
+    pollfd waiting{end_, POLLIN, 0};
+    char byte;
+    if (end_ < 0 || poll(&waiting, 1, milliseconds) != 1 || read(end_, &byte, 1) != 1) return false;
+    received_ += byte;
+    if (received_.ends_with("\x1b[6n")) {
+      ++answers_;
+      [[maybe_unused]] ssize_t sent = send(end_, "\x1b[1;1R", 6, MSG_NOSIGNAL);
+    }
+    return true;
+  }
+  int Answers() const { return answers_; }
+  size_t Count() const { return received_.size(); }
+  const std::string& Received() const { return received_; }
+  void HangUp() {
+    if (end_ >= 0) close(end_);
+    end_ = -1;
+  }
+
+ private:
+  int end_;
+  std::string received_;
+  int answers_ = 0;
+};
+
+// A door run whose line is `caller`'s socket pair.
+std::unique_ptr<DoorProcess> StartOnOwnLine(const GameFolder& folder,
+                                            std::unique_ptr<ByteCaller>& caller) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return nullptr;
+  fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+  auto door = std::make_unique<DoorProcess>(
+      folder.Name(), std::vector<std::string>{"ppick.cfg"}, DoorProcess::Seat::caller,
+      std::vector<std::string>{"DOOR_COM1=fd:" + std::to_string(ends[1])});
+  close(ends[1]);
+  caller = std::make_unique<ByteCaller>(ends[0]);
+  return door;
+}
+
+TEST(AnsiAnswerHangUpTest, CarrierCutAtEachByteAfterTheAnswerKeepsThePlayRecord) {
+  GameFolder folder;
+  InstallCaller(folder);
+  folder.Write("numbers.dat", "500,500,500,500\r\n");
+  // What the door sends after the answer up to the opening screen's
+  // prompt, where it waits for the caller.
+  size_t sent = 0;
+  {
+    std::unique_ptr<ByteCaller> caller;
+    auto door = StartOnOwnLine(folder, caller);
+    while (caller->Answers() == 0) ASSERT_TRUE(caller->ReadByte()) << caller->Received();
+    const size_t answered = caller->Count();
+    while (caller->Received().find("to Continue") == std::string::npos)
+      ASSERT_TRUE(caller->ReadByte()) << caller->Received();
+    while (caller->ReadByte(300)) {
+    }
+    sent = caller->Count() - answered;
+    caller->HangUp();
+    EXPECT_EQ(door->Finish(), 0);
+  }
+  ASSERT_GT(sent, 100u);
+  // Each byte of the probe for the character set and its clearing, and of
+  // the screen's first part; then, the screen being one write, which the
+  // door has sent whole before any cut, one cut in 97 and the last byte.
+  std::vector<size_t> cuts;
+  for (size_t cut = 0; cut <= sent; cut += cut < 128 ? 1 : 97) cuts.push_back(cut);
+  cuts.push_back(sent);
+  for (size_t cut : cuts) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(sent));
+    std::filesystem::remove(folder.Path() / "player.dat");
+    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    std::unique_ptr<ByteCaller> caller;
+    auto door = StartOnOwnLine(folder, caller);
+    while (caller->Answers() == 0) ASSERT_TRUE(caller->ReadByte()) << caller->Received();
+    for (size_t read = 0; read < cut; ++read) ASSERT_TRUE(caller->ReadByte());
+    caller->HangUp();
+    EXPECT_EQ(door->Finish(5000), 0);
+    EXPECT_EQ(folder.Read("player.dat"), PlayRecord("Ann Smith"));
+  }
+}
 
 // ---------------------------------------------------------------------
 // A game file that is not a file, or a link that would lead out of the
