@@ -68,9 +68,10 @@ bool AnsiAnswered() {
     SerialPort::SendString(ESC + "[6n");
     AnsiAnswer answer;
     ReadWithin(PauseMilliseconds(2), [&answer](int c) { return answer.Complete(c); });
-    // Set before a hang-up can end the run: the call got past the test.
-    if (answer.bracket) door.ansiDetected = -1;
-    if (answer.bracket) SerialPort::FlushInput();
+    if (answer.bracket) {
+      door.ansiDetected = -1;  // before a hang-up can end the run: it got past the test
+      SerialPort::FlushInput();
+    }
     SerialPort::DispatchCarrierEvent();
     if (answer.bracket) return true;
   }
