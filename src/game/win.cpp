@@ -5,6 +5,7 @@
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/prompts.h"
+#include "door/sysop_log.h"
 #include "dropfile/door_context.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
@@ -75,6 +76,7 @@ void processWin() {
     throw;
   }
   if (!recorded) {
+    LogEvent("win: too late for " + door.userName + ", another node's winner renewed the numbers");
     showCentred("Sorry...another caller won these numbers a moment before you!", kLightRed,
                 kBlack, 9, 0);
     showCentred("The combination has been reset for the next game.", kLightRed, kBlack, 10, 0);
@@ -82,6 +84,7 @@ void processWin() {
     return;
   }
 
+  LogEvent("win: " + door.userName + " won the prize; the numbers are renewed");
   showCentred("Since you are a }WINNER} this time around in", kLightCyan, kBlack, 9, 1);
   showCentred("}Prize Picker}...Your Sysop has already been notified!", kLightCyan, kBlack, 10, 1);
   showCentred("Next time you log onto this BBS, instructions on how", kLightCyan, kBlack, 11, 0);

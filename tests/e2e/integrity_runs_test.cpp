@@ -247,9 +247,8 @@ TEST(AnsiAnswerHangUpTest, CarrierCutAtEachByteAfterTheAnswerKeepsThePlayRecord)
 
 // ---------------------------------------------------------------------
 // A game file that is not a file, or a link that would lead out of the
-// game folder: refused with the file's location before the door reads or
-// writes a byte of it. A file the door writes is looked at before the
-// opening screen; the configuration, where it is read.
+// game folder: refused with the file's location before the opening screen
+// and before the door reads or writes a byte of it.
 
 enum class Made { fifo, linkToDevZero, folder, linkOutside };
 
@@ -258,12 +257,11 @@ struct BrokenGameFile {
   const char* file;
   Made made;
   int location;
-  const char* kind;     // what the reason calls it
-  bool atStart = true;  // else the caller passes the opening screen first
+  const char* kind;  // what the reason calls it
 };
 
 const BrokenGameFile kBrokenGameFiles[] = {
-    {"ConfigurationIsAFifo", "ppick.cfg", Made::fifo, 201, "a FIFO", false},
+    {"ConfigurationIsAFifo", "ppick.cfg", Made::fifo, 201, "a FIFO"},
     {"NumbersAreAFifo", "numbers.dat", Made::fifo, 202, "a FIFO"},
     {"PrizeIsEndlessZeros", "prize.dat", Made::linkToDevZero, 203, "a symbolic link"},
     {"PlayLogIsEndlessZeros", "player.dat", Made::linkToDevZero, 204, "a symbolic link"},
@@ -298,30 +296,29 @@ TEST_P(BrokenGameFileTest, IsRefusedAtOnce) {
     case Made::linkOutside: fs::create_symlink(outside.Path() / "secret", path); break;
   }
   const fs::file_type type = fs::symlink_status(path).type();
+  const std::string reason = std::string(broken.file) + ": not a regular file but " + broken.kind;
+  // ppick --check finds it as start-up does, and leaves it as it is.
+  const Files before = folder.Files();
+  EXPECT_NE(CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && DOOR_COM1=fd:5 '" +
+                                           PPICK_BINARY + "' --check node1.cfg; echo exit $?"})
+                .find(reason),
+            std::string::npos);
+  EXPECT_EQ(folder.Files(), before);
   {
     DoorProcess door(folder.Name(), {"node1.cfg"});
-    if (!broken.atStart) {
-      ASSERT_TRUE(door.WaitFor("to Continue")) << door.Received();
-      door.Send("\r");
-    }
     // Refused at once: what takes time is the error banner's two seconds.
     auto sent = std::chrono::steady_clock::now();
     EXPECT_EQ(door.Finish(5000), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(3000));
     EXPECT_LT(door.PeakMemoryKilobytes(), 8 * 1024);
-    if (broken.atStart) {
-      EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
-    }
+    EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
     EXPECT_EQ(door.Received().find("Not for callers"), std::string::npos);
   }
   EXPECT_NE(folder.Read("WICKET.ERR")
                 .find("Wicket: ERROR #  53  in Line " + std::to_string(broken.location) + "  ON "),
             std::string::npos)
       << folder.Read("WICKET.ERR");
-  EXPECT_NE(folder.Read("door.log").find(std::string(broken.file) + ": not a regular file but " +
-                                         broken.kind),
-            std::string::npos)
-      << folder.Read("door.log");
+  EXPECT_NE(folder.Read("door.log").find(reason), std::string::npos) << folder.Read("door.log");
   EXPECT_EQ(folder.Read("node1/DOOR.SYS"), CallersDoorSys());
   EXPECT_EQ(fs::symlink_status(path).type(), type);
   EXPECT_EQ(outside.Read("secret"), secret);
@@ -476,8 +473,10 @@ TEST_P(FullDiskTest, WriteThatFailsChangesNothing) {
   folder.Write("WICKET.ERR", "\r\n");  // the log line fits in its page
   SmallDisk disk(folder);
   ASSERT_TRUE(disk.Mounted()) << strerror(errno);
-  // The door's standard error (it says which line it opened) keeps a page.
+  // The door's standard error (it says which line it opened) and its log
+  // keep a page each.
   folder.Write("door.log", "\n");
+  folder.Write("ppick.log", "\n");
   Files before = folder.Files();
   before.erase("WICKET.ERR");
   disk.FillLeaving(full.freePages);
@@ -745,6 +744,7 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     InstallCaller(folder);
     for (const auto& [name, content] : kBeforeTheWin) folder.Write(name, content);
     folder.Write("ppick.lck", "");
+    before = folder.Files();
   }
 
   // The door under strace, with `options` before the program.
@@ -815,10 +815,13 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
   // Back to the game files before the win, and nothing of the last run: each
   // run makes the same calls as the traced one.
   void Reset() {
-    for (const auto& [name, content] : kBeforeTheWin) folder.Write(name, content);
-    for (const char* name : {"WICKET.ERR", "player.dat", "player.lck"})
-      std::filesystem::remove(folder.Path() / name);
-    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      std::string name = entry.path().filename().string();
+      if (name != "door.log" && !before.count(name) && name != "node1") made.push_back(entry);
+    }
+    for (const fs::path& path : made) fs::remove_all(path);
+    for (const auto& [name, content] : before) folder.Write(name, content);
   }
 
   // The four files of the win: as before it, as after it, or neither.
@@ -847,6 +850,7 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
   }
 
   GameFolder folder;
+  Files before;  // the folder as each run finds it
 };
 
 TEST_P(WinFaultTest, WinIsAllOldOrAllNewAndTheWinnerIsToldWhich) {
