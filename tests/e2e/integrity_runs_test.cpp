@@ -1,7 +1,10 @@
 // Door runs of the built program with a real fault put in their way: a
-// call that ends while the caller plays, a game file that is not a file, a
-// disk that fills at each write, ten winners at once, a caller's Ctrl-S.
-// Nothing may be lost, and nobody may get more than the game gives.
+// call that ends while the caller plays or right after the ANSI answer, a
+// game file that is not a file or a link, a damaged play log, a disk that
+// fills at each write, a fault at each file event of a win, ten winners at
+// once, a node stopped inside its win, one caller on two nodes, a winner
+// added during the sysop's review, a caller's Ctrl-S. Nothing may be lost,
+// and nobody may get more than the game gives.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <fcntl.h>
@@ -20,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
@@ -741,6 +743,8 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
  protected:
   void SetUp() override {
     if (!OnPath("strace")) GTEST_SKIP() << "strace is not installed";
+    if (CommandOutput({"sh", "-c", "strace -o /dev/null true 2>&1 && echo traced"}) != "traced\n")
+      GTEST_SKIP() << "strace may not trace here (no ptrace)";
     InstallCaller(folder);
     for (const auto& [name, content] : kBeforeTheWin) folder.Write(name, content);
     folder.Write("ppick.lck", "");
