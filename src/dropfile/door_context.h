@@ -5,16 +5,23 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "host/files.h"
 
 struct DoorContext {
   // Drop file, BBS and sysop
-  std::string dropFilePath;  // full path of the drop file, upper case
+  std::string dropFilePath;  // full path of the drop file, as the configuration writes it
   int16_t dropFileType = 0;  // which reader ran: 1 PCBOARD.SYS ... 11 DOOR32.SYS; 0 none
   std::string bbsName;       // configuration line 2
   std::string sysopFirstName;
   std::string sysopLastName;
   std::string sysopName;     // first + " " + last
   std::string dropBbsName;   // BBS name as the drop file gives it
+  // Each drop file a reader read (by its DOS path) as it was just before:
+  // the exit writes back over none that changed since.
+  std::vector<std::pair<std::string, FileVersion>> dropFilesRead;
 
   // The caller
   std::string userName;

@@ -1,9 +1,12 @@
 // The readers and writers of the drop-file formats.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 void ReadDoorSys();      // DOOR.SYS, type 3
+// The DOOR.SYS beside USERINFO.DAT, read first and never written back.
+void ReadDoorSysBesideUserinfo();
 void WriteDoorSys();
 void ReadPcboardSys();   // PCBOARD.SYS, type 1
 void ReadUsersSys();     // USERS.SYS, type 2
@@ -21,9 +24,14 @@ void ReadTribbs();       // TRIBBS.SYS, type 10
 void WriteTribbs();
 void ReadDoor32Sys();    // DOOR32.SYS, type 11, no writer
 
-// The line DOOR32.SYS names itself: its telnet socket as the DOOR_COM
-// setting "fd:N". Empty for a serial or local call and for other formats.
-std::string Door32SysLine();
+// True when DOOR32.SYS hands over the caller's telnet socket itself
+// (comm type 2), whose descriptor `descriptor` receives (-1 when line 2 is
+// no descriptor number). False for a serial or local call and for other
+// formats.
+bool Door32SysNamesSocket(int& descriptor);
+// True for DOOR32.SYS's local call (comm type 0), which start-up makes a
+// local run unless DOOR_COM1 names a line; the reader leaves it on COM1.
+bool Door32SysLocalCall();
 
 // Chooses the reader by the end of door.dropFilePath; false when the name
 // is none of the formats.
@@ -31,5 +39,14 @@ bool ReadDropFile();
 // Writes back by door.dropFileType; false when no writer serves the type
 // (0 and the unknown ones). Types 5, 9 and 11 have no writer and succeed.
 bool WriteDropFile();
-// door.dropFilePath ends in `tail`.
+// The values a field may hold, both ends included.
+struct ValueRange {
+  int32_t lowest, highest;
+};
+// The caller's level and the minutes the sysop took (timeAdjust) as far as
+// the writer of door.dropFileType can carry them back.
+ValueRange SecurityLevelRange();
+ValueRange TimeAdjustRange();
+
+// door.dropFilePath ends in `tail` (upper case), in any case.
 bool DropFilePathEndsWith(const std::string& tail);

@@ -3,13 +3,18 @@
 // exit, which writes the play record.
 #include "game/main_sequence.h"
 
+#include <vector>
+
+#include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
 #include "door/input.h"
 #include "door/prompts.h"
 #include "door/start_up.h"
+#include "door/sysop_log.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
+#include "game/caller_lock.h"
 #include "game/game_config.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
@@ -40,9 +45,19 @@ void showOpeningScreen() {
 }
 
 void refuseSecondPlay() {
+  LogEvent("refused: " + door.userName + " has played today already");
   ClearScreen(kBlack);
   showCentred("Sorry....You already tried to play Prize Picker today!", kLightRed, kBlack, 3);
   showCentred("Please try for your shot at the prize again tomorrow.", kLightRed, kBlack, 4);
+  PressEnter();
+}
+
+void refusePlayingElsewhere() {
+  LogEvent("refused: " + door.userName + " plays on another node just now");
+  ClearScreen(kBlack);
+  showCentred("Sorry....You are playing Prize Picker on another node right now!", kLightRed,
+              kBlack, 3);
+  showCentred("One game at a time...please finish that one first.", kLightRed, kBlack, 4);
   PressEnter();
 }
 
@@ -67,35 +82,69 @@ char askGiveItATry() {
     GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 20, .column = 65,
               .echo = 1});
     if (lastInputIs('G')) return 'G';
-    if (lastInputIs('Q')) return 'Q';
+    if (lastInputIs('Q')) {
+      doorCore.endReason = "the caller quit";
+      return 'Q';
+    }
   }
+}
+
+// From the terminal's answer on, the run counts for the once-a-day rule,
+// whichever way it ends, however early: a caller who hangs up gets no
+// fresh tries by calling again.
+void recordPlayPastTheAnsiTest() {
+  if (door.ansiDetected == -1) recordPlay();
+}
+
+// The game for the sysop's log: the tries used and how it ended. A try
+// with all four right that another node's winner beat is not counted as
+// a loss.
+void logPlay(GameResult result) {
+  bool allRight = game.correctCount == 4;
+  int used = 3 - game.triesLeft + (allRight ? 1 : 0);
+  const char* how = result == GameResult::won   ? "won"
+                    : allRight                  ? "all four right, but too late"
+                    : result == GameResult::quit ? "quit"
+                                                 : "lost";
+  if (result == GameResult::quit) doorCore.endReason = "the caller quit";
+  LogEvent("play: " + door.userName + ", " + std::to_string(used) +
+           (used == 1 ? " try" : " tries") + " used, " + how);
 }
 
 // Everything after the start-up; ends with the exit.
 [[noreturn]] void runDoor() {
+  // A ppick.cfg the game cannot use stops the run before the caller sees it.
+  readSysopLevel();
+  LogRunStart();
+  SetExitStep(recordPlayPastTheAnsiTest);
   ClearScreen(kBlack);
   DetectTerminal();
   if (!door.ansiDetected) {
+    LogEvent("refused: the caller's terminal did not answer the ANSI test");
     DisplayText("Sorry....You need ANSI to use this door!",
                 {.foreground = kWhite, .row = 5, .column = 5});
     PressEnter();
     ExitDoor("Y");
   }
-  // From here on the run counts for the once-a-day rule, whichever way it
-  // ends: a caller who hangs up gets no fresh tries by calling again.
-  SetExitStep(recordPlay);
 
   showOpeningScreen();
-  readSysopLevel();
   if (!GameFileExists(kNumbersFile)) chooseSecretNumbers();
   if (GameFileExists(kLastWinnerFile)) showLastWinner();
   game.triesLeft = 3;
   game.correctCount = 0;
 
   bool refused = false;
+  // Held to the end of the run: its play record is written first.
+  std::unique_ptr<FileLock> playing;
   if (!game.sysopCaller) {
-    refused = playedToday();
-    if (refused) refuseSecondPlay();
+    playing = lockCaller();
+    if (!playing) {
+      refused = true;
+      refusePlayingElsewhere();
+    } else if (playedToday()) {
+      refused = true;
+      refuseSecondPlay();
+    }
   } else {
     reviewWinners();
     setupPrize();
@@ -105,7 +154,9 @@ char askGiveItATry() {
     showExplanation();
     if (askGiveItATry() == 'G') {
       readPrizeLines();
-      if (playGame() == GameResult::won) processWin();
+      GameResult result = playGame();
+      logPlay(result);
+      if (result == GameResult::won) processWin();
     }
   }
 
@@ -121,6 +172,9 @@ void RunPrizePicker() {
   door.keyboardTimeout = 240;
   StartDoor();
   try {
+    // Before the caller sees the game: what would fail at a win.
+    if (std::vector<DoorError> problems = GameFolderProblems(); !problems.empty())
+      throw problems.front();
     runDoor();
   } catch (const DoorError& error) {
     ReportError(error);

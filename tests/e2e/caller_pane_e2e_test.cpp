@@ -58,7 +58,7 @@ class CallerPaneTest : public ::testing::Test {
              (caller.attribute & kBackgroundBits) == (sysop.attribute & kBackgroundBits) &&
              (caller.character == ' ' || caller.attribute == sysop.attribute);
     };
-    return ScreenDifference(tmux.Cells(), watcher->Cells(), kLastTextRow, {"caller", "sysop"},
+    return ScreenDifference(tmux.Cells(24), watcher->Cells(), kLastTextRow, {"caller", "sysop"},
                             alike);
   }
 
@@ -69,7 +69,7 @@ class CallerPaneTest : public ::testing::Test {
     std::string difference;
     EXPECT_TRUE(Eventually([&] { return (difference = DifferenceFromTheSysopsScreen()).empty(); }))
         << difference;
-    TerminalEmulator caller = tmux.Cells();
+    TerminalEmulator caller = tmux.Cells(24);
     for (int row = 13; row <= 17; ++row)
       for (int column = 11; column <= 69; ++column)
         ASSERT_EQ(caller.At(row, column).attribute & kBackgroundBits, kBlue << 4)

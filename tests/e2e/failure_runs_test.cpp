@@ -34,7 +34,6 @@ struct RefusedStart {
   bool ownUser = false;
   int folderMode = 0755;
   int configurationMode = 0644;
-  bool passesOpeningScreen = false;  // the caller presses ENTER there
 };
 
 // A PCBOARD.SYS whose connect rate is blank.
@@ -64,7 +63,7 @@ const RefusedStart kRefusedStarts[] = {
     {.name = "MissingConfiguration",
      .files = {{"node1/DOOR.SYS", CallersDoorSys()}},
      .logLine = "Wicket: ERROR #  53  in Line 0  ON ",
-     .told = {"File not found (ERROR # 53 in Line 0): PPICK.CFG"}},
+     .told = {"File not found (ERROR # 53 in Line 0): ppick.cfg: No such file or directory"}},
     {.name = "ConfigurationIsAFolder",
      .files = {{"node1/DOOR.SYS", CallersDoorSys()}},
      .logLine = "Wicket: ERROR #  53  in Line 0  ON ",
@@ -79,7 +78,7 @@ const RefusedStart kRefusedStarts[] = {
     {.name = "ConfigurationTooShort",
      .files = {{"ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane"})}},
      .logLine = "Wicket: ERROR #  62  in Line 0  ON ",
-     .told = {"Input Past End (ERROR # 62 in Line 0): PPICK.CFG: 3 lines, 4 needed"}},
+     .told = {"Input Past End (ERROR # 62 in Line 0): ppick.cfg: 3 lines, 4 needed"}},
     {.name = "NoConfigurationNamed",
      .files = kCallersFiles,
      .told = {"No Configuration file has been specified!"},
@@ -87,7 +86,17 @@ const RefusedStart kRefusedStarts[] = {
     {.name = "MissingDoorSys",
      .files = kConfigurationOnly,
      .logLine = kDoorSys53,
-     .told = {"File not found (ERROR # 53 in Line 30): NODE1/DOOR.SYS"}},
+     .told = {"File not found (ERROR # 53 in Line 30): node1/DOOR.SYS"}},
+    // A path is named as the sysop wrote it, in lower case too.
+    {.name = "MissingLowerCaseDropFile",
+     .files = {{"ppick.cfg", ConfigurationFor("node1/door.sys")}},
+     .logLine = kDoorSys53,
+     .told = {"File not found (ERROR # 53 in Line 30): node1/door.sys: No such file or directory"}},
+    {.name = "MissingLowerCaseConfiguration",
+     .files = kCallersFiles,
+     .logLine = "Wicket: ERROR #  53  in Line 0  ON ",
+     .told = {"File not found (ERROR # 53 in Line 0): node7.cfg: No such file or directory"},
+     .arguments = {"node7.cfg"}},
     {.name = "DoorSysIsAFolder",
      .files = kConfigurationOnly,
      .logLine = kDoorSys53,
@@ -111,23 +120,23 @@ const RefusedStart kRefusedStarts[] = {
      .files = {{"ppick.cfg", kConfiguration},
                {"node1/DOOR.SYS", "C1\r\n" + CallersDoorSys().substr(7)}},
      .logLine = "Wicket: ERROR #  5  in Line 30  ON ",
-     .told = {"Illegal Function Call (ERROR # 5 in Line 30): NODE1/DOOR.SYS"}},
+     .told = {"Illegal Function Call (ERROR # 5 in Line 30): node1/DOOR.SYS"}},
     {.name = "UnknownDropFileName",
      .files = {{"ppick.cfg", ConfigurationFor("node1/DOOR.TXT")},
                {"node1/DOOR.TXT", CallersDoorSys()}},
-     .told = {"Configuration error! line 1 of PPICK.CFG names NODE1/DOOR.TXT"}},
+     .told = {"Configuration error! line 1 of ppick.cfg names node1/DOOR.TXT"}},
     {.name = "PcboardSysWithoutConnectRate",
      .files = {{"ppick.cfg", ConfigurationFor("node1/PCBOARD.SYS")},
                {"node1/PCBOARD.SYS", PcboardSysWithoutRate()},
                {"node1/PCBOARD.DAT", pcboard_fixture::PcboardDat("users")},
                {"users", pcboard_fixture::UsersFile()}},
-     .told = {"PCBOARD.SYS gives no connect rate: NODE1/PCBOARD.SYS"}},
+     .told = {"PCBOARD.SYS gives no connect rate: node1/PCBOARD.SYS"}},
     {.name = "UsersSysWithoutItsPcboardSys",
      .files = {{"ppick.cfg", ConfigurationFor("node1/USERS.SYS")},
                {"node1/USERS.SYS", pcboard_fixture::UsersSys(1500)},
                {"node1/PCBOARD.DAT", pcboard_fixture::PcboardDat("users")},
                {"users", pcboard_fixture::UsersFile()}},
-     .told = {"Error reading PCBOARD.SYS: NODE1/PCBOARD.SYS"}},
+     .told = {"Error reading PCBOARD.SYS: node1/PCBOARD.SYS"}},
     {.name = "LineDescriptorNotOpen",
      .files = kCallersFiles,
      .logLine = kLine68,
@@ -179,17 +188,23 @@ const RefusedStart kRefusedStarts[] = {
      .logLine = kLine68,
      .told = {"(ERROR # 68 in Line 0): DOOR_TELNET=yes: use on or off"},
      .environment = {"DOOR_TELNET=yes"}},
-    {.name = "LineDefaultDeviceMissing",
+    {.name = "LineNotNamed",
      .files = kDoorSysOnCom("COM15:"),
      .logLine = kLine68,
-     .told = {"(ERROR # 68 in Line 0): /dev/ttyS14 (the default; DOOR_COM15 is not set): "}},
+     .told = {"(ERROR # 68 in Line 0): nothing names the line of COM15: set DOOR_COM15 "}},
+    {.name = "SysopLevelIsAText",
+     .files = {{"ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Bits, Bytes and Beer", "Jane", "Sysop",
+                                       "100"})},
+               {"node1/DOOR.SYS", CallersDoorSys()}},
+     .logLine = "Wicket: ERROR #  13  in Line 201  ON ",
+     .told = {"Type Mismatch (ERROR # 13 in Line 201): ppick.cfg: the sysop level (item 5) is "
+              "\"Sysop\", not a number"}},
     {.name = "GameFolderNotWritable",
      .files = kCallersFiles,
-     .told = {"Permission denied (ERROR # 70 in Line 202): numbers.dat: Permission denied",
+     .told = {"Permission denied (ERROR # 70 in Line 200): the game folder ", ": Permission denied",
               "; not logged: WICKET.ERR: Permission denied"},
      .ownUser = true,
-     .folderMode = 0555,
-     .passesOpeningScreen = true},
+     .folderMode = 0555},
 };
 
 // Names the case in test listings.
@@ -246,14 +261,8 @@ TEST_P(RefusedStartTest, EndsWithItsCodeAndReasonAndLeavesTheBbsFilesAlone) {
   {
     DoorProcess door(folder.Name(), start.arguments, DoorProcess::Seat::caller,
                      start.environment, limits);
-    if (start.passesOpeningScreen) {
-      EXPECT_TRUE(door.WaitFor("to Continue")) << door.Received();
-      door.Send("\r");
-    }
     EXPECT_EQ(door.Finish(15000), start.exitCode) << folder.Read("door.log");
-    if (!start.passesOpeningScreen) {
-      EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
-    }
+    EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
   }
   // The pauses of the missing-file path and the report take 6 seconds;
   // nothing may block on a file that is not one.
@@ -268,6 +277,24 @@ TEST_P(RefusedStartTest, EndsWithItsCodeAndReasonAndLeavesTheBbsFilesAlone) {
     EXPECT_NE(at, std::string::npos) << part << "\nin: " << told;
   }
   EXPECT_EQ(told.find('\x1b'), std::string::npos) << "nothing drawn on standard error";
+  // The door's log says the same in its end line, after the line opened if
+  // it got so far; in a folder the door cannot write, standard error says
+  // that it has none.
+  if (start.folderMode & 0200) {
+    std::string logged = folder.Read("ppick.log");
+    std::smatch line;
+    const std::string stamp = "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d node [-\\d]+: ";
+    ASSERT_TRUE(std::regex_match(logged, line,
+                                 std::regex("(?:" + stamp + "COM1 opened: .*\n)?" + stamp +
+                                            "end: refused at start, (.*)\n")))
+        << logged;
+    EXPECT_NE(line[1].str().find(start.told.front()), std::string::npos) << logged;
+  } else {
+    EXPECT_FALSE(folder.There("ppick.log"));
+    EXPECT_NE(told.find("ppick.log: Permission denied; the door's log misses this run"),
+              std::string::npos)
+        << told;
+  }
   Files after = folder.Files();
   if (start.logLine) {
     std::regex line(std::string(start.logLine) + TodayText() + " AT \\d\\d:\\d\\d:\\d\\d\r\n");

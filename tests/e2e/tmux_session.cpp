@@ -86,9 +86,8 @@ void TmuxSession::Resize(int columns, int rows) const {
 
 std::string TmuxSession::Pane() const { return Tmux({"capture-pane", "-p", "-t", "door"}); }
 
-TerminalEmulator TmuxSession::Cells() const {
-  int rows = std::stoi(Tmux({"display-message", "-p", "-t", "door", "#{pane_height}"}));
-  TerminalEmulator pane(TerminalRules::kVt100, rows, 80, TerminalCharset::kUtf8);
+TerminalEmulator TmuxSession::Cells(int rows, int columns) const {
+  TerminalEmulator pane(TerminalRules::kVt100, rows, columns, TerminalCharset::kUtf8);
   int row = 1;
   for (const std::string& line : Lines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "door"})))
     pane.Feed("\x1b[" + std::to_string(row++) + ";1H" + line);

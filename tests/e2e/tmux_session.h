@@ -39,8 +39,9 @@ class TmuxSession {
   // The pane's visible rows, one line each.
   std::string Pane() const;
   // The pane cell by cell as tmux holds it: its rows with their colours,
-  // played on a UTF-8 test terminal of 80 columns, and tmux's cursor.
-  TerminalEmulator Cells() const;
+  // played on a UTF-8 test terminal of `rows` x `columns`, and tmux's
+  // cursor.
+  TerminalEmulator Cells(int rows = 25, int columns = 80) const;
   // Waits up to `milliseconds` until the pane shows `text`.
   bool PaneShows(const std::string& text, int milliseconds = 5000) const;
 

@@ -1,0 +1,89 @@
+#include "door/call_check.h"
+
+#include "door/caller_line_choice.h"
+#include "door/door_state.h"
+#include "door/error_report.h"
+#include "door/start_up.h"
+#include "door/time_accounting.h"
+#include "dropfile/door_context.h"
+#include "dropfile/drop_file_errors.h"
+#include "dropfile/drop_files.h"
+#include "host/clock.h"
+#include "host/errors.h"
+#include "line/line_settings.h"
+#include "machine/host.h"
+
+namespace {
+
+// The line as start-up reads it (ReadCallerLine). A line the call opens
+// from a path (a device, which opens without waiting) or from a setting
+// that names no line is opened here and given back at once. What the BBS
+// hands over or waits on at the call (fd:N, a TCP port, standard I/O, the
+// socket of DOOR32.SYS) exists only in the call: its settings are judged,
+// the line is not tried.
+void CheckCallerLine(CallCheck& check) {
+  if (!check.Tried(ReadCallerLine)) return;
+  if (door.localMode == 1) return check.Found("line", "none: a local call");
+  const LineSettings& line = doorCore.line;
+  const std::string port = "COM" + std::to_string(line.port);
+  const std::string origin = LineOrigin(line);
+  std::string why;
+  bool atTheCall = line.source == LineSource::kDropFile || line.doorCom.starts_with("stdio") ||
+                   line.doorCom.starts_with("fd:") || line.doorCom.starts_with("tcp:");
+  if (atTheCall)
+    check.Found("line", port + " is " + origin + ", which the call itself brings: not tried here");
+  else if (CurrentHost().OpenLine(line, why))
+    check.Found("line", port + " is " + origin + ": opened and given back");
+  else
+    check.Problem(ReportedText(0, kDeviceUnavailable, why));
+}
+
+std::string CallerText() {
+  return door.userName + ", security level " + std::to_string(door.securityLevel) + ", " +
+         std::to_string(door.minutesLeft) + " minutes left, node " +
+         std::to_string(door.nodeNumber);
+}
+
+}  // namespace
+
+bool CallCheck::Tried(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const DropFileRefusal& refusal) {
+    Problem(refusal.what());
+  } catch (const DoorError& error) {
+    Problem(ReportedText(error));
+  }
+  return false;
+}
+
+bool CheckCallStart(CallCheck& check) {
+  SetStartTime();
+  std::string configurationPath = ReadCommandLine();
+  if (LocalRunRequested()) {
+    FillLocalRunValues();
+    check.Found("call", "a local run (LOCAL): no configuration, no drop file, no line");
+  } else {
+    if (configurationPath.empty()) {
+      check.Problem(NoConfigurationText());
+      return false;
+    }
+    if (!check.Tried([&] { ReadConfigurationFile(configurationPath); })) return false;
+    check.Found("configuration", configurationPath + ": the drop file " + door.dropFilePath +
+                                     ", the BBS " + door.bbsName + ", the sysop " +
+                                     door.sysopName);
+    bool known = false;
+    if (!check.Tried([&] { known = ReadDropFile(); })) return false;
+    if (!known) {
+      check.Problem(UnknownDropFileText(configurationPath));
+      return false;
+    }
+  }
+  ApplyPostReaderSteps();
+  ClockReading now = CurrentHost().Time().Now();
+  AccountTime(now.hour * 60 + now.minute);
+  check.Found("caller", CallerText());
+  CheckCallerLine(check);
+  return true;
+}
