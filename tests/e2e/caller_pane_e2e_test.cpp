@@ -76,6 +76,17 @@ class CallerPaneTest : public ::testing::Test {
             << "row " << row << ", column " << column << "\n" << tmux.Pane();
   }
 
+  // From the opening screen through the last winner to the play screen.
+  void ToThePlayScreen() {
+    ASSERT_TRUE(tmux.PaneShows("Running on: ")) << tmux.Pane();
+    tmux.Press("Enter");
+    ASSERT_TRUE(tmux.PaneShows("Old Winner")) << tmux.Pane();
+    tmux.Press("Enter");
+    ASSERT_TRUE(tmux.PaneShows("I'll try another day!")) << tmux.Pane();
+    tmux.Type("g");
+    ASSERT_TRUE(tmux.PaneShows("Tries left")) << tmux.Pane();
+  }
+
   // ENTER at each prompt left until the door has ended.
   void EndTheRun() {
     for (int prompt = 0; prompt < 3 && !tmux.PaneShows("door-ended-with-", 500); ++prompt)
@@ -140,28 +151,16 @@ TEST_F(CallerPaneTest, EveryScreenIsInPlaceOnATerminalOfVt100Rules) {
 // The win and lose boxes are filled with character 0, which a terminal of
 // VT100 rules would not print: every row inside is painted all the same.
 TEST_F(CallerPaneTest, WinnersBoxIsPaintedOnEveryRowAsOnTheSysopsScreen) {
-  WatchTheNode();
-  ASSERT_TRUE(tmux.PaneShows("Running on: ")) << tmux.Pane();
-  tmux.Press("Enter");
-  ASSERT_TRUE(tmux.PaneShows("Old Winner")) << tmux.Pane();
-  tmux.Press("Enter");
-  ASSERT_TRUE(tmux.PaneShows("I'll try another day!")) << tmux.Pane();
-  tmux.Type("g");
-  ASSERT_TRUE(tmux.PaneShows("Tries left")) << tmux.Pane();
+  ASSERT_NO_FATAL_FAILURE(WatchTheNode());
+  ASSERT_NO_FATAL_FAILURE(ToThePlayScreen());
   tmux.Type("t500500500500");
   ExpectBoxPaintedAsTheSysopSees("You've Won:");
   EndTheRun();
 }
 
 TEST_F(CallerPaneTest, LosersBoxIsPaintedOnEveryRowAsOnTheSysopsScreen) {
-  WatchTheNode();
-  ASSERT_TRUE(tmux.PaneShows("Running on: ")) << tmux.Pane();
-  tmux.Press("Enter");
-  ASSERT_TRUE(tmux.PaneShows("Old Winner")) << tmux.Pane();
-  tmux.Press("Enter");
-  ASSERT_TRUE(tmux.PaneShows("I'll try another day!")) << tmux.Pane();
-  tmux.Type("g");
-  ASSERT_TRUE(tmux.PaneShows("Tries left")) << tmux.Pane();
+  ASSERT_NO_FATAL_FAILURE(WatchTheNode());
+  ASSERT_NO_FATAL_FAILURE(ToThePlayScreen());
   for (const char* guesses : {"t100100100100", "t600600600600", "t500500500499"}) {
     tmux.Type(guesses);
     ASSERT_TRUE(tmux.PaneShows("to Continue")) << tmux.Pane();

@@ -172,6 +172,18 @@ class CalendarSteppedDoor : public CallerEnd {
   std::atomic<int> exitCode_{kRunning};
 };
 
+// From the opening screen to the first number's field of a try.
+::testing::AssertionResult ToTheFirstNumber(CallerEnd& caller) {
+  ::testing::AssertionResult atTheMenu = ToTheMenu(caller);
+  if (!atTheMenu) return atTheMenu;
+  caller.Send("g");
+  if (!caller.WaitFor("Tries left")) return ::testing::AssertionFailure() << "no play screen";
+  caller.Send("t");
+  if (!caller.WaitFor("\x1b[5;32f"))
+    return ::testing::AssertionFailure() << "no number's field: " << caller.SinceLastWait();
+  return ::testing::AssertionSuccess();
+}
+
 // Milliseconds from sending `key` to its echo at a guess field.
 double EchoMilliseconds(CallerEnd& caller, const std::string& key) {
   auto sent = Steady::now();
@@ -188,11 +200,7 @@ TEST(IdleLineRunTest, KeyTypedWhileThePortResetsIsEchoedAtOnce) {
   InstallCaller(folder);
   folder.Write("numbers.dat", "500,500,500,500\r\n");
   DoorProcess door(folder.Name(), {"ppick.cfg"}, DoorProcess::Seat::callerOnPty);
-  ASSERT_TRUE(ToTheMenu(door));
-  door.Send("g");
-  ASSERT_TRUE(door.WaitFor("Tries left"));
-  door.Send("t");
-  ASSERT_TRUE(door.WaitFor("\x1b[5;32f")) << door.SinceLastWait();
+  ASSERT_TRUE(ToTheFirstNumber(door));
   const double ordinary = EchoMilliseconds(door, "1");
   ASSERT_LT(ordinary, 1000);
   auto silent = Steady::now();
@@ -219,11 +227,7 @@ TEST(IdleLineRunTest, ClockSetBackLeavesAnIdleCallerIn) {
   folder.Write("numbers.dat", "500,500,500,500\r\n");
   CalendarSteppedDoor door(folder.Name(), {"ppick.cfg"});
   if (!door.Traced()) GTEST_SKIP() << "no test may trace its child here";
-  ASSERT_TRUE(ToTheMenu(door));
-  door.Send("g");
-  ASSERT_TRUE(door.WaitFor("Tries left"));
-  door.Send("t");
-  ASSERT_TRUE(door.WaitFor("\x1b[5;32f")) << door.SinceLastWait();
+  ASSERT_TRUE(ToTheFirstNumber(door));
   // The status line's refresh at the next half minute is a pass.
   auto now = std::chrono::system_clock::now().time_since_epoch();
   long long intoHalfMinute = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 30000;
