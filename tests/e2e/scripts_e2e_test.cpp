@@ -99,8 +99,9 @@ TEST_F(ScriptsTest, PlayLocalBuildsTheDoorAloneAndKeepsTheGameFolder) {
 
 TEST_F(ScriptsTest, RunTestsBuildsEverythingAndRunsTheSuite) {
   TmuxSession tmux(clone.string());
+  // The fuzzing time as the script sets it, whatever the suite runs with.
   tmux.Start("PATH='" + (clone / "stand-ins").string() +
-             "':$PATH ./run-tests.sh; echo SCRIPT-ENDED-$?; sleep 60");
+             "':$PATH env -u PPICK_FUZZ_SECONDS ./run-tests.sh; echo SCRIPT-ENDED-$?; sleep 60");
   ASSERT_TRUE(tmux.PaneShows("SCRIPT-ENDED-0")) << tmux.Pane();
   std::string tools = Tools();
   EXPECT_NE(tools.find("cmake --build build\n"), std::string::npos) << tools;
