@@ -49,27 +49,51 @@ const char* KindOfFile(mode_t mode) {
                   path + ": not a regular file but " + std::string(KindOfFile(mode)));
 }
 
+// A DOS name resolved, with what lstat saw of the path when the name was
+// there as written: the open's look before it needs no second one.
+struct ResolvedPath {
+  std::string path;
+  bool looked = false;  // `info` is lstat's answer for `path`
+  struct stat info {};
+};
+
+// stat, or with Links::refuse lstat, of the resolved path. Where the path
+// is no link, the lstat of its resolving has answered either.
+bool LookAt(const ResolvedPath& file, Links links, struct stat& info) {
+  if (file.looked && (links == Links::refuse || !S_ISLNK(file.info.st_mode))) {
+    info = file.info;
+    return true;
+  }
+  const char* path = file.path.c_str();
+  return (links == Links::follow ? stat(path, &info) : lstat(path, &info)) == 0;
+}
+
 // Opens a regular file and nothing else; with Links::refuse not through a
 // link either. The look before the open keeps a device from being opened
 // at all; O_NONBLOCK keeps a FIFO that appears in between from holding the
 // open until a writer comes, and the look after it refuses that one too.
-int OpenRegularFile(const std::string& path, int flags, Links links = Links::follow) {
+// `opened` gets what fstat saw of the file opened.
+int OpenRegularFile(const ResolvedPath& file, int flags, Links links, struct stat& opened) {
+  const std::string& path = file.path;
   struct stat info;
   bool follow = links == Links::follow;
-  if ((follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) == 0 &&
-      !S_ISREG(info.st_mode))
-    ThrowNotRegular(path, info.st_mode);
+  if (LookAt(file, links, info) && !S_ISREG(info.st_mode)) ThrowNotRegular(path, info.st_mode);
   int descriptor = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                                           (follow ? 0 : O_NOFOLLOW), 0666);
   if (descriptor < 0 && errno == ENXIO) ThrowNotRegular(path, S_IFIFO);  // a FIFO nobody reads
   if (descriptor < 0 && errno == ELOOP && !follow) ThrowNotRegular(path, S_IFLNK);
   if (descriptor < 0) ThrowErrno(path);
-  if (fstat(descriptor, &info) != 0) CloseAndThrow(descriptor, path);
-  if (!S_ISREG(info.st_mode)) {
+  if (fstat(descriptor, &opened) != 0) CloseAndThrow(descriptor, path);
+  if (!S_ISREG(opened.st_mode)) {
     close(descriptor);
-    ThrowNotRegular(path, info.st_mode);
+    ThrowNotRegular(path, opened.st_mode);
   }
   return descriptor;
+}
+
+int OpenRegularFile(const ResolvedPath& file, int flags, Links links = Links::follow) {
+  struct stat opened;
+  return OpenRegularFile(file, flags, links, opened);
 }
 
 FileVersion VersionFrom(const struct stat& info) {
@@ -121,11 +145,16 @@ mode_t ReplacementMode(const std::string& path) {
 
 }  // namespace
 
-std::string ResolveDosPath(const std::string& dosName) {
-  std::string path = dosName;
+namespace {
+
+ResolvedPath Resolve(const std::string& dosName) {
+  ResolvedPath file{dosName};
+  std::string& path = file.path;
   for (char& c : path)
     if (c == '\\') c = '/';
-  if (path.empty() || Exists(path)) return path;
+  if (path.empty()) return file;
+  file.looked = lstat(path.c_str(), &file.info) == 0;
+  if (file.looked) return file;
 
   std::string resolved = path[0] == '/' ? "/" : "";
   size_t start = path[0] == '/' ? 1 : 0;
@@ -141,47 +170,47 @@ std::string ResolveDosPath(const std::string& dosName) {
     if (!Exists(candidate) && FindWithoutCase(directory, component, found))
       candidate = resolved + found;
     else if (!Exists(candidate))
-      return path;
+      return file;
     resolved = candidate;
     if (end < path.size()) resolved += "/";
   }
-  return resolved;
+  path = resolved;
+  return file;
 }
 
-bool PathExists(const std::string& path) { return Exists(ResolveDosPath(path)); }
+}  // namespace
 
-bool FileReadable(const std::string& path) {
-  if (path.empty()) return false;
-  std::string resolved = ResolveDosPath(path);
+std::string ResolveDosPath(const std::string& dosName) { return Resolve(dosName).path; }
+
+bool PathExists(const std::string& path) {
+  ResolvedPath file = Resolve(path);
+  return file.looked || Exists(file.path);
+}
+
+std::optional<FileStream> OpenReadable(const std::string& path) {
+  if (path.empty()) return std::nullopt;
   try {
-    close(OpenRegularFile(resolved, O_RDONLY));
-    return true;
+    return FileStream(path);
   } catch (const DoorError&) {
-    return false;
+    return std::nullopt;
   }
 }
+
+bool FileReadable(const std::string& path) { return OpenReadable(path).has_value(); }
 
 std::string ReadWholeFile(const std::string& path, Links links) {
-  std::string resolved = ResolveDosPath(path);
-  int descriptor = OpenRegularFile(resolved, O_RDONLY, links);
-  std::string content;
-  char buffer[8192];
-  for (;;) {
-    ssize_t count = read(descriptor, buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      CloseAndThrow(descriptor, resolved);
-    }
-    if (count == 0) break;
-    if (content.size() + static_cast<size_t>(count) > kLargestTextFile) {
-      close(descriptor);
-      throw DoorError(kFileNotFound, 0, resolved + ": larger than 1 MB, too large for a text file");
-    }
-    content.append(buffer, static_cast<size_t>(count));
-  }
-  close(descriptor);
-  return content;
+  return FileStream(path, 0, links).ReadToEnd();
 }
+
+namespace {
+
+// The offset of the first `c` in [from, to), or `to`.
+size_t Find(const std::string& text, char c, size_t from, size_t to) {
+  const void* found = std::memchr(text.data() + from, c, to - from);
+  return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : to;
+}
+
+}  // namespace
 
 std::vector<std::string> SplitTextLines(const std::string& content, size_t maxLines) {
   size_t end = content.size();
@@ -190,9 +219,12 @@ std::vector<std::string> SplitTextLines(const std::string& content, size_t maxLi
 
   std::vector<std::string> lines;
   size_t start = 0;
+  // The first LF from `start` on, looked for again only once passed: a
+  // file of CR ends alone is not searched to its end for each line.
+  size_t nextLf = Find(content, '\n', 0, end);
   while (start < end && (maxLines == 0 || lines.size() < maxLines)) {
-    size_t stop = content.find_first_of("\r\n", start);
-    if (stop == std::string::npos || stop > end) stop = end;
+    if (nextLf < start) nextLf = Find(content, '\n', start, end);
+    size_t stop = Find(content, '\r', start, nextLf);
     lines.push_back(content.substr(start, stop - start));
     if (stop < end && content[stop] == '\r' && stop + 1 < end && content[stop + 1] == '\n')
       ++stop;
@@ -207,16 +239,15 @@ std::vector<std::string> ReadTextLines(const std::string& path, size_t maxLines)
 
 FileVersion VersionOf(const std::string& path, Links links) {
   struct stat info;
-  std::string resolved = ResolveDosPath(path);
-  int found = links == Links::follow ? stat(resolved.c_str(), &info) : lstat(resolved.c_str(), &info);
-  return !path.empty() && found == 0 ? VersionFrom(info) : FileVersion{};
+  return !path.empty() && LookAt(Resolve(path), links, info) ? VersionFrom(info) : FileVersion{};
 }
 
 FileStream::FileStream(const std::string& path, size_t from, Links links)
-    : path_(ResolveDosPath(path)), buffer_(8192), start_(from) {
-  descriptor_ = OpenRegularFile(path_, O_RDONLY, links);
+    : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)), start_(from) {
+  ResolvedPath file = Resolve(path);
+  path_ = file.path;
   struct stat info;
-  if (fstat(descriptor_, &info) != 0) CloseAndThrow(descriptor_, path_);
+  descriptor_ = OpenRegularFile(file, O_RDONLY, links, info);
   version_ = VersionFrom(info);
   if (from > 0 && lseek(descriptor_, static_cast<off_t>(from), SEEK_SET) < 0)
     CloseAndThrow(descriptor_, path_);
@@ -235,13 +266,25 @@ FileStream::~FileStream() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
+std::string FileStream::ReadToEnd() {
+  std::string content;
+  while (Peek() >= 0) {
+    size_t count = end_ - next_;
+    if (content.size() + count > kLargestTextFile)
+      throw DoorError(kFileNotFound, 0, path_ + ": larger than 1 MB, too large for a text file");
+    content.append(buffer_.get() + next_, count);
+    next_ = end_;
+  }
+  return content;
+}
+
 int FileStream::Refill() {
   start_ += end_;
   next_ = end_ = 0;
   if (descriptor_ < 0) return -1;
   ssize_t count;
   do {
-    count = read(descriptor_, buffer_.data(), buffer_.size());
+    count = read(descriptor_, buffer_.get(), kBufferSize);
   } while (count < 0 && errno == EINTR);
   if (count < 0) ThrowErrno(path_);
   end_ = static_cast<size_t>(count);
@@ -360,8 +403,9 @@ void CutToWholeLength(int descriptor, const std::string& path,
 // O_APPEND the offset after it is the end of what it wrote.
 void AppendToFile(const std::string& path, const std::string& content,
                   const std::function<size_t(size_t)>& wholeLength, Links links) {
-  std::string resolved = ResolveDosPath(path);
-  int descriptor = OpenRegularFile(resolved, O_WRONLY | O_APPEND | O_CREAT, links);
+  ResolvedPath file = Resolve(path);
+  const std::string& resolved = file.path;
+  int descriptor = OpenRegularFile(file, O_WRONLY | O_APPEND | O_CREAT, links);
   if (wholeLength) {
     try {
       CutToWholeLength(descriptor, resolved, wholeLength);
@@ -388,8 +432,9 @@ void AppendToFile(const std::string& path, const std::string& content,
 }
 
 std::string ReadFileAt(const std::string& path, size_t offset, size_t length) {
-  std::string resolved = ResolveDosPath(path);
-  int descriptor = OpenRegularFile(resolved, O_RDONLY);
+  ResolvedPath file = Resolve(path);
+  const std::string& resolved = file.path;
+  int descriptor = OpenRegularFile(file, O_RDONLY);
   std::string bytes(length, '\0');
   size_t got = 0;
   while (got < length) {
@@ -408,8 +453,9 @@ std::string ReadFileAt(const std::string& path, size_t offset, size_t length) {
 }
 
 void WriteFileAt(const std::string& path, size_t offset, const std::string& bytes) {
-  std::string resolved = ResolveDosPath(path);
-  int descriptor = OpenRegularFile(resolved, O_WRONLY);
+  ResolvedPath file = Resolve(path);
+  const std::string& resolved = file.path;
+  int descriptor = OpenRegularFile(file, O_WRONLY);
   size_t written = 0;
   while (written < bytes.size()) {
     ssize_t count = pwrite(descriptor, bytes.data() + written, bytes.size() - written,
@@ -428,9 +474,10 @@ void DeleteFile(const std::string& path) {
   if (unlink(resolved.c_str()) != 0 && errno != ENOENT) ThrowErrno(resolved);
 }
 
-FileLock::FileLock(const std::string& path, long long byte, Links links)
-    : path_(ResolveDosPath(path)), byte_(byte) {
-  descriptor_ = OpenRegularFile(path_, O_RDWR | O_CREAT, links);
+FileLock::FileLock(const std::string& path, long long byte, Links links) : byte_(byte) {
+  ResolvedPath file = Resolve(path);
+  path_ = file.path;
+  descriptor_ = OpenRegularFile(file, O_RDWR | O_CREAT, links);
 }
 
 FileLock::FileLock(FileLock&& other) noexcept
@@ -457,9 +504,10 @@ bool FileLock::TryLock() {
 }
 
 void CheckFileAtPath(const std::string& path, bool forWriting) {
-  std::string resolved = ResolveDosPath(path);
+  ResolvedPath file = Resolve(path);
+  const std::string& resolved = file.path;
   struct stat info;
-  if (lstat(resolved.c_str(), &info) != 0) {
+  if (!LookAt(file, Links::refuse, info)) {
     if (errno == ENOENT) return;
     ThrowErrno(resolved);
   }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +68,9 @@ class FileStream {
   size_t Position() const { return start_ + next_; }
   // The version that was opened, whatever came under its name since.
   const FileVersion& Version() const { return version_; }
+  // The bytes from the reading position to the end, at most
+  // kLargestTextFile; a larger file is refused as missing (53).
+  std::string ReadToEnd();
 
  private:
   int Refill();
@@ -73,10 +78,14 @@ class FileStream {
   int descriptor_ = -1;
   std::string path_;
   FileVersion version_;
-  std::vector<char> buffer_;
+  static constexpr size_t kBufferSize = 8192;
+  std::unique_ptr<char[]> buffer_;
   size_t start_ = 0;  // the file's offset of buffer_[0]
   size_t next_ = 0, end_ = 0;
 };
+
+// The file FileReadable finds readable, opened; none where it finds not.
+std::optional<FileStream> OpenReadable(const std::string& path);
 
 // Files replaced in one step: each is written to a temporary file beside
 // its final name, and only PutInPlace renames them over the old ones, in
