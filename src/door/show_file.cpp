@@ -1,6 +1,7 @@
 // Shows a text or ANSI screen file on both screens: a screen drawn with
 // cursor moves goes out whole, any other file line by line, 21 lines a page.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,22 @@ constexpr int kLinesPerPage = 21;
 
 // A DOS text file ends at its first Ctrl-Z: what an editor keeps behind it
 // is not part of the screen.
-std::vector<std::string> ReadScreenLines(const std::string& fileName) {
-  std::string content = ReadWholeFile(fileName);
+std::string ScreenText(FileStream& file) {
+  std::string content = file.ReadToEnd();
   content.resize(std::min(content.size(), content.find('\x1a')));
-  return SplitTextLines(content);
+  return content;
 }
 
-// Cursor up, down, right, left, or save: the file is a drawn screen.
-bool MovesTheCursor(const std::string& line) {
-  static const char* const kMoves[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
-  const std::string upper = UpperCase(line);
-  return std::any_of(std::begin(kMoves), std::end(kMoves),
-                     [&](const char* move) { return upper.find(move) != std::string::npos; });
+// Cursor up, down, right, left, or save, in either case: the file is a
+// drawn screen. None of these bytes ends a line, so a move found in the
+// text is one inside a line.
+bool MovesTheCursor(const std::string& text) {
+  for (size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+    char final = at + 2 < text.size() ? text[at + 2] : '\0';
+    if (final >= 'a' && final <= 'z') final = static_cast<char>(final - 'a' + 'A');
+    if ((final >= 'A' && final <= 'D') || final == 'S') return true;
+  }
+  return false;
 }
 
 void ShowWhole(const std::vector<std::string>& lines) {
@@ -48,12 +53,13 @@ void ShowWhole(const std::vector<std::string>& lines) {
 
 void ShowByPages(const std::vector<std::string>& lines) {
   int shown = 0;
+  std::string ended;  // a line with its end; its room is kept from line to line
   for (const std::string& line : lines) {
     if (door.screenDisplay == -1) {
       CurrentHost().screen.SetAttribute(kWhiteOnBlack);
-      WriteLocalConsole(line + CRLF);
+      WriteLocalConsole(ended.assign(line).append(CRLF));
     }
-    if (door.localMode == 0) SerialPort::SendString(line + '\0' + CRLF);
+    if (door.localMode == 0) SerialPort::SendString(ended.assign(line).append(1, '\0').append(CRLF));
     ++output.cursorRow;
     output.cursorColumn = 1;
     if (++shown == kLinesPerPage) {
@@ -73,16 +79,19 @@ void ShowFileNotFound() {
 
 }  // namespace
 
+// The file is opened once: the one found readable is the one read.
 void ShowFile(std::string& fileName, int pauseAtEnd, int mode) {
   fileName = StripBlanks(fileName);
-  if (FileExists(fileName) == 0) {
+  std::optional<FileStream> file = OpenReadable(fileName);
+  if (!file) {
     ShowFileNotFound();
     return;
   }
   try {
     if (mode == 1) ClearScreen(kBlack);
-    std::vector<std::string> lines = ReadScreenLines(fileName);
-    if (std::any_of(lines.begin(), lines.end(), MovesTheCursor)) {
+    const std::string text = ScreenText(*file);
+    const std::vector<std::string> lines = SplitTextLines(text);
+    if (MovesTheCursor(text)) {
       ShowWhole(lines);
     } else {
       ShowByPages(lines);

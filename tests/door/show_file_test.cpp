@@ -1,7 +1,11 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "door/prompts.h"
 #include "door/remote_caller.h"
+#include "host/files.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
 
@@ -175,6 +179,31 @@ TEST_F(ShowFileTest, MissingFileGivesANoticeAndKeepsTheScreen) {
   EXPECT_EQ(ScreenRow(5).substr(0, 9), "game text");
   EXPECT_TRUE(OnScreen("File not found!"));
   EXPECT_NEAR(SecondsPassed(), 2, 0.1);
+}
+
+// Only a regular file is shown: anything else under the name gets the
+// missing file's notice, and the screen stays. One that opens but is too
+// large to read is reported, after the clear.
+TEST_F(ShowFileTest, WhatIsNoRegularFileGivesTheNoticeAndTooLargeAFileTheReport) {
+  ASSERT_EQ(mkfifo("fifo.ans", 0644), 0);
+  std::filesystem::create_directory("folder.ans");
+  std::filesystem::create_symlink("/dev/zero", "zero.ans");
+  for (const char* name : {"fifo.ans", "folder.ans", "zero.ans"}) {
+    SCOPED_TRACE(name);
+    DisplayText("game text", {.foreground = kWhite, .row = 5, .column = 1});
+    ForgetSent();
+    ShowFile(name, 0, 1);
+    EXPECT_TRUE(Sent("File not found!\x1b[0m\a"));
+    EXPECT_FALSE(Sent("\x1b[2J"));
+    EXPECT_EQ(ScreenRow(5).substr(0, 9), "game text");
+  }
+  WriteFile("big.ans", std::string(kLargestTextFile + 1, 'x'));
+  ForgetSent();
+  EXPECT_EQ(RunUntilEnd([] { ShowFile("big.ans", 0, 1); }), 1);
+  EXPECT_EQ(SentToCaller().rfind("\x1b[1;37;40m\x1b[2J\x1b[H", 0), 0u);
+  EXPECT_FALSE(Sent("xxx"));
+  EXPECT_NE(ReadFile("WICKET.ERR").find(" 53 "), std::string::npos);
+  EXPECT_TRUE(OnScreen("big.ans: larger than 1 MB"));
 }
 
 TEST_F(ShowFileTest, FileNameIsTrimmedAndFoundWithoutRegardToCase) {
