@@ -1,16 +1,15 @@
 #include "door/local_screen.h"
 
+#include <algorithm>
+
 #include "dropfile/door_context.h"
 #include "machine/host.h"
 #include "term/caller_screen.h"
 
 int WriteLocalAt(int row, int column, const std::string& text, uint8_t attribute) {
-  ScreenModel& screen = CurrentHost().screen;
-  for (char c : text) {
-    if (column > ScreenModel::kColumns) break;
-    screen.PutCell(row, column++, static_cast<uint8_t>(c), attribute);
-  }
-  return column;
+  CurrentHost().screen.PutCells(row, column, text, attribute);
+  const int room = std::max(0, ScreenModel::kColumns + 1 - column);
+  return column + static_cast<int>(std::min(text.size(), static_cast<size_t>(room)));
 }
 
 void PrintLocal(const std::string& text) { CurrentHost().screen.WriteConsole(text); }

@@ -21,9 +21,31 @@ const ConsoleInterpreter::FinalByte ConsoleInterpreter::kFinalBytes[] = {
     {'m', &ConsoleInterpreter::SelectGraphicRendition},
 };
 
+namespace {
+
+// What the ground state shows as it is; it acts on ESC and these controls
+// only (and would show any other byte it were given one at a time).
+bool IsText(char c) {
+  return static_cast<uint8_t>(c) >= 0x20 ||
+         (c != kEscape && c != '\r' && c != '\n' && c != '\b' && c != '\a' && c != '\t');
+}
+
+}  // namespace
+
+// In the ground state, text goes to the screen a run at a time.
 void ConsoleInterpreter::Write(ScreenModel& screen, std::string_view bytes) {
-  for (char c : bytes) {
-    uint8_t byte = static_cast<uint8_t>(c);
+  while (!bytes.empty()) {
+    if (state_ == State::kGround) {
+      size_t text = 0;
+      while (text < bytes.size() && IsText(bytes[text])) ++text;
+      if (text > 0) {
+        screen.WriteAtCursor(bytes.substr(0, text));
+        bytes.remove_prefix(text);
+        continue;
+      }
+    }
+    uint8_t byte = static_cast<uint8_t>(bytes.front());
+    bytes.remove_prefix(1);
     switch (state_) {
       case State::kGround:
         Ground(screen, byte);
@@ -59,9 +81,11 @@ void ConsoleInterpreter::Ground(ScreenModel& screen, uint8_t byte) {
       if (screen.cursorColumn_ < ScreenModel::kColumns)
         screen.MoveCursor(screen.cursorRow_, (screen.cursorColumn_ - 1) / 8 * 8 + 9);
       break;
-    default:
+    default: {
       // Other control codes show their CP437 symbols, as on the PC.
-      screen.WriteAtCursor(byte);
+      const char character = static_cast<char>(byte);
+      screen.WriteAtCursor({&character, 1});
+    }
   }
 }
 

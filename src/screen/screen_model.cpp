@@ -18,6 +18,17 @@ void ScreenModel::PutCell(int row, int column, uint8_t character, uint8_t attrib
   if (OnScreen(row, column)) Store(row, column, character, attribute);
 }
 
+void ScreenModel::PutCells(int row, int column, std::string_view characters,
+                           uint8_t attribute) {
+  if (row < 1 || row > kRows || column > kColumns) return;
+  if (column < 1) {
+    characters.remove_prefix(std::min(characters.size(), static_cast<size_t>(1 - column)));
+    column = 1;
+  }
+  StoreRun(row, column, characters.substr(0, static_cast<size_t>(kColumns - column + 1)),
+           attribute);
+}
+
 void ScreenModel::Teletype(uint8_t character) {
   switch (character) {
     case '\r':
@@ -87,6 +98,20 @@ void ScreenModel::Store(int row, int column, uint8_t character, uint8_t attribut
   Changed();
 }
 
+// The generation moves once if any cell changes.
+void ScreenModel::StoreRun(int row, int column, std::string_view characters,
+                           uint8_t attribute) {
+  ScreenCell* cells = &cells_[row - 1][column - 1];
+  const size_t count = characters.size();
+  size_t same = 0;
+  while (same < count && cells[same].character == static_cast<uint8_t>(characters[same]) &&
+         cells[same].attribute == attribute)
+    ++same;
+  if (same == count) return;
+  for (size_t i = same; i < count; ++i) cells[i] = {static_cast<uint8_t>(characters[i]), attribute};
+  Changed();
+}
+
 void ScreenModel::MoveCursor(int row, int column) {
   wrapPending_ = false;
   row = std::clamp(row, 1, kRows);
@@ -97,20 +122,30 @@ void ScreenModel::MoveCursor(int row, int column) {
   Changed();
 }
 
-void ScreenModel::WriteAtCursor(uint8_t character) {
-  if (wrapPending_) {
-    MoveCursor(cursorRow_, 1);
-    LineFeed();
+// Each character moves the cursor on, but the one in column 80 leaves it
+// there with a wrap pending: the next goes to the next line.
+void ScreenModel::WriteAtCursor(std::string_view characters) {
+  while (!characters.empty()) {
+    if (wrapPending_) {
+      MoveCursor(cursorRow_, 1);
+      LineFeed();
+    }
+    const size_t room = static_cast<size_t>(kColumns - cursorColumn_ + 1);
+    const size_t count = std::min(room, characters.size());
+    StoreRun(cursorRow_, cursorColumn_, characters.substr(0, count), attribute_);
+    characters.remove_prefix(count);
+    MoveCursor(cursorRow_, cursorColumn_ + static_cast<int>(count));
+    wrapPending_ = count == room;
   }
-  Store(cursorRow_, cursorColumn_, character, attribute_);
-  if (cursorColumn_ < kColumns)
-    MoveCursor(cursorRow_, cursorColumn_ + 1);
-  else
-    wrapPending_ = true;
 }
 
 void ScreenModel::ClearColumns(int row, int fromColumn, int toColumn) {
-  for (int column = fromColumn; column <= toColumn; ++column) Store(row, column, ' ', attribute_);
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
+  static_assert(kBlanks.size() == kColumns);
+  if (toColumn >= fromColumn)
+    StoreRun(row, fromColumn, kBlanks.substr(0, static_cast<size_t>(toColumn - fromColumn + 1)),
+             attribute_);
 }
 
 void ScreenModel::ClearRows(int fromRow, int toRow) {

@@ -28,8 +28,10 @@ class ScreenModel {
   // is finished by the next.
   void WriteConsole(std::string_view bytes);
 
-  // Direct writes, not interpreted.
+  // Direct writes, not interpreted. Cells off the screen are left out.
   void PutCell(int row, int column, uint8_t character, uint8_t attribute);
+  // Along the row from `column` on, in one colour.
+  void PutCells(int row, int column, std::string_view characters, uint8_t attribute);
   void Teletype(uint8_t character);  // at the cursor in the current colour, cursor moves on
 
   void SetCursor(int row, int column);  // 1-based, clamped to the screen
@@ -61,8 +63,11 @@ class ScreenModel {
   friend class ConsoleInterpreter;
   // What the console device does; each bumps the generation on a change.
   void Store(int row, int column, uint8_t character, uint8_t attribute);
+  // Cells from (row, column) on, all on the screen, in one colour.
+  void StoreRun(int row, int column, std::string_view characters, uint8_t attribute);
   void MoveCursor(int row, int column);  // clamped; cancels a pending wrap
-  void WriteAtCursor(uint8_t character);  // with the deferred wrap
+  // Shown as they are, with the deferred wrap; a row's worth at a time.
+  void WriteAtCursor(std::string_view characters);
   void ClearColumns(int row, int fromColumn, int toColumn);  // current colour
   void ClearRows(int fromRow, int toRow);
   void ScrollTextArea();

@@ -230,6 +230,33 @@ TEST_F(ConsoleTest, UnknownAndForeignSequencesLeaveNoText) {
   EXPECT_EQ(screen.At(8, 8).character, 'C');
 }
 
+// Text goes to the cells a run at a time; byte by byte gives the same
+// cells, cursor and wraps: at column 80, at the text area's bottom, below
+// it, and with controls and CP437 symbols between.
+TEST_F(ConsoleTest, TextInOneWriteIsTheTextByteByByte) {
+  const std::string long_line(100, '=');
+  const std::string bytes =
+      "\x1b[1;33;44m\x1b[3;70H" + long_line + "\x1b[0m" + "\x1b[23;75Hbottom row" +
+      long_line + "\x1b[25;78Hbelow the area\x03\x7f\xdb" + "\x1b[10;80Hx\by\tz" +
+      "\x1b[11;1Hcolumn\t8\x01\x1b[s" + std::string(79, '-') + "\x1b[u!" + "\x1b[12;80H#\r\n";
+  ScreenModel whole;
+  whole.SetTextArea(1, 23);
+  whole.WriteConsole(bytes);
+  ScreenModel single;
+  single.SetTextArea(1, 23);
+  for (char c : bytes) single.WriteConsole(std::string(1, c));
+  uint16_t expected[ScreenModel::kCells], cells[ScreenModel::kCells];
+  whole.ReadAll(expected);
+  single.ReadAll(cells);
+  for (int i = 0; i < ScreenModel::kCells; ++i)
+    EXPECT_EQ(cells[i], expected[i]) << "row " << i / 80 + 1 << ", column " << i % 80 + 1;
+  EXPECT_EQ(Cursor(single), Cursor(whole));
+  for (ScreenModel* screen : {&whole, &single}) screen->WriteConsole("\x1b[25;80H+-");
+  EXPECT_EQ(Cursor(single), Cursor(whole));
+  EXPECT_EQ(Text(whole, 25, 78, 3), "be+");
+  EXPECT_EQ(Text(whole, 2, 1, 5), "=====");  // wrapped at row 3 and scrolled up since
+}
+
 TEST_F(ConsoleTest, SequencesCutBetweenWritesAreFinishedByTheNext) {
   const std::string bytes =
       "\x1b[2J\x1b[1;37;44mTop\x1b[12;30H\x1b[0;31mMiddle\x1b[s\x1b[20;2H"

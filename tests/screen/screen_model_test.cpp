@@ -70,6 +70,36 @@ TEST(ScreenModel, PutCellIsDirectAndIgnoresPositionsOffTheScreen) {
   EXPECT_EQ(screen.At(0, 1).character, ' ');  // off-screen reads are blank
 }
 
+// A run of cells along a row: what lies off the screen is left out, the
+// cursor stays.
+TEST(ScreenModel, PutCellsKeepsToTheRow) {
+  struct Case {
+    int row, column;
+    std::string cells;  // row `row` afterwards, from column 1
+  } cases[] = {
+      {5, 1, Padded("abcdef")},
+      {5, 77, Padded(std::string(76, ' ') + "abcd")},
+      {5, -2, Padded("def")},
+      {5, -6, Padded("")},
+      {5, 81, Padded("")},
+      {0, 1, Padded("")},
+      {26, 1, Padded("")},
+  };
+  for (const Case& c : cases) {
+    ScreenModel screen;
+    screen.PutCells(c.row, c.column, "abcdef", 0x1e);
+    SCOPED_TRACE(testing::Message() << c.row << ", " << c.column);
+    EXPECT_EQ(Row(screen, 5), c.cells);
+    EXPECT_EQ(screen.CursorRow(), 1);
+    EXPECT_EQ(screen.CursorColumn(), 1);
+  }
+  ScreenModel screen;
+  screen.PutCells(25, 79, "xyz", 0x4f);
+  EXPECT_EQ(screen.At(25, 79).attribute, 0x4f);
+  EXPECT_EQ(screen.At(25, 80).character, 'y');
+  EXPECT_EQ(screen.At(24, 80).character, ' ');
+}
+
 TEST(ScreenModel, SetCursorClampsToTheScreen) {
   ScreenModel screen;
   screen.SetCursor(0, 0);
@@ -153,6 +183,15 @@ TEST(ScreenModel, GenerationMovesWithEveryVisibleChangeOnly) {
   changes("bell", true);
   screen.WriteConsole("\x1b[2J");
   changes("clear", true);
+  screen.WriteConsole("\x1b[2J");
+  changes("clear of a clear screen", false);
+  screen.PutCells(7, 1, "abcdef", 0x07);
+  changes("new run", true);
+  screen.PutCells(7, 1, "abcdef", 0x07);
+  changes("same run again", false);
+  screen.PutCells(7, 1, "abcdeg", 0x07);
+  changes("run with its last cell new", true);
+  EXPECT_EQ(Row(screen, 7), Padded("abcdeg"));
 }
 
 }  // namespace
