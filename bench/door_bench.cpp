@@ -295,7 +295,7 @@ struct CallCounts {
 };
 
 CallCounts CountCalls(const fs::path& trace) {
-  static const std::regex kScreenKey(R"(^\d+ (read|recvfrom)\(\d+, "\\x67", .*\) += 1$)");
+  static const std::regex kScreenKey(R"(^\d+ +(read|recvfrom)\(\d+, "\\x67", .*\) += 1$)");
   enum { kBefore, kOnScreen, kAfter } screen = kBefore;
   CallCounts counts;
   std::ifstream file(trace);
