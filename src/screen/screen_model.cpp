@@ -148,8 +148,18 @@ void ScreenModel::ClearColumns(int row, int fromColumn, int toColumn) {
              attribute_);
 }
 
+// A whole row in one pass over its cells, each written, the generation
+// moving once if any changed.
 void ScreenModel::ClearRows(int fromRow, int toRow) {
-  for (int row = fromRow; row <= toRow; ++row) ClearColumns(row, 1, kColumns);
+  const uint8_t attribute = attribute_;
+  for (int row = fromRow; row <= toRow; ++row) {
+    unsigned differences = 0;
+    for (ScreenCell& cell : cells_[row - 1]) {
+      differences |= (cell.character ^ ' ') | (cell.attribute ^ attribute);
+      cell = {' ', attribute};
+    }
+    if (differences != 0) Changed();
+  }
 }
 
 void ScreenModel::ScrollTextArea() {
