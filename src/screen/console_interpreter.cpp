@@ -7,7 +7,9 @@
 #include "screen/pc_constants.h"
 #include "screen/screen_model.h"
 
+// Colours first: most of a screen's sequences are theirs.
 const ConsoleInterpreter::FinalByte ConsoleInterpreter::kFinalBytes[] = {
+    {'m', &ConsoleInterpreter::SelectGraphicRendition},
     {'H', &ConsoleInterpreter::CursorPosition},
     {'f', &ConsoleInterpreter::CursorPosition},
     {'A', &ConsoleInterpreter::CursorUp},
@@ -18,7 +20,6 @@ const ConsoleInterpreter::FinalByte ConsoleInterpreter::kFinalBytes[] = {
     {'u', &ConsoleInterpreter::RestoreCursor},
     {'J', &ConsoleInterpreter::EraseDisplay},
     {'K', &ConsoleInterpreter::EraseLine},
-    {'m', &ConsoleInterpreter::SelectGraphicRendition},
 };
 
 namespace {
