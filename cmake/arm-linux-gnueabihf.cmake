@@ -1,0 +1,7 @@
+# armhf: 32-bit ARMv7 with hard float, as on a Raspberry Pi 2 or later with
+# a 32-bit system; emulated as the Pi 2's Cortex-A7.
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(PPICK_TRIPLET arm-linux-gnueabihf)
+set(PPICK_QEMU_NAME arm)
+set(PPICK_QEMU_CPU cortex-a7)
+include(${CMAKE_CURRENT_LIST_DIR}/cross-linux.cmake)
