@@ -53,7 +53,7 @@ void RequireDos3() {
   PrintLocal("\a" + CRLF +
              "Configuration error!  You must specify the path to one of the following:" + CRLF +
              "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT," + CRLF +
-             "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS" + CRLF +
+             "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS" + CRLF +
              WithoutControlCharacters(reason) + CRLF);
   TellSysop("Configuration error! " + reason + ", not a drop file the door reads");
   Pause(3);

@@ -3,6 +3,7 @@
 // script, and the lines the door leaves in WICKET.ERR and on standard error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <regex>
+#include <set>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
@@ -24,6 +26,13 @@ namespace {
 std::string LowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+// The block `name` as the README has it; the test fails without it.
+std::string Block(const std::string& name) {
+  ReadmeBlock block = NamedReadmeBlock(name);
+  EXPECT_FALSE(block.text.empty()) << "README.md has no block " << name;
+  return block.text;
 }
 
 // A WICKET.ERR line quoted in a block as a pattern: any date and time, the
@@ -86,12 +95,6 @@ class ReadmeTest : public ::testing::Test {
   void SetUp() override { root = NewTempDirectory("ppick-readme"); }
   void TearDown() override { fs::remove_all(root); }
 
-  // The block `name` as the README has it; the test fails without it.
-  static std::string Block(const std::string& name) {
-    ReadmeBlock block = NamedReadmeBlock(name);
-    EXPECT_FALSE(block.text.empty()) << "README.md has no block " << name;
-    return block.text;
-  }
   static std::regex QuotedLogLine(const std::string& name) { return LogLinePattern(Block(name)); }
   // The README's paths moved under the scratch root.
   std::string Moved(const std::string& text) const {
@@ -218,6 +221,106 @@ TEST_F(ReadmeTest, ASocketThatIsNotOpenIsRefusedWithTheQuotedLines) {
       << FileContent(folder / "WICKET.ERR");
   EXPECT_EQ(run.StandardError(), Block("refused-start-told"));
   EXPECT_EQ(run.Received(), "");
+}
+
+// The sysop's terminal as a tmux pane of 80 x 25 over a game folder.
+class ReadmeScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+  }
+  // Row `row` of the pane, from 1, its blanks at the end kept off.
+  std::string PaneRow(int row) const {
+    std::vector<std::string> rows = Lines(tmux.Pane());
+    return row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+  }
+
+  GameFolder folder;
+  TmuxSession tmux{folder.Name()};
+};
+
+// A status row as the README quotes it, with its clock-made figures (the
+// minutes from column 70, the times from column 75) left out.
+std::string WithoutTheClocksFigures(const std::string& row) {
+  return PaneText(row, 1, 69) + PaneText(row, 74, 1);
+}
+
+// The README's DOOR.SYS on a pty line: the status rows and the legend as
+// the README quotes them, and F3 written back as DOOR.SYS line 7.
+TEST_F(ReadmeScreenTest, TheStatusRowsAndTheLegendAreAsQuoted) {
+  int master = -1, line = -1;
+  ASSERT_EQ(openpty(&master, &line, nullptr, nullptr, nullptr), 0);
+  CallerEnd caller(master, false);
+  folder.Write("DOOR.SYS", Replaced(Block("door-sys"), {{"\n", "\r\n"}}));
+  folder.Write("node1.cfg", JoinCrLf({"DOOR.SYS", "My Linux BBS", "Jane", "Sysop"}));
+  tmux.Start(std::string("DOOR_COM1=") + ttyname(line) + " '" PPICK_BINARY
+             "' node1.cfg 2>/dev/null; echo $? > exit.code; exec cat");
+  const bool opened = caller.WaitFor("to Continue");
+  close(line);
+  ASSERT_TRUE(opened) << caller.Received() << tmux.Pane();
+
+  std::vector<std::string> quoted = Lines(Block("status-line"));
+  ASSERT_EQ(quoted.size(), 2u);
+  ASSERT_TRUE(Eventually([&] { return PaneRow(25).starts_with("G ("); })) << tmux.Pane();
+  for (int row : {24, 25}) {
+    EXPECT_EQ(WithoutTheClocksFigures(PaneRow(row)), WithoutTheClocksFigures(quoted[row - 24]))
+        << tmux.Pane();
+    EXPECT_TRUE(std::regex_match(PaneText(PaneRow(row), 70, 10), std::regex(R"( *\d+ \d\d:\d\d)")))
+        << PaneRow(row);
+  }
+
+  std::vector<std::string> legend = Lines(Block("key-legend"));
+  tmux.Press("Home");
+  EXPECT_TRUE(tmux.PaneShows(legend[1])) << tmux.Pane();
+  EXPECT_EQ(PaneRow(24), legend[0]);
+  tmux.Press("F3");
+  EXPECT_TRUE(tmux.PaneShows(Replaced(legend[1], {{"Print[N]", "Print[Y]"}}))) << tmux.Pane();
+
+  caller.Send("\r");
+  ASSERT_TRUE(caller.WaitFor("I'll try another day!"));
+  caller.Send("q");
+  EXPECT_EQ(PaneExitCode(folder), 0);
+  EXPECT_EQ(Lines(folder.Read("DOOR.SYS")).at(6), "Y");
+}
+
+// A drop file of a name the door does not read: the lines the README
+// quotes, exit code 1, and no WICKET.ERR line.
+TEST_F(ReadmeScreenTest, AnUnknownDropFileNameIsRefusedAsQuoted) {
+  folder.Write("node1.cfg", JoinCrLf({"/bbs/node1/DOOR.TXT", "My Linux BBS", "Jane", "Sysop"}));
+  tmux.Start("'" PPICK_BINARY "' node1.cfg 2>stderr.txt; echo $? > exit.code; exec cat");
+  for (const std::string& line : Lines(Block("unknown-drop-file-shown")))
+    EXPECT_TRUE(tmux.PaneShows(line)) << tmux.Pane();
+  EXPECT_EQ(PaneExitCode(folder), 1);
+  EXPECT_FALSE(folder.There("WICKET.ERR"));
+  std::string told = LowerCase(folder.Read("stderr.txt"));
+  EXPECT_TRUE(told.starts_with("ppick: configuration error! ")) << told;
+  EXPECT_NE(told.find("node1.cfg"), std::string::npos) << told;
+  EXPECT_NE(told.find("/bbs/node1/door.txt"), std::string::npos) << told;
+}
+
+// What the source reads from the environment (the upper-case names in a
+// file that calls getenv) and the files it keeps in the game folder (the
+// names of the game's files, the error log, the nodes' folder): the manual
+// page names each.
+TEST(ManualPageTest, NamesEverySettingAndFileTheDoorUses) {
+  std::string page = CommandOutput(
+      {"sh", "-c", "MANWIDTH=200 man -l '" PPICK_SOURCE_DIR "/man/ppick.1' | col -b"});
+  ASSERT_FALSE(page.empty());
+  std::set<std::string> names = {"WICKET.ERR", "nodes/"};
+  const std::regex upperCase(R"re("([A-Z][A-Z0-9_]{2,})")re");
+  const std::regex gameFile(R"re("([a-z0-9]+\.(?:cfg|dat|ans|lck|log))")re");
+  for (const auto& entry : fs::recursive_directory_iterator(PPICK_SOURCE_DIR "/src")) {
+    std::string source = FileContent(entry.path());
+    auto add = [&](const std::regex& pattern) {
+      for (std::sregex_iterator at(source.begin(), source.end(), pattern), end; at != end; ++at)
+        names.insert((*at)[1]);
+    };
+    if (source.find("getenv(") != std::string::npos) add(upperCase);
+    add(gameFile);
+  }
+  EXPECT_TRUE(names.contains("DOOR_CHARSET") && names.contains("ppick.lck")) << "the scan found less";
+  for (const std::string& name : names)
+    EXPECT_NE(page.find(name), std::string::npos) << "the manual page does not name " << name;
 }
 
 TEST(ReadmeFactsTest, TheDefaultLineIsQuotedAsTheDoorNamesIt) {
