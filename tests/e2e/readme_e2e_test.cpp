@@ -1,6 +1,7 @@
 // What README.md tells a sysop to type and shows as the door's output,
-// run in a scratch folder: the install, the configuration files, the start
-// script, and the lines the door leaves in WICKET.ERR and on standard error.
+// run in a scratch folder: the install and the upgrade, the samples and the
+// test call, the sysop's screen, and the lines the door leaves in
+// WICKET.ERR and its notices.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -16,6 +17,7 @@
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "line/caller_line.h"
+#include "support/loopback.h"
 #include "support/readme_blocks.h"
 #include "support/temp_directory.h"
 
@@ -101,19 +103,25 @@ class ReadmeTest : public ::testing::Test {
     return Replaced(text, {{"/usr/local", root + "/usr/local"}, {"/bbs/", root + "/bbs/"},
                            {"/sbbs/", root + "/sbbs/"}});
   }
-
-  // The game folder of the start script's example: the door, dist/,
-  // node1.cfg, start.sh, and the caller's DOOR.SYS for node 1.
-  fs::path ExampleGameFolder() {
-    fs::path folder = root + "/bbs/doors/ppick";
-    fs::create_directories(folder);
-    for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-      fs::copy_file(file.path(), folder / file.path().filename());
-    fs::create_symlink(PPICK_BINARY, folder / "ppick");
-    WriteText(folder / "start.sh", Moved(Block("start-sh")));
-    WriteText(folder / "node1.cfg", Moved(Block("node1-cfg")));
-    WriteText(root + "/sbbs/node1/DOOR.SYS", CallersDoorSys());
-    return folder;
+  // Runs the README's commands of `block` with sh -e from the source tree,
+  // the build being this one; empty when they all succeed, else what they
+  // said.
+  std::string RunCommands(const std::string& block) const {
+    std::string commands = Replaced(
+        Moved(Block(block)), {{"--install build", std::string("--install ") + PPICK_BUILD_DIR}});
+    WriteText(root + "/" + block + ".sh", "cd '" PPICK_SOURCE_DIR "'\n" + commands);
+    const std::string script = root + "/" + block + ".sh";
+    std::string said = CommandOutput(
+        {"sh", "-c", "sh -e '" + script + "' >'" + script + ".log' 2>&1 || cat '" + script + ".log'"});
+    return said.empty() ? "" : commands + said;
+  }
+  std::string GamePath() const { return root + "/bbs/doors/ppick/"; }
+  // The game folder as the install makes it, with the test call's files
+  // from examples/ in it.
+  fs::path TestCallGameFolder() {
+    EXPECT_EQ(RunCommands("install"), "");
+    EXPECT_EQ(RunCommands("test-call-files"), "");
+    return GamePath();
   }
   static void WriteText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -135,13 +143,8 @@ TEST(ReadmeBlocksTest, EveryBlockHasAName) {
                                      << "a <!-- block: NAME --> line before it";
 }
 
-TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
-  std::string commands = Replaced(
-      Moved(Block("install")), {{"--install build", std::string("--install ") + PPICK_BUILD_DIR}});
-  WriteText(root + "/install.sh", "cd '" PPICK_SOURCE_DIR "'\n" + commands);
-  ASSERT_EQ(CommandOutput({"sh", "-c", "sh -e '" + root + "/install.sh' >/dev/null && echo ok"}),
-            "ok\n")
-      << commands;
+TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderTheSamplesAndTheManualPage) {
+  ASSERT_EQ(RunCommands("install"), "");
 
   std::string program = root + "/usr/local/bin/ppick";
   EXPECT_LE(fs::file_size(program), 11u * 1000 * 1000 / 5);
@@ -150,11 +153,23 @@ TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
   EXPECT_EQ(sections.find(".symtab"), std::string::npos) << "not stripped";
   EXPECT_EQ(sections.find(".debug"), std::string::npos) << "not stripped";
   EXPECT_EQ(CommandOutput({program, "--version"}), "Prize Picker v3.1\n");
-  const std::string gameFolder = root + "/bbs/doors/ppick/";
-  EXPECT_EQ(FileContent(gameFolder + "ppick"), FileContent(program));
-  for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
-    EXPECT_EQ(FileContent(gameFolder + file.path().filename().string()), FileContent(file.path()))
-        << file.path();
+  EXPECT_EQ(FileContent(GamePath() + "ppick"), FileContent(program));
+  for (const char* tree : {"dist", "examples"})
+    for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/" + tree)) {
+      std::string name = file.path().filename();
+      std::string installed = root + "/usr/local/share/ppick/" +
+                              (std::string(tree) == "dist" ? name : "examples/" + name);
+      EXPECT_EQ(FileContent(installed), FileContent(file.path())) << installed;
+      EXPECT_EQ(FileContent(GamePath() + installed.substr(installed.find("/ppick/") + 7)),
+                FileContent(file.path()))
+          << name << " in the game folder";
+    }
+  EXPECT_EQ(fs::status(GamePath() + "examples/start.sh").permissions() & fs::perms::owner_exec,
+            fs::perms::owner_exec);
+  for (const char* doc : {"README.md", "NEWS"})
+    EXPECT_EQ(FileContent(root + "/usr/local/share/doc/ppick/" + doc),
+              FileContent(std::string(PPICK_SOURCE_DIR) + "/" + doc))
+        << doc;
 
   std::string page = root + "/usr/local/share/man/man1/ppick.1";
   EXPECT_EQ(CommandOutput({"sh", "-c", "groff -man -ww -z '" + page + "' 2>&1"}), "");
@@ -170,57 +185,135 @@ TEST_F(ReadmeTest, TheInstallGivesAStrippedDoorTheGameFolderAndTheManualPage) {
   for (std::string rest = usage; std::regex_search(rest, start, std::regex(R"(ppick (\S+))"));
        rest = start.suffix())
     EXPECT_NE(lowerShown.find("ppick " + LowerCase(start[1])), std::string::npos) << start[1];
-  for (const char* name : {"DOOR_COMn", "WICKET.ERR", "ppick.cfg", "prize.dat"})
-    EXPECT_NE(shown.find(name), std::string::npos) << name;
 }
 
-TEST_F(ReadmeTest, TheSampleConfigurationIsTheOneTheGameFolderStartsWith) {
-  EXPECT_EQ(Replaced(Block("ppick-cfg"), {{"\n", "\r\n"}}),
-            FileContent(std::string(PPICK_SOURCE_DIR) + "/dist/ppick.cfg"));
+// The install run again over a game in use, then the upgrade, keep every
+// file of the game: only the program is new, and the screens on request.
+TEST_F(ReadmeTest, TheInstallRunAgainAndTheUpgradeReplaceOnlyTheProgram) {
+  ASSERT_EQ(RunCommands("install"), "");
+  Files game = {{"ppick.cfg", "/bbs/node1/DOOR.SYS\r\nBits and Beer\r\nAnn\r\nOp\r\n90\r\n"},
+                {"prize.dat", "\"A new modem\"\r\n\"\"\r\n\"\"\r\n"},
+                {"open.ans", "the sysop's own opening screen\r\n"},
+                {"examples/node1.cfg", "edited\r\n"},
+                {"numbers.dat", "1,2,3,4\r\n"},
+                {"player.dat", "\"01-03-2027\"\r\n\"Test Caller\"\r\n"},
+                {"winner.dat", "\"Test Caller\"\r\n"},
+                {"WICKET.ERR", "Wicket: ERROR #  53  in Line 203  ON 01-03-2027 AT 10:00:00\r\n"}};
+  auto keptAsTheGameLeftThem = [&](const std::string& after) {
+    for (const auto& [name, content] : game)
+      EXPECT_EQ(FileContent(GamePath() + name), content) << name << " after " << after;
+  };
+  const std::string newProgram = FileContent(root + "/usr/local/bin/ppick");
+  auto anOldProgram = [&] {
+    fs::remove(GamePath() + "ppick");
+    WriteText(GamePath() + "ppick", "an old version");
+  };
+  for (const auto& [name, content] : game) WriteText(GamePath() + name, content);
+
+  anOldProgram();
+  ASSERT_EQ(RunCommands("install"), "");
+  keptAsTheGameLeftThem("the install");
+  EXPECT_EQ(FileContent(GamePath() + "ppick"), newProgram);
+
+  anOldProgram();
+  ASSERT_EQ(RunCommands("upgrade"), "");
+  keptAsTheGameLeftThem("the upgrade");
+  EXPECT_EQ(FileContent(GamePath() + "ppick"), newProgram);
+  EXPECT_EQ(fs::status(GamePath() + "ppick").permissions() & fs::perms::owner_exec,
+            fs::perms::owner_exec);
+
+  ASSERT_EQ(RunCommands("upgrade-screens"), "");
+  game.erase("open.ans");
+  keptAsTheGameLeftThem("the screens' upgrade");
+  for (const char* screen : {"open.ans", "winner.ans", "main.ans"})
+    EXPECT_EQ(FileContent(GamePath() + screen),
+              FileContent(std::string(PPICK_SOURCE_DIR) + "/dist/" + screen))
+        << screen;
 }
 
-// The start script with node1.cfg: the caller sees the names, plays to the
-// menu and quits; the drop file comes back and standard error says which
-// line was opened.
-TEST_F(ReadmeTest, TheStartScriptServesACallerAndSaysWhichLineItOpened) {
-  fs::path folder = ExampleGameFolder();
-  ScriptRun run(folder, "sh start.sh 1 5", 5);
-  ASSERT_TRUE(run.WaitFor("to Continue")) << run.Received() << run.StandardError();
-  EXPECT_NE(run.Received().find("My Linux BBS"), std::string::npos);
-  EXPECT_NE(run.Received().find("Jane Sysop"), std::string::npos);
-  run.Send("\r");
-  ASSERT_TRUE(run.WaitFor("I'll try another day!"));
-  run.Send("Q");
-  EXPECT_EQ(run.Finish(), 0) << run.StandardError();
-  EXPECT_EQ(run.StandardError(), Block("start-sh-told"));
-  EXPECT_NE(FileContent(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
-  EXPECT_FALSE(fs::exists(folder / "WICKET.ERR"));
+// What the README shows of the samples is what examples/ holds.
+TEST(ReadmeFactsTest, TheSamplesAreTheOnesTheReadmeShows) {
+  const std::string examples = PPICK_SOURCE_DIR "/examples/";
+  auto crLf = [](const std::string& text) { return Replaced(text, {{"\n", "\r\n"}}); };
+  EXPECT_EQ(FileContent(examples + "start.sh"), Block("host-start-script"));
+  EXPECT_EQ(FileContent(examples + "node1.cfg"), crLf(Block("example-node1-cfg")));
+  EXPECT_EQ(FileContent(examples + "DOOR.SYS"), crLf(Block("door-sys")));
+  EXPECT_EQ(Lines(FileContent(examples + "DOOR.SYS")).size(), 52u);
+  EXPECT_EQ(Lines(FileContent(examples + "DOOR32.SYS")).size(), 11u);
+  EXPECT_EQ(FileContent(PPICK_SOURCE_DIR "/dist/ppick.cfg"), crLf(Block("ppick-cfg")));
 }
 
 // Without a prize an ordinary caller's run stops after the opening screen,
 // with the lines the README quotes.
 TEST_F(ReadmeTest, WithoutAPrizeTheCallerIsSentBackAndTheLogSaysWhy) {
-  fs::path folder = ExampleGameFolder();
+  fs::path folder = TestCallGameFolder();
   fs::remove(folder / "prize.dat");
-  ScriptRun run(folder, "sh start.sh 1 5", 5);
-  ASSERT_TRUE(run.WaitFor("to Continue")) << run.Received() << run.StandardError();
+  const std::string doorSys = FileContent(folder / "DOOR.SYS");
+  ScriptRun run(folder, "sh start.sh 1 fd:5", 5);
+  ASSERT_TRUE(run.WaitFor("to Continue")) << run.Received() << FileContent(folder / "ppick.log");
   run.Send("\r");
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_TRUE(run.SinceLastWait().ends_with("\x1b[2J\x1b[H")) << "the screen is cleared, no more";
   EXPECT_TRUE(std::regex_match(FileContent(folder / "WICKET.ERR"), QuotedLogLine("no-prize-log")))
       << FileContent(folder / "WICKET.ERR");
-  EXPECT_EQ(run.StandardError(), Block("start-sh-told") + Block("no-prize-told"));
-  EXPECT_EQ(FileContent(root + "/sbbs/node1/DOOR.SYS"), CallersDoorSys());
+  EXPECT_EQ(FileContent(folder / "ppick.log"),
+            Replaced(Block("test-call-told"), {{"stdio", "fd:5"}}) + Block("no-prize-told"));
+  EXPECT_EQ(FileContent(folder / "DOOR.SYS"), doorSys);
 }
 
 TEST_F(ReadmeTest, ASocketThatIsNotOpenIsRefusedWithTheQuotedLines) {
-  fs::path folder = ExampleGameFolder();
-  ScriptRun run(folder, "sh start.sh 1 9", -1);
+  fs::path folder = TestCallGameFolder();
+  ScriptRun run(folder, "sh start.sh 1 fd:9", -1);
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_TRUE(std::regex_match(FileContent(folder / "WICKET.ERR"), QuotedLogLine("refused-start-log")))
       << FileContent(folder / "WICKET.ERR");
-  EXPECT_EQ(run.StandardError(), Block("refused-start-told"));
+  EXPECT_EQ(FileContent(folder / "ppick.log"), Block("refused-start-told"));
   EXPECT_EQ(run.Received(), "");
+}
+
+// The test call as written: socat for the BBS in one pane, the telnet
+// client in another; Test Caller plays to the menu and quits, with the
+// sample DOOR.SYS and then, as the README says, with DOOR32.SYS.
+TEST_F(ReadmeTest, TheTestCallWithTheSamplesPlays) {
+  for (const char* program : {"tmux", "socat", "telnet"})
+    if (!OnPath(program)) GTEST_SKIP() << program << " is not installed";
+  fs::path folder = TestCallGameFolder();
+  fs::copy_file(folder / "examples/DOOR32.SYS", folder / "DOOR32.SYS");
+  fs::create_directories(root + "/bbs/tmux/caller");
+  auto call = [&] {
+    int port = 0;
+    close(LoopbackListener(port));
+    const Replacements onThePort = {{"2323", std::to_string(port)}, {"\n", ""}};
+    TmuxSession bbs(root + "/bbs/tmux"), caller(root + "/bbs/tmux/caller");
+    bbs.Start("cd '" + folder.string() + "' && " +
+              Replaced(Block("test-call-door"), onThePort) + "; exec cat");
+    caller.Start("until " + Replaced(Block("test-call-caller"), onThePort) +
+                 "; do sleep 0.1; done; exec cat");
+    EXPECT_TRUE(caller.PaneShows("to Continue", 15000)) << caller.Pane() << bbs.Pane();
+    EXPECT_TRUE(caller.PaneShows("Running on: My Linux BBS")) << caller.Pane();
+    caller.Press("Enter");
+    EXPECT_TRUE(caller.PaneShows("I'll try another day!")) << caller.Pane();
+    caller.Type("q");
+    EXPECT_TRUE(caller.PaneShows("Connection closed")) << caller.Pane();
+  };
+
+  const std::string doorSys = FileContent(folder / "DOOR.SYS");
+  call();
+  EXPECT_NE(FileContent(folder / "player.dat").find("\"Test Caller\""), std::string::npos);
+  EXPECT_EQ(FileContent(folder / "ppick.log"), Block("test-call-told"));
+  std::vector<std::string> back = Lines(FileContent(folder / "DOOR.SYS"));
+  ASSERT_EQ(back.size(), 52u);
+  EXPECT_EQ(back[16], "12-01-26") << "written back";
+  EXPECT_EQ(JoinCrLf(Changed(back, {{17, "12/01/26"}, {19, "60"}, {44, ""}})), doorSys)
+      << "the rest as it came";
+
+  fs::remove(folder / "player.dat");
+  std::vector<std::string> configuration = Lines(FileContent(folder / "node1.cfg"));
+  WriteText(folder / "node1.cfg", JoinCrLf(Changed(configuration, {{1, "DOOR32.SYS"}})));
+  call();
+  EXPECT_NE(FileContent(folder / "player.dat").find("\"Test Caller\""), std::string::npos);
+  EXPECT_EQ(FileContent(folder / "DOOR32.SYS"), FileContent(folder / "examples/DOOR32.SYS"));
+  EXPECT_FALSE(fs::exists(folder / "WICKET.ERR")) << FileContent(folder / "WICKET.ERR");
 }
 
 // The sysop's terminal as a tmux pane of 80 x 25 over a game folder.
