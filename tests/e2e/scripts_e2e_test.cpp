@@ -101,7 +101,9 @@ TEST_F(ScriptsTest, PlayLocalBuildsTheDoorAloneAndKeepsTheGameFolder) {
 
 TEST_F(ScriptsTest, RunTestsBuildsEverythingAndRunsTheSuite) {
   TmuxSession tmux(clone.string());
-  tmux.Start("PATH='" + (clone / "stand-ins").string() +
+  // As the README gives it: the fuzz time of a suite run around this one
+  // does not count.
+  tmux.Start("unset PPICK_FUZZ_SECONDS; PATH='" + (clone / "stand-ins").string() +
              "':$PATH ./run-tests.sh; echo SCRIPT-ENDED-$?; sleep 60");
   ASSERT_TRUE(tmux.PaneShows("SCRIPT-ENDED-0")) << tmux.Pane();
   std::string tools = Tools();
