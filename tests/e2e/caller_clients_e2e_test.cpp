@@ -71,7 +71,8 @@ Launch ReadmeRecipe() {
   std::string caller = NamedReadmeBlock("test-call-caller").text;
   EXPECT_NE(door.find("2323"), std::string::npos) << door;
   EXPECT_NE(caller.find("2323"), std::string::npos) << caller;
-  std::string installed = "cp -R '" PPICK_SOURCE_DIR "/examples' game/; ln -s ../build/ppick game/\n";
+  std::string installed =
+      "cp -R '" PPICK_SOURCE_DIR "/examples' game/; ln -s ../build/ppick game/\n";
   return {installed + Replaced(files, {{"/bbs/doors/ppick", "game"}}) +
               Replaced(door, {{"2323", std::to_string(port)}}),
           Replaced(caller, {{"2323", std::to_string(port)}}), port, "Test Caller", false};

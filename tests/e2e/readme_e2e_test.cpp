@@ -111,8 +111,9 @@ class ReadmeTest : public ::testing::Test {
         Moved(Block(block)), {{"--install build", std::string("--install ") + PPICK_BUILD_DIR}});
     WriteText(root + "/" + block + ".sh", "cd '" PPICK_SOURCE_DIR "'\n" + commands);
     const std::string script = root + "/" + block + ".sh";
+    const std::string log = script + ".log";
     std::string said = CommandOutput(
-        {"sh", "-c", "sh -e '" + script + "' >'" + script + ".log' 2>&1 || cat '" + script + ".log'"});
+        {"sh", "-c", "sh -e '" + script + "' >'" + log + "' 2>&1 || cat '" + log + "'"});
     return said.empty() ? "" : commands + said;
   }
   std::string GamePath() const { return root + "/bbs/doors/ppick/"; }
@@ -411,7 +412,8 @@ TEST(ManualPageTest, NamesEverySettingAndFileTheDoorUses) {
     if (source.find("getenv(") != std::string::npos) add(upperCase);
     add(gameFile);
   }
-  EXPECT_TRUE(names.contains("DOOR_CHARSET") && names.contains("ppick.lck")) << "the scan found less";
+  EXPECT_TRUE(names.contains("DOOR_CHARSET") && names.contains("ppick.lck"))
+      << "the scan found less than the source has";
   for (const std::string& name : names)
     EXPECT_NE(page.find(name), std::string::npos) << "the manual page does not name " << name;
 }

@@ -137,10 +137,10 @@ TEST(PackageTest, TheDebHoldsTheDoorItsFilesAndItsVersion) {
                            "./usr/share/ppick/examples/DOOR.SYS"})
     EXPECT_NE(contents.find(std::string(" ") + path + "\n"), std::string::npos)
         << path << "\n" << contents;
-  for (const char* program : {"./usr/bin/ppick", "./usr/share/ppick/examples/start.sh"})
-    EXPECT_TRUE(std::regex_search(contents, std::regex(std::string("-rwxr-xr-x root/root +[0-9]+ ") +
-                                                       R"(\S+ \S+ )" + program + "\n")))
-        << program << "\n" << contents;
+  for (const char* program : {"./usr/bin/ppick", "./usr/share/ppick/examples/start.sh"}) {
+    std::regex executable(std::string(R"(-rwxr-xr-x root/root +[0-9]+ \S+ \S+ )") + program + "\n");
+    EXPECT_TRUE(std::regex_search(contents, executable)) << program << "\n" << contents;
+  }
   EXPECT_EQ(CommandOutput({"dpkg-deb", "--field", made, "Package", "Version", "Architecture"}),
             "Package: ppick\nVersion: " + version + "\nArchitecture: amd64\n");
 
