@@ -6,4 +6,4 @@
 case $0 in */*) cd "${0%/*}" || exit 1 ;; esac
 [ -z "$2" ] || export DOOR_COM1="$2"
 [ -z "$3" ] || export DOOR_TELNET="$3"
-exec ./ppick "node$1.cfg" 2>>ppick.log
+exec ./ppick "node$1.cfg"

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "door/door_state.h"
+#include "door/sysop_log.h"
+#include "game/check_command.h"
 #include "game/main_sequence.h"
 #include "host/errors.h"
 #include "host/signals.h"
@@ -34,6 +36,8 @@ const Option kOptions[] = {
     {"--version", "", "show the door's name and version", PrintVersion},
     {"--watch", " [NODE]", "list the running nodes, or watch one from this terminal",
      RunWatchCommand},
+    {"--check", " CONFIG", "what a call would get, and what would stop it; changes nothing",
+     RunCheckCommand},
 };
 
 std::string Padded(std::string text, size_t width) {
@@ -58,7 +62,9 @@ std::string Usage() {
       "\nRun it with the game folder as the current directory. DOOR_COM<n> says what\n"
       "the drop file's COM port n is: a device path, fd:N, stdio or tcp:HOST:PORT\n"
       "(unset: /dev/ttyS<n-1>). Exit code 0: the caller went back to the BBS;\n"
-      "1: the door stopped on an error, logged in WICKET.ERR. See ppick(1).\n";
+      "1: the door stopped on an error, logged in WICKET.ERR. Each run says how it\n"
+      "went in ppick.log. ppick --check exits 0 when a call would start, 1 when\n"
+      "not. See ppick(1).\n";
   return text;
 }
 
@@ -88,12 +94,14 @@ int RunDoor(const Arguments& arguments) {
   InstallSignalHandlers();
   std::unique_ptr<Host> host = MakeSystemHost();
   InstallHost(host.get());
+  StartSysopLog();
   int exitCode = 0;
   try {
     RunPrizePicker();
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;
   }
+  LogRunEnd();
   ShowLocalScreen();
   return exitCode;
 }

@@ -23,7 +23,7 @@ namespace {
 [[noreturn]] void EndOnRefusal(const DropFileRefusal& refusal) {
   bool notice = !refusal.notice.empty();
   if (notice) PrintLocal("\a" + refusal.notice);
-  TellSysop(refusal.what());
+  TellSysopHowItEnds(refusal.what());
   if (notice) Pause(4);
   throw ProgramEnd{1};
 }

@@ -8,12 +8,25 @@
 #include "door/supervision.h"
 #include "dropfile/door_context.h"
 #include "host/errors.h"
+#include "host/signals.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
 #include "term/output_state.h"
 
+namespace {
+
+// A hang-up signal is how most hosts say that the caller went.
+std::string HowTheCarrierWent() {
+  std::string signal = HangupSignalName();
+  if (signal.empty()) return "the caller hung up";
+  if (signal == "SIGHUP") return "the caller hung up (SIGHUP)";
+  return "stopped by " + signal;
+}
+
+}  // namespace
+
 void CarrierLost() {
-  doorCore.endReason = "the caller hung up";
+  doorCore.endReason = HowTheCarrierWent();
   try {
     if (door.screenDisplay == -1) {
       ClearScreen(kBlack);

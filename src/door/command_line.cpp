@@ -40,5 +40,6 @@ std::string ReadCommandLine() {
     }
   }
   if (CommandLineHasWord("/FD")) doorCore.useFossil = 1;
-  return StripBlanks(line.substr(0, line.find(' ')));
+  // The path as the sysop wrote it: upper case is for the elements only.
+  return StripBlanks(doorCore.commandTail.substr(0, line.find(' ')));
 }

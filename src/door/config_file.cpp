@@ -12,12 +12,12 @@ namespace {
 
 constexpr size_t kNeededLines = 4;
 
-// The first occurrence of each placeholder, in this order, by its
-// environment variable (unset: empty).
+// The first occurrence of each placeholder, in this order and in any
+// case, by its environment variable (unset: empty).
 std::string ReplacePlaceholders(std::string path) {
   for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
     std::string placeholder = std::string("%") + name + "%";
-    size_t at = path.find(placeholder);
+    size_t at = UpperCase(path).find(placeholder);
     if (at == std::string::npos) continue;
     const char* value = std::getenv(name);
     path.replace(at, placeholder.size(), value == nullptr ? "" : value);
@@ -30,14 +30,24 @@ int16_t AtLeastOne(const std::vector<std::string>& lines, size_t index) {
   return value < 1 ? 1 : value;
 }
 
-// Lines 1 to 6 of a configuration file, trimmed; lines 2 to 4, the names,
-// without control characters. Fewer than 4 lines fail with Input Past End.
+// A line written in double quotes, as one item of the game's item reader
+// (which is how ppick.cfg holds a name with a comma), without them.
+std::string WithoutQuotes(const std::string& line) {
+  bool quoted = line.size() >= 2 && line.front() == '"' && line.back() == '"' &&
+                line.find('"', 1) == line.size() - 1;
+  return quoted ? line.substr(1, line.size() - 2) : line;
+}
+
+// Lines 1 to 6 of a configuration file, trimmed; lines 1 to 4 without the
+// double quotes around a whole line, and 2 to 4, the names, without
+// control characters. Fewer than 4 lines fail with Input Past End.
 std::vector<std::string> ConfigurationLines(const std::string& path) {
   std::vector<std::string> lines = ReadTextLines(path, 6);
   if (lines.size() < kNeededLines)
     throw DoorError(kInputPastEnd, 0,
                     path + ": " + std::to_string(lines.size()) + " lines, 4 needed");
   for (std::string& line : lines) line = StripBlanks(line);
+  for (size_t line = 0; line < kNeededLines; ++line) lines[line] = WithoutQuotes(lines[line]);
   for (size_t name = 1; name < kNeededLines; ++name)
     lines[name] = WithoutControlCharacters(lines[name]);
   return lines;
@@ -49,7 +59,7 @@ std::string SysopNameOf(const std::vector<std::string>& lines) { return lines[2]
 
 void ReadConfigurationFile(const std::string& path) {
   std::vector<std::string> lines = ConfigurationLines(path);
-  door.dropFilePath = ReplacePlaceholders(UpperCase(lines[0]));
+  door.dropFilePath = ReplacePlaceholders(lines[0]);
   door.bbsName = lines[1];
   door.sysopFirstName = lines[2];
   door.sysopLastName = lines[3];

@@ -6,5 +6,6 @@ DoorCoreState doorCore;
 
 void SetCommandLine(const std::string& tail) {
   size_t first = tail.find_first_not_of(' ');
-  doorCore.commandLine = UpperCase(first == std::string::npos ? "" : tail.substr(first));
+  doorCore.commandTail = first == std::string::npos ? "" : tail.substr(first);
+  doorCore.commandLine = UpperCase(doorCore.commandTail);
 }

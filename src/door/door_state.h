@@ -6,6 +6,7 @@
 
 struct DoorCoreState {
   std::string commandLine;   // the command tail: leading blanks removed, upper case
+  std::string commandTail;   // the same as given, for the paths it names
   int16_t useFossil = 0;     // 1: "/FD" on the command line
   int16_t uartIrq = 0;       // IRQ for direct access
   int16_t fossilStatus = 0;  // answer of the FOSSIL initialise; kFossilAnswer when it answered
@@ -14,6 +15,10 @@ struct DoorCoreState {
   // For the list of running nodes and their watchers
   int16_t playing = 0;    // 1 once the caller plays the game
   std::string endReason;  // why the run ended; empty while it runs
+  // The sysop's log, ppick.log
+  bool sysopLogOn = false;      // a door run keeps it; ppick --check and the tests do not
+  bool sysopLogFailed = false;  // told once that it could not be written
+  bool runStarted = false;      // its start line is written: the caller is in
 };
 
 extern DoorCoreState doorCore;

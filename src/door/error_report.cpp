@@ -32,6 +32,15 @@ std::string ErrorText(int code) {
   return found == texts.end() ? "Undefined error" : found->second;
 }
 
+std::string ReportedText(int location, int code, const std::string& reason) {
+  return ErrorText(code) + " (ERROR # " + std::to_string(code) + " in Line " +
+         std::to_string(location) + ")" + (reason.empty() ? "" : ": " + reason);
+}
+
+std::string ReportedText(const DoorError& error) {
+  return ReportedText(error.location, error.code, error.what());
+}
+
 void ShowErrorBanner() {
   ClearLocalScreen();
   PrintLocal("\a");
@@ -39,8 +48,6 @@ void ShowErrorBanner() {
   MakeAttribute(kBlinking + kWhite, kRed, attribute);
   BigText("ERROR!", "#", 8, 20, attribute);
 }
-
-void TellSysop(const std::string& text) { CurrentHost().Notice(WithoutControlCharacters(text)); }
 
 void ShowReason(const std::string& reason) {
   constexpr size_t kWidth = kScreenColumns;
@@ -67,8 +74,7 @@ void ReportError(int location, int code, const std::string& reason) {
   std::string line = "Wicket: ERROR # " + PrintedNumber(code) + " in Line" +
                      PrintedNumber(location) + " ON " + ClockDateText(now) + " AT " +
                      ClockTimeText(now) + CRLF;
-  std::string told = ErrorText(code) + " (ERROR # " + std::to_string(code) + " in Line " +
-                     std::to_string(location) + ")" + (reason.empty() ? "" : ": " + reason);
+  std::string told = ReportedText(location, code, reason);
   try {
     AppendToFile("WICKET.ERR", line);
   } catch (const DoorError& error) {
@@ -76,7 +82,7 @@ void ReportError(int location, int code, const std::string& reason) {
     std::string why = error.what();
     told += "; not logged: " + (why.empty() ? ErrorText(error.code) : why);
   }
-  TellSysop(told);
+  TellSysopHowItEnds(told, "an error: ");
   throw ProgramEnd{1};
 }
 

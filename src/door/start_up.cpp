@@ -11,12 +11,14 @@
 #include "door/published_node.h"
 #include "door/status_line.h"
 #include "door/supervision.h"
+#include "door/sysop_log.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/text_drop_file.h"
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/text.h"
+#include "line/caller_line.h"
 #include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
@@ -30,34 +32,56 @@ void RequireDos3() {
   int major = 0, minor = 0;
   DosVersion(major, minor);
   if (major >= 3) return;
+  const std::string message = "This program requires the use of DOS 3.x and above!!";
+  TellSysopHowItEnds(message);
   PrintLocal("\a");
   ClearLocalScreen();
-  PrintLocal(CRLF + "This program requires the use of DOS 3.x and above!!" + CRLF + "\a");
+  PrintLocal(CRLF + message + CRLF + "\a");
   Pause(3);
   ExitDoor("N");
 }
 
+const std::string kNoConfiguration = "No Configuration file has been specified!";
+const std::string kNoConfigurationReason = "the command line names none (ppick --help shows how)";
+
+std::string UnknownDropFileReason(const std::string& configurationPath) {
+  return "line 1 of " + configurationPath + " names " + door.dropFilePath;
+}
+
 [[noreturn]] void RefuseWithoutConfiguration() {
-  const std::string message = "No Configuration file has been specified!";
-  const std::string reason = "the command line names none (ppick --help shows how)";
   ShowErrorBanner();
-  WriteLocalAt(20, 20, message, kWhiteOnBlack);
-  ShowReason(reason);
-  TellSysop(message + " " + reason);
+  WriteLocalAt(20, 20, kNoConfiguration, kWhiteOnBlack);
+  ShowReason(kNoConfigurationReason);
+  TellSysopHowItEnds(NoConfigurationText());
   Pause(3);
   throw ProgramEnd{1};
 }
 
 [[noreturn]] void RefuseUnknownDropFile(const std::string& configurationPath) {
-  const std::string reason = "line 1 of " + configurationPath + " names " + door.dropFilePath;
   PrintLocal("\a" + CRLF +
              "Configuration error!  You must specify the path to one of the following:" + CRLF +
              "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT," + CRLF +
              "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS" + CRLF +
-             WithoutControlCharacters(reason) + CRLF);
-  TellSysop("Configuration error! " + reason + ", not a drop file the door reads");
+             WithoutControlCharacters(UnknownDropFileReason(configurationPath)) + CRLF);
+  TellSysopHowItEnds(UnknownDropFileText(configurationPath));
   Pause(3);
   throw ProgramEnd{1};
+}
+
+}  // namespace
+
+std::string NoConfigurationText() { return kNoConfiguration + " " + kNoConfigurationReason; }
+
+std::string UnknownDropFileText(const std::string& configurationPath) {
+  return "Configuration error! " + UnknownDropFileReason(configurationPath) +
+         ", not a drop file the door reads";
+}
+
+void SetStartTime() {
+  door.timeAdjust = 0;
+  int32_t second = SecondsOfDay();
+  door.doorStartMinute = static_cast<int16_t>(second / 60);
+  input.lastKeySecond = second;
 }
 
 void FillLocalRunValues() {
@@ -83,13 +107,12 @@ void ApplyPostReaderSteps() {
   door.localMode = door.baudRate == "LOCAL" ? 1 : 0;
 }
 
+namespace {
+
 void StartDoorSteps() {
   output.afterLocalClear = &ShowStatusLine;
   RequireDos3();
-  door.timeAdjust = 0;
-  int32_t second = SecondsOfDay();
-  door.doorStartMinute = static_cast<int16_t>(second / 60);
-  input.lastKeySecond = second;
+  SetStartTime();
   output.cursorRow = output.cursorColumn = 1;
 
   std::string configurationPath = ReadCommandLine();
@@ -108,6 +131,7 @@ void StartDoorSteps() {
   SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
   if (door.localMode != 1) {
     OpenSerialPort();
+    TellSysop("COM" + std::to_string(door.comPort) + " opened: " + CallerLineOrigin(door.comPort));
     PublishNode();
   }
 }
@@ -123,8 +147,9 @@ void OpenSerialPort() {
       ClearScreen(kBlack);
       DisplayText("Fossil driver not initialized!", {.foreground = kLightRed, .blink = 1, .row = 10,
                                                      .column = 1, .newLine = 1, .centre = 1});
-      TellSysop("Fossil driver not initialized! The caller's line COM" +
-                std::to_string(door.comPort) + " did not open; without /FD the door says why");
+      TellSysopHowItEnds("Fossil driver not initialized! The caller's line COM" +
+                         std::to_string(door.comPort) +
+                         " did not open; without /FD the door says why");
       Pause(5);
       ExitDoor("Y");
     }

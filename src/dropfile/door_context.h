@@ -8,7 +8,7 @@
 
 struct DoorContext {
   // Drop file, BBS and sysop
-  std::string dropFilePath;  // full path of the drop file, upper case
+  std::string dropFilePath;  // full path of the drop file, as the configuration writes it
   int16_t dropFileType = 0;  // which reader ran: 1 PCBOARD.SYS ... 11 DOOR32.SYS; 0 none
   std::string bbsName;       // configuration line 2
   std::string sysopFirstName;

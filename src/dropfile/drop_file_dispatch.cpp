@@ -2,9 +2,11 @@
 // reader left.
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
+#include "host/text.h"
 
+// The name test is made in upper case; the path keeps the sysop's case.
 bool DropFilePathEndsWith(const std::string& tail) {
-  const std::string& path = door.dropFilePath;
+  const std::string path = UpperCase(door.dropFilePath);
   return path.size() >= tail.size() &&
          path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -12,7 +14,7 @@ bool DropFilePathEndsWith(const std::string& tail) {
 namespace {
 
 bool DorinfoName() {
-  const std::string& path = door.dropFilePath;
+  const std::string path = UpperCase(door.dropFilePath);
   size_t start = path.size() > 12 ? path.size() - 12 : 0;
   return path.find("DORINFO", start) != std::string::npos;
 }

@@ -31,5 +31,5 @@ bool ReadDropFile();
 // Writes back by door.dropFileType; false when no writer serves the type
 // (0 and the unknown ones). Types 5, 9 and 11 have no writer and succeed.
 bool WriteDropFile();
-// door.dropFilePath ends in `tail`.
+// door.dropFilePath ends in `tail` (upper case), in any case.
 bool DropFilePathEndsWith(const std::string& tail);

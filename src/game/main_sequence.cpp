@@ -3,11 +3,13 @@
 // exit, which writes the play record.
 #include "game/main_sequence.h"
 
+#include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
 #include "door/input.h"
 #include "door/prompts.h"
 #include "door/start_up.h"
+#include "door/sysop_log.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
 #include "game/game_config.h"
@@ -40,6 +42,7 @@ void showOpeningScreen() {
 }
 
 void refuseSecondPlay() {
+  LogEvent("refused: " + door.userName + " has played today already");
   ClearScreen(kBlack);
   showCentred("Sorry....You already tried to play Prize Picker today!", kLightRed, kBlack, 3);
   showCentred("Please try for your shot at the prize again tomorrow.", kLightRed, kBlack, 4);
@@ -67,15 +70,37 @@ char askGiveItATry() {
     GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 20, .column = 65,
               .echo = 1});
     if (lastInputIs('G')) return 'G';
-    if (lastInputIs('Q')) return 'Q';
+    if (lastInputIs('Q')) {
+      doorCore.endReason = "the caller quit";
+      return 'Q';
+    }
   }
+}
+
+// The game for the sysop's log: the tries used and how it ended. A try
+// with all four right that another node's winner beat is not counted as
+// a loss.
+void logPlay(GameResult result) {
+  bool allRight = game.correctCount == 4;
+  int used = 3 - game.triesLeft + (allRight ? 1 : 0);
+  const char* how = result == GameResult::won   ? "won"
+                    : allRight                  ? "all four right, but too late"
+                    : result == GameResult::quit ? "quit"
+                                                 : "lost";
+  if (result == GameResult::quit) doorCore.endReason = "the caller quit";
+  LogEvent("play: " + door.userName + ", " + std::to_string(used) +
+           (used == 1 ? " try" : " tries") + " used, " + how);
 }
 
 // Everything after the start-up; ends with the exit.
 [[noreturn]] void runDoor() {
+  // A ppick.cfg the game cannot use stops the run before the caller sees it.
+  readSysopLevel();
+  LogRunStart();
   ClearScreen(kBlack);
   DetectTerminal();
   if (!door.ansiDetected) {
+    LogEvent("refused: the caller's terminal did not answer the ANSI test");
     DisplayText("Sorry....You need ANSI to use this door!",
                 {.foreground = kWhite, .row = 5, .column = 5});
     PressEnter();
@@ -86,7 +111,6 @@ char askGiveItATry() {
   SetExitStep(recordPlay);
 
   showOpeningScreen();
-  readSysopLevel();
   if (!GameFileExists(kNumbersFile)) chooseSecretNumbers();
   if (GameFileExists(kLastWinnerFile)) showLastWinner();
   game.triesLeft = 3;
@@ -105,7 +129,9 @@ char askGiveItATry() {
     showExplanation();
     if (askGiveItATry() == 'G') {
       readPrizeLines();
-      if (playGame() == GameResult::won) processWin();
+      GameResult result = playGame();
+      logPlay(result);
+      if (result == GameResult::won) processWin();
     }
   }
 

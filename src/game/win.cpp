@@ -1,4 +1,5 @@
 #include "door/prompts.h"
+#include "door/sysop_log.h"
 #include "dropfile/door_context.h"
 #include "game/game_files.h"
 #include "game/guessing.h"
@@ -36,6 +37,7 @@ void processWin() {
   showCentred("Writing Bulletins.  Please Wait...", kYellow, kBlue, 6, 0);
   readPrizeLines();
   if (!recordWin(bulletinText())) {
+    LogEvent("win: too late for " + door.userName + ", another node's winner renewed the numbers");
     showCentred("Sorry...another caller won these numbers a moment before you!", kLightRed,
                 kBlack, 9, 0);
     showCentred("The combination has been reset for the next game.", kLightRed, kBlack, 10, 0);
@@ -43,6 +45,7 @@ void processWin() {
     return;
   }
 
+  LogEvent("win: " + door.userName + " won the prize; the numbers are renewed");
   showCentred("Since you are a }WINNER} this time around in", kLightCyan, kBlack, 9, 1);
   showCentred("}Prize Picker}...Your Sysop has already been notified!", kLightCyan, kBlack, 10, 1);
   showCentred("Next time you log onto this BBS, instructions on how", kLightCyan, kBlack, 11, 0);

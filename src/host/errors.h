@@ -21,9 +21,10 @@ struct ProgramEnd {
   int exitCode;
 };
 
-// Error numbers used by the host layer.
+// Error numbers the program raises.
 enum ErrorCode {
   kIllegalFunctionCall = 5,
+  kTypeMismatch = 13,
   kFileNotFound = 53,
   kDeviceIoError = 57,
   kDiskFull = 61,

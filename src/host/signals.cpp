@@ -9,11 +9,11 @@
 
 namespace {
 
-volatile std::sig_atomic_t hangupSignalled = 0;
+volatile std::sig_atomic_t hangupSignalled = 0;  // the signal's number; 0: none
 int wakeEnds[2] = {-1, -1};  // a pipe: read end, write end
 
-void NoteHangup(int) {
-  hangupSignalled = 1;
+void NoteHangup(int signal) {
+  hangupSignalled = signal;
   WakeInputWait();
 }
 
@@ -36,6 +36,17 @@ void InstallSignalHandlers() {
 }
 
 bool HangupSignalled() { return hangupSignalled != 0; }
+
+std::string HangupSignalName() {
+  switch (hangupSignalled) {
+    case 0: return "";
+    case SIGHUP: return "SIGHUP";
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
+    default: return "signal " + std::to_string(hangupSignalled);
+  }
+}
 
 void ClearHangupSignal() {
   hangupSignalled = 0;

@@ -4,8 +4,12 @@
 // it either, a file size limit fails the write instead.
 #pragma once
 
+#include <string>
+
 void InstallSignalHandlers();
 bool HangupSignalled();
+// The name of the signal that came ("SIGHUP", "SIGTERM", ...), or "".
+std::string HangupSignalName();
 void ClearHangupSignal();  // for tests
 
 // A signal that the door acts on ends the input wait even when it comes

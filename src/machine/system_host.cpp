@@ -28,10 +28,7 @@ class SystemHost : public Host {
 
   std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override {
     std::unique_ptr<CallerLine> line = OpenCallerLine(port, why);
-    if (line) {
-      lineDescriptor_ = line->WaitDescriptor();
-      Notice("COM" + std::to_string(port) + " opened: " + CallerLineOrigin(port));
-    }
+    if (line) lineDescriptor_ = line->WaitDescriptor();
     return line;
   }
 

@@ -2,6 +2,8 @@
 #include <filesystem>
 
 #include "door/door_state.h"
+#include "game/game_run_test.h"
+#include "game/game_state.h"
 #include "game/program_state.h"
 #include "door/input_state.h"
 #include "door/start_up.h"
@@ -53,7 +55,7 @@ TEST_F(StartUpTest, RemoteCallFromDoorSys) {
   host.clock.Set(2026, 12, 21, 10, 20, 30);
   EXPECT_EQ(Start("ppick.cfg /4"), -1);
 
-  EXPECT_EQ(door.dropFilePath, "DOOR.SYS");
+  EXPECT_EQ(door.dropFilePath, "door.sys");  // as written; the name test is in upper case
   EXPECT_EQ(door.dropFileType, 3);
   EXPECT_EQ(door.bbsName, "The Board");
   EXPECT_EQ(door.sysopName, "Sam Sysop");
@@ -142,14 +144,14 @@ TEST_F(StartUpTest, CommandLineElements) {
     const char* path;
     int uartIrq, useFossil;
   } cases[] = {
-      {"c:\\door\\ppick.cfg /3", nullptr, "C:\\DOOR\\PPICK.CFG", 3, 0},
-      {"ppick.cfg /%IRQ%", "5", "PPICK.CFG", 5, 0},
-      {"ppick.cfg /fd", nullptr, "PPICK.CFG", 0, 1},
-      {"ppick.cfg /FD /4", nullptr, "PPICK.CFG", 0, 1},
-      {"ppick.cfg %IRQ%", "5", "PPICK.CFG", 0, 0},
-      {"ppick.cfg *", nullptr, "PPICK.CFG", 0, 0},
+      {"c:\\door\\ppick.cfg /3", nullptr, "c:\\door\\ppick.cfg", 3, 0},
+      {"ppick.cfg /%IRQ%", "5", "ppick.cfg", 5, 0},
+      {"ppick.cfg /fd", nullptr, "ppick.cfg", 0, 1},
+      {"ppick.cfg /FD /4", nullptr, "ppick.cfg", 0, 1},
+      {"ppick.cfg %irq%", "5", "ppick.cfg", 0, 0},
+      {"  Node1.Cfg *", nullptr, "Node1.Cfg", 0, 0},
       {"   ", nullptr, "", 0, 0},
-      {"/bbs/fdoors/ppick.cfg", nullptr, "/BBS/FDOORS/PPICK.CFG", 0, 0},
+      {"/bbs/fdoors/ppick.cfg", nullptr, "/bbs/fdoors/ppick.cfg", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -169,7 +171,7 @@ TEST_F(StartUpTest, PlaceholdersFirstOccurrenceOnly) {
   unsetenv("PCBDIR");
   WriteFile("ppick.cfg", "%pcbdrive%\\pcb\\%PCBDIR%%pcbnode%\\%pcbnode%pcboard.sys\r\nB\r\nS\r\nL\r\n");
   ReadConfigurationFile("ppick.cfg");
-  EXPECT_EQ(door.dropFilePath, "d:\\PCB\\3\\%PCBNODE%PCBOARD.SYS");
+  EXPECT_EQ(door.dropFilePath, "d:\\pcb\\3\\%pcbnode%pcboard.sys");
   unsetenv("PCBNODE");
   unsetenv("PCBDRIVE");
 }
@@ -202,9 +204,9 @@ TEST_F(StartUpTest, UnknownDropFileName) {
       "Configuration error!  You must specify the path to one of the following:"));
   EXPECT_TRUE(ScreenShows("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
   EXPECT_TRUE(ScreenShows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS"));
-  EXPECT_TRUE(ScreenShows("line 1 of PPICK.CFG names C:\\BBS\\DOOR.TXT"));
+  EXPECT_TRUE(ScreenShows("line 1 of ppick.cfg names c:\\bbs\\door.txt"));
   EXPECT_EQ(host.notices, std::vector<std::string>{
-                              "Configuration error! line 1 of PPICK.CFG names C:\\BBS\\DOOR.TXT, "
+                              "Configuration error! line 1 of ppick.cfg names c:\\bbs\\door.txt, "
                               "not a drop file the door reads"});
   EXPECT_EQ(host.screen.BellCount(), 1);
   EXPECT_EQ(ReadFile("door.txt"), kDoorSys);
@@ -223,11 +225,11 @@ TEST_F(StartUpTest, FailuresReportedWithTheirCodesAndReasons) {
     const char* told;  // how the sysop's log line starts
   } cases[] = {
       {"no configuration file", nullptr, nullptr, 53, 0, "File not found",
-       "File not found (ERROR # 53 in Line 0): PPICK.CFG"},  // as the command line has it
+       "File not found (ERROR # 53 in Line 0): ppick.cfg: No such file or directory"},
       {"configuration a folder", "", nullptr, 53, 0, "File not found",
        "File not found (ERROR # 53 in Line 0): ppick.cfg: not a regular file but a folder"},
       {"three lines", "DOOR.SYS\r\nB\r\nS\r\n", nullptr, 62, 0, "Input Past End",
-       "Input Past End (ERROR # 62 in Line 0): PPICK.CFG: 3 lines, 4 needed"},
+       "Input Past End (ERROR # 62 in Line 0): ppick.cfg: 3 lines, 4 needed"},
       {"no DOOR.SYS", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", nullptr, 53, 30, "File not found",
        "File not found (ERROR # 53 in Line 30): DOOR.SYS"},
       {"DOOR.SYS a folder", "DOOR.SYS\r\nB\r\nS\r\nL\r\n", "", 53, 30, "File not found",
@@ -358,10 +360,46 @@ TEST_F(StartUpTest, UserinfoAfterItsDoorSys) {
   WriteFile("USERINFO.DAT", "Bea Other\r\n2400\r\n");
   EXPECT_EQ(Start("ppick.cfg"), -1);
   EXPECT_EQ(door.dropFileType, 8);
-  EXPECT_EQ(door.dropFilePath, "USERINFO.DAT");
+  EXPECT_EQ(door.dropFilePath, "userinfo.dat");
   EXPECT_EQ(door.userName, "Bea Other");
   EXPECT_EQ(door.securityLevel, 50);
   EXPECT_EQ(door.userFirstName, "Bea");
+}
+
+TEST_F(StartUpTest, ALineInDoubleQuotesIsTakenWithoutThem) {
+  WriteFile("ppick.cfg",
+            "\"DOOR.SYS\"\r\n \"Bits, Bytes and Beer\" \r\n\"Jane\"\r\n\"A \"B\" C\"\r\n");
+  ReadConfigurationFile("ppick.cfg");
+  EXPECT_EQ(door.dropFilePath, "DOOR.SYS");
+  EXPECT_EQ(door.bbsName, "Bits, Bytes and Beer");
+  EXPECT_EQ(door.sysopName, "Jane \"A \"B\" C\"");  // not one item: as written
+}
+
+class ConfigurationRunTest : public GameRunTest {};
+
+// ppick.cfg as both configurations: a BBS name with a comma, written in
+// double quotes, keeps the sysop level where the game reads it; without
+// them the level item is a name, and the run is refused before the caller
+// sees anything.
+TEST_F(ConfigurationRunTest, ABbsNameWithACommaKeepsTheLevelInDoubleQuotes) {
+  WriteFile(kConfigFile, "DOOR.SYS\r\n\"Bits, Bytes and Beer\"\r\nJane\r\nSysop\r\n100\r\n");
+  Types({"\r", "q"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(game.sysopLevel, 100);
+  EXPECT_FALSE(game.sysopCaller);
+  EXPECT_NE(host.line->sent.find("Bits, Bytes and Beer"), std::string::npos);
+  EXPECT_EQ(host.line->sent.find("\"Bits"), std::string::npos);
+
+  WriteFile(kConfigFile, "DOOR.SYS\r\nBits, Bytes and Beer\r\nJane\r\nSysop\r\n100\r\n");
+  host.notices.clear();
+  EXPECT_EQ(Run(), 1);
+  EXPECT_FALSE(game.sysopCaller);
+  EXPECT_EQ(host.line->sent, "");
+  EXPECT_EQ(ReadFile("WICKET.ERR").substr(0, 36), "Wicket: ERROR #  13  in Line 201  ON");
+  ASSERT_FALSE(host.notices.empty());
+  EXPECT_EQ(host.notices.back(),
+            "Type Mismatch (ERROR # 13 in Line 201): ppick.cfg: the sysop level (item 5) is "
+            "\"Sysop\", not a number; a line with a comma goes in double quotes");
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ std::map<std::string, std::string> GameFolder::Files() const {
   for (const auto& entry : fs::recursive_directory_iterator(path_)) {
     if (!entry.is_regular_file()) continue;
     std::string name = fs::relative(entry.path(), path_).string();
-    if (name != "door.log") files[name] = Read(name);
+    if (name != "door.log" && name != "ppick.log") files[name] = Read(name);
   }
   return files;
 }

@@ -108,7 +108,8 @@ class GameFolder {
   void Write(const std::string& name, const std::string& content) const;  // folders made
   std::string Read(const std::string& name) const;
   bool There(const std::string& name) const;
-  // Every file under the folder with its content, but the door's own log.
+  // Every file under the folder with its content, but the door's own logs
+  // (its standard error, door.log, and ppick.log).
   std::map<std::string, std::string> Files() const;
 
  private:

@@ -64,7 +64,7 @@ const RefusedStart kRefusedStarts[] = {
     {.name = "MissingConfiguration",
      .files = {{"node1/DOOR.SYS", CallersDoorSys()}},
      .logLine = "Wicket: ERROR #  53  in Line 0  ON ",
-     .told = {"File not found (ERROR # 53 in Line 0): PPICK.CFG"}},
+     .told = {"File not found (ERROR # 53 in Line 0): ppick.cfg: No such file or directory"}},
     {.name = "ConfigurationIsAFolder",
      .files = {{"node1/DOOR.SYS", CallersDoorSys()}},
      .logLine = "Wicket: ERROR #  53  in Line 0  ON ",
@@ -79,7 +79,7 @@ const RefusedStart kRefusedStarts[] = {
     {.name = "ConfigurationTooShort",
      .files = {{"ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Test BBS", "Jane"})}},
      .logLine = "Wicket: ERROR #  62  in Line 0  ON ",
-     .told = {"Input Past End (ERROR # 62 in Line 0): PPICK.CFG: 3 lines, 4 needed"}},
+     .told = {"Input Past End (ERROR # 62 in Line 0): ppick.cfg: 3 lines, 4 needed"}},
     {.name = "NoConfigurationNamed",
      .files = kCallersFiles,
      .told = {"No Configuration file has been specified!"},
@@ -87,7 +87,17 @@ const RefusedStart kRefusedStarts[] = {
     {.name = "MissingDoorSys",
      .files = kConfigurationOnly,
      .logLine = kDoorSys53,
-     .told = {"File not found (ERROR # 53 in Line 30): NODE1/DOOR.SYS"}},
+     .told = {"File not found (ERROR # 53 in Line 30): node1/DOOR.SYS"}},
+    // A path is named as the sysop wrote it, in lower case too.
+    {.name = "MissingLowerCaseDropFile",
+     .files = {{"ppick.cfg", ConfigurationFor("node1/door.sys")}},
+     .logLine = kDoorSys53,
+     .told = {"File not found (ERROR # 53 in Line 30): node1/door.sys: No such file or directory"}},
+    {.name = "MissingLowerCaseConfiguration",
+     .files = kCallersFiles,
+     .logLine = "Wicket: ERROR #  53  in Line 0  ON ",
+     .told = {"File not found (ERROR # 53 in Line 0): node7.cfg: No such file or directory"},
+     .arguments = {"node7.cfg"}},
     {.name = "DoorSysIsAFolder",
      .files = kConfigurationOnly,
      .logLine = kDoorSys53,
@@ -111,23 +121,23 @@ const RefusedStart kRefusedStarts[] = {
      .files = {{"ppick.cfg", kConfiguration},
                {"node1/DOOR.SYS", "C1\r\n" + CallersDoorSys().substr(7)}},
      .logLine = "Wicket: ERROR #  5  in Line 30  ON ",
-     .told = {"Illegal Function Call (ERROR # 5 in Line 30): NODE1/DOOR.SYS"}},
+     .told = {"Illegal Function Call (ERROR # 5 in Line 30): node1/DOOR.SYS"}},
     {.name = "UnknownDropFileName",
      .files = {{"ppick.cfg", ConfigurationFor("node1/DOOR.TXT")},
                {"node1/DOOR.TXT", CallersDoorSys()}},
-     .told = {"Configuration error! line 1 of PPICK.CFG names NODE1/DOOR.TXT"}},
+     .told = {"Configuration error! line 1 of ppick.cfg names node1/DOOR.TXT"}},
     {.name = "PcboardSysWithoutConnectRate",
      .files = {{"ppick.cfg", ConfigurationFor("node1/PCBOARD.SYS")},
                {"node1/PCBOARD.SYS", PcboardSysWithoutRate()},
                {"node1/PCBOARD.DAT", pcboard_fixture::PcboardDat("users")},
                {"users", pcboard_fixture::UsersFile()}},
-     .told = {"PCBOARD.SYS gives no connect rate: NODE1/PCBOARD.SYS"}},
+     .told = {"PCBOARD.SYS gives no connect rate: node1/PCBOARD.SYS"}},
     {.name = "UsersSysWithoutItsPcboardSys",
      .files = {{"ppick.cfg", ConfigurationFor("node1/USERS.SYS")},
                {"node1/USERS.SYS", pcboard_fixture::UsersSys(1500)},
                {"node1/PCBOARD.DAT", pcboard_fixture::PcboardDat("users")},
                {"users", pcboard_fixture::UsersFile()}},
-     .told = {"Error reading PCBOARD.SYS: NODE1/PCBOARD.SYS"}},
+     .told = {"Error reading PCBOARD.SYS: node1/PCBOARD.SYS"}},
     {.name = "LineDescriptorNotOpen",
      .files = kCallersFiles,
      .logLine = kLine68,
@@ -183,6 +193,13 @@ const RefusedStart kRefusedStarts[] = {
      .files = kDoorSysOnCom("COM15:"),
      .logLine = kLine68,
      .told = {"(ERROR # 68 in Line 0): /dev/ttyS14 (the default; DOOR_COM15 is not set): "}},
+    {.name = "SysopLevelIsAText",
+     .files = {{"ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Bits, Bytes and Beer", "Jane", "Sysop",
+                                       "100"})},
+               {"node1/DOOR.SYS", CallersDoorSys()}},
+     .logLine = "Wicket: ERROR #  13  in Line 201  ON ",
+     .told = {"Type Mismatch (ERROR # 13 in Line 201): ppick.cfg: the sysop level (item 5) is "
+              "\"Sysop\", not a number"}},
     {.name = "GameFolderNotWritable",
      .files = kCallersFiles,
      .told = {"Permission denied (ERROR # 70 in Line 202): numbers.dat: Permission denied",
@@ -268,6 +285,24 @@ TEST_P(RefusedStartTest, EndsWithItsCodeAndReasonAndLeavesTheBbsFilesAlone) {
     EXPECT_NE(at, std::string::npos) << part << "\nin: " << told;
   }
   EXPECT_EQ(told.find('\x1b'), std::string::npos) << "nothing drawn on standard error";
+  // The door's log says the same in its end line, after the line opened if
+  // it got so far; in a folder the door cannot write, standard error says
+  // that it has none.
+  if (start.folderMode & 0200) {
+    std::string logged = folder.Read("ppick.log");
+    std::smatch line;
+    const std::string stamp = "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d node [-\\d]+: ";
+    ASSERT_TRUE(std::regex_match(logged, line,
+                                 std::regex("(?:" + stamp + "COM1 opened: .*\n)?" + stamp +
+                                            "end: refused at start, (.*)\n")))
+        << logged;
+    EXPECT_NE(line[1].str().find(start.told.front()), std::string::npos) << logged;
+  } else {
+    EXPECT_FALSE(folder.There("ppick.log"));
+    EXPECT_NE(told.find("ppick.log: Permission denied; the door's log misses this run"),
+              std::string::npos)
+        << told;
+  }
   Files after = folder.Files();
   if (start.logLine) {
     std::regex line(std::string(start.logLine) + TodayText() + " AT \\d\\d:\\d\\d:\\d\\d\r\n");

@@ -159,7 +159,7 @@ struct BrokenGameFile {
 };
 
 const BrokenGameFile kBrokenGameFiles[] = {
-    {"ConfigurationIsAFifo", "ppick.cfg", true, {"\r"}, 201},
+    {"ConfigurationIsAFifo", "ppick.cfg", true, {}, 201},  // read before the opening screen
     {"NumbersAreAFifo", "numbers.dat", true, {"\r", "g"}, 202},
     {"PrizeIsEndlessZeros", "prize.dat", false, {"\r"}, 203},
     {"PlayLogIsEndlessZeros", "player.dat", false, {"\r"}, 204},
@@ -315,8 +315,10 @@ TEST_P(FullDiskTest, WriteThatFailsChangesNothing) {
   folder.Write("WICKET.ERR", "\r\n");  // the log line fits in its page
   SmallDisk disk(folder);
   ASSERT_TRUE(disk.Mounted()) << strerror(errno);
-  // The door's standard error (it says which line it opened) keeps a page.
+  // The door's standard error (it says which line it opened) and its log
+  // keep a page each.
   folder.Write("door.log", "\n");
+  folder.Write("ppick.log", "\n");
   Files before = folder.Files();
   before.erase("WICKET.ERR");
   disk.FillLeaving(full.freePages);

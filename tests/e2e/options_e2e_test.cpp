@@ -2,8 +2,12 @@
 // leave the folder they run in as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "support/temp_directory.h"
 
@@ -22,6 +26,7 @@ TEST(OptionsTest, AnswerWithoutTouchingAnyFile) {
       {"--version", "Prize Picker v3.1\n", "", 0},
       {"--frobnicate", "",
        "ppick: unknown option --frobnicate (ppick --help shows the usage)\n", 2},
+      {"--check", "", "ppick: --check needs the door's command line: ppick --check CONFIG\n", 2},
   };
   std::string folder = NewTempDirectory("ppick-options");
   for (const Case& c : cases) {
@@ -36,6 +41,75 @@ TEST(OptionsTest, AnswerWithoutTouchingAnyFile) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no WICKET.ERR, nothing else";
   std::filesystem::remove_all(folder);
+}
+
+// ppick --check in a game folder as a sysop installed it: what a call
+// would get, each problem with its reason, the exit code, and the folder,
+// its times and modes included, as it was.
+TEST(CheckOptionTest, SaysWhatACallWouldGetAndChangesNothing) {
+  struct Case {
+    const char* what;
+    std::string environment;  // before the command
+    bool dropFile;
+    std::vector<std::string> shown;  // in this order
+    int exitCode;
+  } cases[] = {
+      {"a good set-up", "DOOR_COM1=fd:5", true,
+       {"configuration  ppick.cfg: the drop file node1/DOOR.SYS, the BBS Test BBS, the sysop Jane "
+        "Sysop\n",
+        "caller         Ann Smith, security level 10, 60 minutes left, node 1\n",
+        "line           COM1 is DOOR_COM1=fd:5, which the call itself brings: not tried here\n",
+        "sysop level    100 (item 5 of ppick.cfg): Ann Smith plays as a caller, once a day\n",
+        "screens        open.ans, winner.ans, main.ans found\n", "prize          \"",
+        "numbers        numbers.dat is not there yet: the first game draws them\n",
+        "today          Ann Smith has not played today\n", "A call would start.\n"},
+       0},
+      {"a missing drop file", "DOOR_COM1=fd:5", false,
+       {"problem        File not found (ERROR # 53 in Line 30): node1/DOOR.SYS: No such file or "
+        "directory\n",
+        "A call would not start: 1 problem.\n"},
+       1},
+      {"a DOOR_COM1 that names no line", "DOOR_COM1=COM1", true,
+       {"caller         Ann Smith", "problem        Device unavailable (ERROR # 68 in Line 0): "
+                                    "DOOR_COM1=COM1: not a line",
+        "A call would not start: 1 problem.\n"},
+       1},
+      {"a device that is not there", "DOOR_COM1=/dev/no-such-line", true,
+       {"problem        Device unavailable (ERROR # 68 in Line 0): DOOR_COM1=/dev/no-such-line: "
+        "No such file or directory\n"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    InstallCaller(folder);
+    if (!c.dropFile) std::filesystem::remove(folder.Path() / "node1/DOOR.SYS");
+    auto listing = [&] {
+      std::string all;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+        struct stat info {};
+        lstat(entry.path().c_str(), &info);
+        all += entry.path().string() + " " + std::to_string(info.st_mode) + " " +
+               std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) +
+               "\n";
+      }
+      return all;
+    };
+    Files before = folder.Files();
+    std::string listed = listing();
+    std::string run = "cd '" + folder.Name() + "' && " + c.environment + " '" PPICK_BINARY
+                      "' --check ppick.cfg";
+    std::string shown = CommandOutput({"sh", "-c", run + " 2>&1"});
+    size_t at = 0;
+    for (const std::string& part : c.shown) {
+      at = shown.find(part, at);
+      EXPECT_NE(at, std::string::npos) << part << "\nin:\n" << shown;
+    }
+    EXPECT_EQ(CommandOutput({"sh", "-c", run + " >/dev/null 2>&1; echo $?"}),
+              std::to_string(c.exitCode) + "\n");
+    EXPECT_EQ(folder.Files(), before);
+    EXPECT_EQ(listing(), listed) << "no file made, changed or touched: no log, no WICKET.ERR";
+  }
 }
 
 }  // namespace

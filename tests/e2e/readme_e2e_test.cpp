@@ -37,12 +37,14 @@ std::string Block(const std::string& name) {
   return block.text;
 }
 
-// A WICKET.ERR line quoted in a block as a pattern: any date and time, the
-// line ending in CR LF.
-std::regex LogLinePattern(const std::string& quoted) {
-  std::string pattern = std::regex_replace(Replaced(quoted, {{"\n", "\r\n"}}),
+// Log lines quoted in a block as a pattern: any date and time (in the
+// MM-DD-YYYY of WICKET.ERR or the YYYY-MM-DD of ppick.log), each line ending
+// in `lineEnd`.
+std::regex LogLinePattern(const std::string& quoted, const std::string& lineEnd) {
+  std::string pattern = std::regex_replace(Replaced(quoted, {{"\n", lineEnd}}),
                                            std::regex(R"([.()*+?|\\\[\]])"), "\\$&");
   pattern = std::regex_replace(pattern, std::regex(R"(\d\d-\d\d-\d{4})"), R"(\d\d-\d\d-\d{4})");
+  pattern = std::regex_replace(pattern, std::regex(R"(\d{4}-\d\d-\d\d)"), R"(\d{4}-\d\d-\d\d)");
   pattern = std::regex_replace(pattern, std::regex(R"(\d\d:\d\d:\d\d)"), R"(\d\d:\d\d:\d\d)");
   return std::regex(pattern);
 }
@@ -54,17 +56,20 @@ class ScriptRun : public CallerEnd {
  public:
   ScriptRun(const fs::path& folder, const std::string& command, int socket) {
     int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
     errorPath_ = folder / "stderr.txt";
     pid_ = fork();
     if (pid_ == 0) {
+      // Only `socket` is the caller's line in the script: the test's end
+      // and every copy but that one close at the exec.
+      int line = fcntl(ends[1], F_DUPFD_CLOEXEC, 100);
       if (chdir(folder.c_str()) != 0) _exit(126);
       int error = open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int nothing = open("/dev/null", O_RDWR);
       dup2(nothing, 0);
       dup2(nothing, 1);
       dup2(error, 2);
-      if (socket >= 0) dup2(ends[1], socket);
+      if (socket >= 0) dup2(line, socket);
       if (socket != 9) close(9);
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -97,7 +102,11 @@ class ReadmeTest : public ::testing::Test {
   void SetUp() override { root = NewTempDirectory("ppick-readme"); }
   void TearDown() override { fs::remove_all(root); }
 
-  static std::regex QuotedLogLine(const std::string& name) { return LogLinePattern(Block(name)); }
+  // WICKET.ERR's lines, and ppick.log's, as the block `name` quotes them.
+  static std::regex QuotedLogLine(const std::string& name) {
+    return LogLinePattern(Block(name), "\r\n");
+  }
+  static std::regex QuotedDoorLog(const std::string& name) { return LogLinePattern(Block(name), "\n"); }
   // The README's paths moved under the scratch root.
   std::string Moved(const std::string& text) const {
     return Replaced(text, {{"/usr/local", root + "/usr/local"}, {"/bbs/", root + "/bbs/"},
@@ -251,14 +260,16 @@ TEST_F(ReadmeTest, WithoutAPrizeTheCallerIsSentBackAndTheLogSaysWhy) {
   fs::remove(folder / "prize.dat");
   const std::string doorSys = FileContent(folder / "DOOR.SYS");
   ScriptRun run(folder, "sh start.sh 1 fd:5", 5);
-  ASSERT_TRUE(run.WaitFor("to Continue")) << run.Received() << FileContent(folder / "ppick.log");
+  ASSERT_TRUE(run.WaitFor("to Continue")) << run.Received() << run.StandardError();
   run.Send("\r");
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_TRUE(run.SinceLastWait().ends_with("\x1b[2J\x1b[H")) << "the screen is cleared, no more";
   EXPECT_TRUE(std::regex_match(FileContent(folder / "WICKET.ERR"), QuotedLogLine("no-prize-log")))
       << FileContent(folder / "WICKET.ERR");
-  EXPECT_EQ(FileContent(folder / "ppick.log"),
-            Replaced(Block("test-call-told"), {{"stdio", "fd:5"}}) + Block("no-prize-told"));
+  EXPECT_TRUE(run.StandardError().ends_with(Block("no-prize-told"))) << run.StandardError();
+  std::string reason = Block("no-prize-told").substr(std::string("ppick: ").size());
+  EXPECT_TRUE(FileContent(folder / "ppick.log").ends_with(": end: an error: " + reason))
+      << FileContent(folder / "ppick.log");
   EXPECT_EQ(FileContent(folder / "DOOR.SYS"), doorSys);
 }
 
@@ -268,7 +279,11 @@ TEST_F(ReadmeTest, ASocketThatIsNotOpenIsRefusedWithTheQuotedLines) {
   EXPECT_EQ(run.Finish(), 1);
   EXPECT_TRUE(std::regex_match(FileContent(folder / "WICKET.ERR"), QuotedLogLine("refused-start-log")))
       << FileContent(folder / "WICKET.ERR");
-  EXPECT_EQ(FileContent(folder / "ppick.log"), Block("refused-start-told"));
+  EXPECT_EQ(run.StandardError(), Block("refused-start-told"));
+  std::string reason = Block("refused-start-told").substr(std::string("ppick: ").size());
+  EXPECT_TRUE(
+      FileContent(folder / "ppick.log").ends_with(": end: refused at start, an error: " + reason))
+      << FileContent(folder / "ppick.log");
   EXPECT_EQ(run.Received(), "");
 }
 
@@ -301,7 +316,8 @@ TEST_F(ReadmeTest, TheTestCallWithTheSamplesPlays) {
   const std::string doorSys = FileContent(folder / "DOOR.SYS");
   call();
   EXPECT_NE(FileContent(folder / "player.dat").find("\"Test Caller\""), std::string::npos);
-  EXPECT_EQ(FileContent(folder / "ppick.log"), Block("test-call-told"));
+  EXPECT_TRUE(std::regex_match(FileContent(folder / "ppick.log"), QuotedDoorLog("test-call-log")))
+      << FileContent(folder / "ppick.log");
   std::vector<std::string> back = Lines(FileContent(folder / "DOOR.SYS"));
   ASSERT_EQ(back.size(), 52u);
   EXPECT_EQ(back[16], "12-01-26") << "written back";
@@ -314,7 +330,82 @@ TEST_F(ReadmeTest, TheTestCallWithTheSamplesPlays) {
   call();
   EXPECT_NE(FileContent(folder / "player.dat").find("\"Test Caller\""), std::string::npos);
   EXPECT_EQ(FileContent(folder / "DOOR32.SYS"), FileContent(folder / "examples/DOOR32.SYS"));
+  EXPECT_NE(FileContent(folder / "ppick.log").find("from DOOR32.SYS on COM1 (DOOR_COM1=stdio)"),
+            std::string::npos)
+      << FileContent(folder / "ppick.log");
   EXPECT_FALSE(fs::exists(folder / "WICKET.ERR")) << FileContent(folder / "WICKET.ERR");
+}
+
+// ppick --check in the test call's folder says what the README quotes,
+// exits 0 and changes nothing; with the configuration whose BBS name has
+// a comma in double quotes, the name is whole and the sysop level kept.
+TEST_F(ReadmeTest, TheCheckSaysWhatTheReadmeQuotes) {
+  fs::path folder = TestCallGameFolder();
+  auto listing = [&] {
+    std::string files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      files += entry.path().string() + " " + FileContent(entry.path()) + "\n";
+    return files;
+  };
+  const std::string before = listing();
+  std::string check = Replaced(Block("check"), {{"\n", ""}});
+  std::string run = "cd '" + folder.string() + "' && " + check;
+  EXPECT_EQ(CommandOutput({"sh", "-c", run}), Block("check-output"));
+  EXPECT_EQ(CommandOutput({"sh", "-c", run + " >/dev/null; echo $?"}), "0\n");
+  EXPECT_EQ(listing(), before);
+
+  WriteText(folder / "comma.cfg", Moved(Replaced(Block("ppick-cfg-comma"), {{"\n", "\r\n"}})));
+  WriteText(folder / "ppick.cfg", FileContent(folder / "comma.cfg"));
+  WriteText(root + "/bbs/node1/DOOR.SYS", FileContent(folder / "examples/DOOR.SYS"));
+  std::string said = CommandOutput({"sh", "-c", Replaced(run, {{"node1.cfg", "comma.cfg"}})});
+  EXPECT_NE(said.find("the BBS Bits, Bytes and Beer, the sysop Jane Sysop"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("sysop level    100 (item 5 of ppick.cfg)"), std::string::npos) << said;
+}
+
+// The log the README shows, made by the calls it names: node 1's caller
+// plays three tries and loses, node 2's hangs up at the menu, and node 3's
+// drop file is not there.
+TEST_F(ReadmeTest, TheLogIsAsQuoted) {
+  fs::path folder = TestCallGameFolder();
+  WriteText(folder / "numbers.dat", "500,500,500,500\r\n");
+  for (int node : {1, 2, 3}) {
+    std::string dropFile = root + "/bbs/node" + std::to_string(node) + "/DOOR.SYS";
+    WriteText(folder / ("node" + std::to_string(node) + ".cfg"),
+              JoinCrLf({dropFile, "My Linux BBS", "Jane", "Sysop"}));
+  }
+  WriteText(root + "/bbs/node1/DOOR.SYS", CallersDoorSys());
+  WriteText(root + "/bbs/node2/DOOR.SYS",
+            JoinCrLf(Changed(Lines(CallersDoorSys()),
+                             {{4, "2"}, {10, "Bob Jones"}, {15, "20"}, {19, "45"}})));
+  {
+    ScriptRun run(folder, "sh start.sh 1 fd:5", 5);
+    ASSERT_TRUE(run.WaitFor("to Continue")) << run.StandardError();
+    run.Send("\r");
+    ASSERT_TRUE(run.WaitFor("I'll try another day!"));
+    run.Send("g");
+    ASSERT_TRUE(run.WaitFor("Tries left"));
+    for (int tries = 0; tries < 3; ++tries) {
+      run.Send("t100100100100");
+      ASSERT_TRUE(run.WaitFor("to Continue"));
+      run.Send("\r");
+    }
+    ASSERT_TRUE(run.WaitFor("Try Again For:"));
+    ASSERT_TRUE(run.WaitFor("to Continue"));
+    run.Send("\r");
+    EXPECT_EQ(run.Finish(), 0) << run.StandardError();
+  }
+  {
+    ScriptRun run(folder, "sh start.sh 2 fd:5", 5);
+    ASSERT_TRUE(run.WaitFor("to Continue")) << run.StandardError();
+    run.Send("\r");
+    ASSERT_TRUE(run.WaitFor("I'll try another day!"));
+    run.HangUp();
+    EXPECT_EQ(run.Finish(), 0) << run.StandardError();
+  }
+  EXPECT_EQ(ScriptRun(folder, "sh start.sh 3 fd:5", 5).Finish(), 1);
+  std::string log = Replaced(FileContent(folder / "ppick.log"), {{root, ""}});
+  EXPECT_TRUE(std::regex_match(log, QuotedDoorLog("sysop-log"))) << log;
 }
 
 // The sysop's terminal as a tmux pane of 80 x 25 over a game folder.

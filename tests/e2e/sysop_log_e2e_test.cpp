@@ -1,12 +1,14 @@
-// The lines the door writes on standard error for the sysop: which line it
-// opened, why it stopped; never on the caller's terminal, and never across
-// the sysop console's drawing.
+// What the door tells the sysop: on standard error which line it opened
+// and why it stopped, never on the caller's terminal and never across the
+// sysop console's drawing; in ppick.log a line for each run's start and end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <regex>
 
 #include "e2e/e2e_support.h"
@@ -89,6 +91,107 @@ TEST(SysopLogTest, TheSysopsTerminalShowsTheReasonAndThenTheLogLine) {
     EXPECT_EQ(pane.find("ppick:"), pane.rfind("ppick:")) << "told once:\n" << pane;
     EXPECT_LT(pane.find("ppick:"), pane.find("EXIT=1")) << pane;
   }
+}
+
+// The log's lines, each checked for today's date, a time and `node`.
+std::vector<std::string> LoggedEvents(const GameFolder& folder, const std::string& node) {
+  std::vector<std::string> events;
+  std::string date = TodayText().substr(6) + "-" + TodayText().substr(0, 5);
+  std::regex stamped(date + " \\d\\d:\\d\\d:\\d\\d node " + node + ": (.*)");
+  for (const std::string& line : Lines(folder.Read("ppick.log"))) {
+    std::smatch event;
+    EXPECT_TRUE(std::regex_match(line, event, stamped)) << line;
+    events.push_back(event[1]);
+  }
+  return events;
+}
+
+// A call that hangs up, then one refused at start: a line for each end,
+// with the time, the node and how.
+TEST(SysopLogTest, AHangUpAndARefusedStartEachLeaveTheirEndLine) {
+  GameFolder folder;
+  InstallCaller(folder);
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(ToTheMenu(door)) << folder.Read("door.log");
+    door.HangUp();
+    EXPECT_EQ(door.Finish(), 0);
+  }
+  std::vector<std::string> events = LoggedEvents(folder, "1");
+  ASSERT_EQ(events.size(), 3u) << folder.Read("ppick.log");
+  EXPECT_TRUE(std::regex_match(events[0], std::regex("COM1 opened: DOOR_COM1=fd:\\d+")))
+      << events[0];
+  EXPECT_TRUE(std::regex_match(events[1],
+                               std::regex("start: Ann Smith \\(level 10, 60 minutes\\) from "
+                                          "node1/DOOR.SYS on COM1 \\(DOOR_COM1=fd:\\d+\\)")))
+      << events[1];
+  EXPECT_EQ(events[2], "end: the caller hung up");
+
+  std::filesystem::remove(folder.Path() / "ppick.log");
+  std::filesystem::remove(folder.Path() / "node1/DOOR.SYS");
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    EXPECT_EQ(door.Finish(), 1);
+  }
+  EXPECT_EQ(LoggedEvents(folder, "-"),
+            std::vector<std::string>{"end: refused at start, an error: File not found (ERROR # 53 "
+                                     "in Line 30): node1/DOOR.SYS: No such file or directory"});
+}
+
+TEST(SysopLogTest, ASignalFromOutsideIsNamed) {
+  for (auto [signal, how] : {std::pair{SIGHUP, "end: the caller hung up (SIGHUP)"},
+                             {SIGTERM, "end: stopped by SIGTERM"}}) {
+    SCOPED_TRACE(how);
+    GameFolder folder;
+    InstallCaller(folder);
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(ToTheMenu(door)) << folder.Read("door.log");
+    door.Signal(signal);
+    EXPECT_EQ(door.Finish(), 0);
+    std::vector<std::string> events = LoggedEvents(folder, "1");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2], how);
+  }
+}
+
+// The log is a file of the folder and nothing else: pointed at the
+// caller's terminal it is refused, the caller sees none of it, the call
+// goes on and standard error says why the log misses the run.
+TEST(SysopLogTest, ALogThatCannotBeWrittenNeverReachesTheCallerNorStopsTheCall) {
+  struct Case {
+    const char* what;
+    const char* told;
+  } cases[] = {{"a link to the caller's terminal", "ppick.log: not a regular file but a device"},
+               {"a folder", "ppick.log: not a regular file but a folder"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFolder folder;
+    InstallCaller(folder);
+    if (std::string(c.what) == "a folder")
+      std::filesystem::create_directory(folder.Path() / "ppick.log");
+    else
+      std::filesystem::create_symlink("/dev/stdout", folder.Path() / "ppick.log");
+    DoorProcess door(folder.Name(), {"ppick.cfg"}, DoorProcess::Seat::sysopTerminal,
+                     {"DOOR_COM1=stdio"});
+    ASSERT_TRUE(ToTheMenu(door)) << door.Received();
+    door.Send("Q");
+    EXPECT_EQ(door.Finish(), 0);
+    EXPECT_EQ(door.Received().find("start:"), std::string::npos) << door.Received();
+    EXPECT_EQ(door.Received().find("ppick"), std::string::npos) << door.Received();
+    EXPECT_EQ(folder.Read("player.dat"), "\"" + TodayText() + "\"\r\n\"Ann Smith\"\r\n");
+  }
+  // Standard error on a file of its own says so, once.
+  GameFolder folder;
+  InstallCaller(folder);
+  std::filesystem::create_directory(folder.Path() / "ppick.log");
+  DoorProcess door(folder.Name(), {"ppick.cfg"});
+  ASSERT_TRUE(ToTheMenu(door));
+  door.Send("Q");
+  EXPECT_EQ(door.Finish(), 0);
+  std::vector<std::string> told = DoorLines(folder.Read("door.log"));
+  ASSERT_EQ(told.size(), 2u) << folder.Read("door.log");
+  EXPECT_EQ(told[0], "ppick: ppick.log: not a regular file but a folder; the door's log misses "
+                     "this run");
 }
 
 }  // namespace

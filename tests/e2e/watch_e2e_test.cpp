@@ -187,7 +187,7 @@ TEST_F(WatchRunTest, PaneShowsWhatTheLocalConsoleShows) {
         << watcher.Difference(console);
   }
   caller->Send("q");
-  EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the game ended.")) << watcher.Pane();
+  EXPECT_TRUE(watcher.PaneShows("Node 1 ended: the caller quit.")) << watcher.Pane();
 }
 
 TEST_F(WatchRunTest, UpThreeTimesGivesTheCallerFifteenMinutes) {

@@ -88,12 +88,10 @@ TEST_F(GameFilesTest, SysopLevelIsTheFifthItemOfTheConfiguration) {
     double level;
   } cases[] = {
       {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n100\r\n", 100},
-      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n 99.5 sysops\r\n", 99.5},
-      // A comma in the first four lines makes one more item: line 4 is taken.
-      {"C:\\BBS\\DOOR.SYS\r\nMy BBS, the best\r\nJohn\r\nDoe\r\n100\r\n", 0},
-      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe, 3rd\r\n100\r\n", 3},
-      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n\"\"\r\n", 0},
-      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\nhigh\r\n", 0},
+      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n 99.5 \r\n", 99.5},
+      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n-1\r\n", -1},
+      // A name with a comma, as one item in double quotes.
+      {"C:\\BBS\\DOOR.SYS\r\n\"My BBS, the best\"\r\nJohn\r\nDoe\r\n100\r\n", 100},
   };
   for (const Case& c : cases) {
     WriteFile(kConfigFile, c.config);
@@ -102,6 +100,40 @@ TEST_F(GameFilesTest, SysopLevelIsTheFifthItemOfTheConfiguration) {
     EXPECT_EQ(game.sysopLevel, c.level) << c.config;
     EXPECT_EQ(game.sysopCaller, 50 >= c.level) << c.config;
   }
+}
+
+// A level that is no number would read as 0 (or as the number a text
+// starts with) and let callers in as sysop: it is refused, naming what the
+// item holds.
+TEST_F(GameFilesTest, SysopLevelThatIsNoNumberIsRefused) {
+  struct Case {
+    const char* config;
+    const char* holds;
+  } cases[] = {
+      // A comma in the first four lines makes one more item: line 4 is taken.
+      {"C:\\BBS\\DOOR.SYS\r\nMy BBS, the best\r\nJohn\r\nDoe\r\n100\r\n", "Doe"},
+      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe, 3rd\r\n100\r\n", "3rd"},
+      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n\"\"\r\n", ""},
+      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\nhigh\r\n", "high"},
+      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n99.5 sysops\r\n", "99.5 sysops"},
+      {"C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n1.2.3\r\n", "1.2.3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    WriteFile(kConfigFile, c.config);
+    try {
+      readSysopLevel();
+      ADD_FAILURE() << "not refused";
+    } catch (const DoorError& error) {
+      EXPECT_EQ(error.code, kTypeMismatch);
+      EXPECT_EQ(error.location, GameFileLocation(kConfigFile));
+      EXPECT_EQ(std::string(error.what()),
+                "ppick.cfg: the sysop level (item 5) is \"" + std::string(c.holds) +
+                    "\", not a number; a line with a comma goes in double quotes");
+    }
+  }
+  WriteFile(kConfigFile, "a\r\nb\r\nc\r\nd\r\n" + std::string(300, 'x') + "\r\n");
+  EXPECT_EQ(ErrorCodeOf(readSysopLevel), kTypeMismatch);
 }
 
 TEST_F(GameFilesTest, ShortOrMissingConfigurationFails) {

@@ -47,7 +47,7 @@ TEST_F(WatchedRunTest, EveryEndHasItsReason) {
     std::string dropFile;
     int exitCode;
   } cases[] = {
-      {"the game ended",
+      {"the caller quit",
        [&] {
          Types({"\r", "q"});
        },
@@ -66,7 +66,7 @@ TEST_F(WatchedRunTest, EveryEndHasItsReason) {
        doorSys, 0},
       {"keyboard time-out", [] {}, doorSys, 0},
       {"the caller's time ran out", [] {}, oneMinuteLeft, 0},
-      {"an error: File not found",
+      {"an error: File not found (ERROR # 53 in Line 203): prize.dat: No such file or directory",
        [&] {
          std::filesystem::remove(kPrizeFile);
          Types({"\r"});
