@@ -8,8 +8,9 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "line/line_stack.h"
 #include "line/telnet.h"
-#include "line/telnet_line.h"
+#include "screen/cp437.h"
 #include "term/serial_port.h"
 
 namespace {
@@ -48,10 +49,11 @@ class PiecewiseLine : public CallerLine {
 // The fake host with the caller on a telnet session.
 class TelnetHost : public FakeHost {
  public:
-  std::unique_ptr<CallerLine> OpenLine(int, std::string&) override {
+  std::unique_ptr<CharacterSetLine> OpenLine(const LineSettings& settings,
+                                             std::string&) override {
     auto line = std::make_unique<PiecewiseLine>(incoming, seed, written);
     raw = line.get();
-    return WithTelnetAsSet(std::move(line), true);
+    return StackLayers({std::move(line), true, true}, settings);
   }
   std::string incoming;
   unsigned seed = 0;
@@ -73,17 +75,41 @@ std::string Ascii(const std::string& bytes) {
   return ascii;
 }
 
-// Without IAC, telnet takes out only the NUL or LF after a CR; the serial
-// port skips NULs.
+// Without IAC, telnet takes out only the NUL or LF after a CR.
 std::string DataWithoutCommands(const std::string& bytes) {
   std::string data;
   bool afterCr = false;
   for (char c : bytes) {
     bool belongsToCr = afterCr && (c == '\0' || c == '\n');
     afterCr = !belongsToCr && c == '\r';
-    if (!belongsToCr && c != '\0') data += c;
+    if (!belongsToCr) data += c;
   }
   return data;
+}
+
+// What CP437 mode reads of `data`, however it is cut: each complete UTF-8
+// character the PC has (from 128 up) as its code, every other byte as it
+// is.
+std::string AsReadInCp437(const std::string& data) {
+  std::string read;
+  for (size_t at = 0; at < data.size();) {
+    Utf8AsCp437 character = static_cast<uint8_t>(data[at]) < 0x80
+                                ? Utf8AsCp437{1, -1}
+                                : ReadUtf8AsCp437(std::string_view(data).substr(at));
+    if (character.length > 0 && character.code >= 0) {
+      read += static_cast<char>(character.code);
+      at += character.length;
+    } else {
+      read += data[at++];
+    }
+  }
+  return read;
+}
+
+// The serial port skips NULs.
+std::string WithoutNuls(std::string bytes) {
+  std::erase(bytes, '\0');
+  return bytes;
 }
 
 // What the door sent is option commands only (its offers, then its
@@ -112,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.incoming.assign(reinterpret_cast<const char*>(data) + 2, size - 2);
 
   int status = 0;
-  SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+  SerialPort::Open({.port = 1}, status, 0, 0, 0, 3, 0);
   SerialPort::UseUtf8(utf8);
   std::string read;
   // As the door does: when nothing is there, it waits before it reads again.
@@ -129,13 +155,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(read.find('\0') == std::string::npos, "the door reads no NUL");
   Require(IsSubsequence(Ascii(read), Ascii(sent)), "the door reads ASCII only as it was sent");
   if (!utf8) {
-    Require(IsSubsequence(read, sent), "the door reads only bytes the caller sent");
-    Require(iacs(read) * 2 <= iacs(sent), "a 255 reaches the door only as IAC IAC");
+    // or as the non-breaking space, C2 A0 in UTF-8
+    auto c2s = std::count(sent.begin(), sent.end(), '\xc2');
+    Require(iacs(read) * 2 <= iacs(sent) + 2 * c2s, "a 255 reaches the door only as IAC IAC");
   }
   if (iacs(sent) == 0) {
     std::string data = DataWithoutCommands(sent);
-    if (utf8) Require(Ascii(read) == Ascii(data), "typed ASCII reaches the door whole");
-    else Require(read == data, "data without commands reaches the door whole");
+    if (utf8)
+      Require(Ascii(read) == Ascii(WithoutNuls(data)), "typed ASCII reaches the door whole");
+    else
+      Require(read == WithoutNuls(AsReadInCp437(data)),
+              "data without commands reaches the door whole");
   }
   RequireAnswersOnce(host.written);
   return 0;

@@ -34,8 +34,7 @@ int PrintVersion(const Arguments&);
 const Option kOptions[] = {
     {"--help", "", "show this text (also -h or -?)", PrintUsage},
     {"--version", "", "show the door's name and version", PrintVersion},
-    {"--watch", " [NODE]", "list the running nodes, or watch one from this terminal",
-     RunWatchCommand},
+    {"--watch", kWatchOperands, kWatchPurpose, RunWatchCommand},
     {"--check", " CONFIG", "what a call would get, and what would stop it; changes nothing",
      RunCheckCommand},
 };
@@ -55,13 +54,16 @@ std::string Usage() {
           "                    the BBS's name, the sysop's first and last name\n"
           "  LOCAL             a game for the sysop at the keyboard: no drop file, no line\n"
           "  /FD               reach the line through the FOSSIL interface\n";
-  for (const Option& option : kOptions)
-    text += "  " + Padded(std::string(option.name) + std::string(option.operands), 18) +
-            std::string(option.purpose) + "\n";
+  for (const Option& option : kOptions) {
+    std::string synopsis = std::string(option.name) + std::string(option.operands);
+    // Too long for its column, it has the purpose on a line of its own.
+    if (synopsis.size() >= 18) synopsis += "\n" + std::string(20, ' ');
+    text += "  " + Padded(synopsis, 18) + std::string(option.purpose) + "\n";
+  }
   text +=
       "\nRun it with the game folder as the current directory. DOOR_COM<n> says what\n"
       "the drop file's COM port n is: a device path, fd:N, stdio or tcp:HOST:PORT\n"
-      "(unset: /dev/ttyS<n-1>). Exit code 0: the caller went back to the BBS;\n"
+      "(unset: the call is refused). Exit code 0: the caller went back to the BBS;\n"
       "1: the door stopped on an error, logged in WICKET.ERR. Each run says how it\n"
       "went in ppick.log. ppick --check exits 0 when a call would start, 1 when\n"
       "not. See ppick(1).\n";

@@ -1,7 +1,7 @@
 #include "door/call_check.h"
 
-#include <optional>
-
+#include "door/caller_line_choice.h"
+#include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/start_up.h"
 #include "door/time_accounting.h"
@@ -10,41 +10,32 @@
 #include "dropfile/drop_files.h"
 #include "host/clock.h"
 #include "host/errors.h"
-#include "line/caller_line.h"
-#include "line/line_charset.h"
-#include "line/telnet_line.h"
+#include "line/line_settings.h"
 #include "machine/host.h"
 
 namespace {
 
-// A line the call opens from a path (a device, which opens without
-// waiting) or from a setting that names no line is opened here and given
-// back at once. What the BBS hands over or waits on at the call (fd:N, a
-// TCP port, standard I/O) exists only in the call, and only its other
-// settings can be judged here.
-// The line's own check of a setting without opening it replaces the
-// prefixes below once the line layer reads its settings in one place.
+// The line as start-up reads it (ReadCallerLine). A line the call opens
+// from a path (a device, which opens without waiting) or from a setting
+// that names no line is opened here and given back at once. What the BBS
+// hands over or waits on at the call (fd:N, a TCP port, standard I/O, the
+// socket of DOOR32.SYS) exists only in the call: its settings are judged,
+// the line is not tried.
 void CheckCallerLine(CallCheck& check) {
-  SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
-  const std::string port = "COM" + std::to_string(door.comPort);
-  const std::string setting = CallerLineSetting(door.comPort);
-  const std::string origin = CallerLineOrigin(door.comPort);
+  if (!check.Tried(ReadCallerLine)) return;
+  if (door.localMode == 1) return check.Found("line", "none: a local call");
+  const LineSettings& line = doorCore.line;
+  const std::string port = "COM" + std::to_string(line.port);
+  const std::string origin = LineOrigin(line);
   std::string why;
-  bool atTheCall = setting.starts_with("stdio") || setting.starts_with("fd:") ||
-                   setting.starts_with("tcp:");
-  if (atTheCall) {
-    CallerCharacterSet characterSet;
-    std::optional<bool> telnet;
-    if (!CallerCharacterSetting(characterSet, why) || !TelnetSetting(telnet, why))
-      check.Problem(ReportedText(0, kDeviceUnavailable, why));
-    else
-      check.Found("line",
-                  port + " is " + origin + ", which the call itself brings: not tried here");
-  } else if (CurrentHost().OpenLine(door.comPort, why)) {
+  bool atTheCall = line.source == LineSource::kDropFile || line.doorCom.starts_with("stdio") ||
+                   line.doorCom.starts_with("fd:") || line.doorCom.starts_with("tcp:");
+  if (atTheCall)
+    check.Found("line", port + " is " + origin + ", which the call itself brings: not tried here");
+  else if (CurrentHost().OpenLine(line, why))
     check.Found("line", port + " is " + origin + ": opened and given back");
-  } else {
+  else
     check.Problem(ReportedText(0, kDeviceUnavailable, why));
-  }
 }
 
 std::string CallerText() {
@@ -93,9 +84,6 @@ bool CheckCallStart(CallCheck& check) {
   ClockReading now = CurrentHost().Time().Now();
   AccountTime(now.hour * 60 + now.minute);
   check.Found("caller", CallerText());
-  if (door.localMode == 1)
-    check.Found("line", "none: a local call");
-  else
-    CheckCallerLine(check);
+  CheckCallerLine(check);
   return true;
 }

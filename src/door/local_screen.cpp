@@ -1,6 +1,8 @@
 #include "door/local_screen.h"
 
+#include "dropfile/door_context.h"
 #include "machine/host.h"
+#include "term/caller_screen.h"
 
 int WriteLocalAt(int row, int column, const std::string& text, uint8_t attribute) {
   ScreenModel& screen = CurrentHost().screen;
@@ -21,4 +23,15 @@ void ClearLocalScreen() {
   ScreenModel& screen = CurrentHost().screen;
   screen.SetAttribute(kLightGreyOnBlack);
   screen.ClearTextArea();
+}
+
+void ShowCallerScreenLocally() {
+  if (door.localMode != 0) return;
+  ScreenModel& screen = CurrentHost().screen;
+  const ScreenModel& caller = CallerScreen();
+  for (int row = 1; row <= kLastTextRow; ++row)
+    for (int column = 1; column <= ScreenModel::kColumns; ++column) {
+      const ScreenCell& cell = caller.At(row, column);
+      screen.PutCell(row, column, cell.character, cell.attribute);
+    }
 }

@@ -20,3 +20,7 @@ std::string PrintedNumber(int32_t value);
 
 // The local text area cleared in light grey on black.
 void ClearLocalScreen();
+// The text rows of the local screen made what the caller's terminal shows
+// (the local display coming back on); in a local run, with no caller,
+// they are left as they are.
+void ShowCallerScreenLocally();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "door/caller_drop_file.h"
+#include "door/caller_line_choice.h"
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
@@ -18,7 +19,7 @@
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/text.h"
-#include "line/caller_line.h"
+#include "line/line_settings.h"
 #include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
@@ -124,14 +125,14 @@ void StartDoorSteps() {
     if (!ReadCallerDropFile()) RefuseUnknownDropFile(configurationPath);
   }
   ApplyPostReaderSteps();
+  ChooseCallerLine();
   ShowStatusLine();
   ScreenModel& screen = CurrentHost().screen;
   output.cursorRow = static_cast<int16_t>(std::min(screen.CursorRow(), kLastTextRow));
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
-  SetCallerLineDefault(door.comPort, Door32SysLine(), "DOOR32.SYS");
   if (door.localMode != 1) {
     OpenSerialPort();
-    TellSysop("COM" + std::to_string(door.comPort) + " opened: " + CallerLineOrigin(door.comPort));
+    TellSysop("COM" + std::to_string(door.comPort) + " opened: " + LineOrigin(doorCore.line));
     PublishNode();
   }
 }
@@ -141,7 +142,7 @@ void StartDoorSteps() {
 void OpenSerialPort() {
   if (doorCore.useFossil == 1) {
     int status = doorCore.fossilStatus;
-    SerialPort::Open(door.comPort, status, 0, 0, 0, 3, 1);
+    SerialPort::Open(doorCore.line, status, 0, 0, 0, 3, 1);
     doorCore.fossilStatus = static_cast<int16_t>(status);
     if (doorCore.fossilStatus != kFossilAnswer) {
       ClearScreen(kBlack);
@@ -155,7 +156,7 @@ void OpenSerialPort() {
     }
   } else {
     int irq = doorCore.uartIrq;
-    SerialPort::Open(door.comPort, irq, 0, 0, 0, 3, 0);
+    SerialPort::Open(doorCore.line, irq, 0, 0, 0, 3, 0);
   }
   SerialPort::SetCarrierLostHandler(&CarrierLost);
   SerialPort::EnableCarrierEvent(true);

@@ -8,6 +8,7 @@
 #include "door/door_state.h"
 #include "door/exit_door.h"
 #include "door/input_state.h"
+#include "door/local_screen.h"
 #include "door/status_line.h"
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
@@ -111,6 +112,7 @@ void ToggleLocalDisplay() {
     screen.SetAttribute(kLightGreyOnBlack);
     screen.SetTextArea(1, kLastTextRow);
     screen.SetCursor(1, 1);
+    ShowCallerScreenLocally();
     ShowStatusLine();
   } else {
     StartCallerScreenFrom(screen);

@@ -6,5 +6,6 @@
 // Acts on a local key by its code; true when the key ends the input
 // (Escape in a chat).
 bool ServeSysopKey(int32_t keyCode);
-// F9: the local display off, or back on with a fresh status line.
+// F9: the local display off, or back on with the caller's screen and a
+// fresh status line.
 void ToggleLocalDisplay();

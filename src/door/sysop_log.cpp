@@ -9,7 +9,7 @@
 #include "host/errors.h"
 #include "host/files.h"
 #include "host/text.h"
-#include "line/caller_line.h"
+#include "line/line_settings.h"
 #include "machine/host.h"
 
 namespace {
@@ -60,7 +60,7 @@ void LogRunStart() {
     event += " from " + door.dropFilePath + ", a local call";
   else
     event += " from " + door.dropFilePath + " on COM" + std::to_string(door.comPort) + " (" +
-             CallerLineOrigin(door.comPort) + ")";
+             LineOrigin(doorCore.line) + ")";
   LogEvent(event);
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "dropfile/door_context.h"
-#include "line/line_charset.h"
 #include "machine/host.h"
 #include "term/dos_services.h"
 #include "term/output_state.h"
@@ -99,14 +98,16 @@ std::string CursorTo(int row, int column) {
 }
 
 // Prints the probe where the next text goes, asks where the cursor is, and
-// blanks what was printed.
+// blanks what was printed. What came with the answer is thrown away, as
+// after the ANSI test: ENTERs typed meanwhile must not pass the next prompt.
 bool TerminalTakesUtf8() {
   int row = output.cursorRow, column = output.cursorColumn;
   SerialPort::FlushInput();
   SerialPort::SendString(CursorTo(row, column) + kTwoByteCharacter + ESC + "[6n");
-  bool utf8 = ReportedColumn() == column + 1;
+  int reported = ReportedColumn();
+  if (reported > 0) SerialPort::FlushInput();
   SerialPort::SendString(CursorTo(row, column) + "  " + CursorTo(row, column));
-  return utf8;
+  return reported == column + 1;
 }
 
 }  // namespace
@@ -118,12 +119,6 @@ void DetectTerminal() {
   }
   bool answered = AnsiAnswered();
   if (answered) door.ansiDetected = -1;
-  std::string why;  // a setting that means nothing stopped the line's opening
-  CallerCharacterSet set = CallerCharacterSet::kAutomatic;
-  CallerCharacterSetting(set, why);
-  if (set == CallerCharacterSet::kAutomatic)
-    SerialPort::UseUtf8(answered && TerminalTakesUtf8());
-  else
-    SerialPort::UseUtf8(set == CallerCharacterSet::kUtf8);
+  if (SerialPort::CharacterSetAutomatic()) SerialPort::UseUtf8(answered && TerminalTakesUtf8());
   SerialPort::DispatchCarrierEvent();
 }

@@ -33,16 +33,15 @@ bool AllDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The comm type and, for a line, its handle must be plain numbers: a
-// garbled line must not name the door's own standard input.
-void RequireLine(std::vector<std::string>& lines) {
+// The comm type must be one of the three. The handle is needed only where
+// no DOOR_COM<n> names the line, which start-up decides: one that is not a
+// plain number is none (a garbled line must not name the door's own
+// standard input).
+void RequireCommType(std::vector<std::string>& lines) {
   const std::string& type = LineAt(lines, 1);
   if (type != "0" && type != "1" && type != "2")
     throw DoorError(kIllegalFunctionCall, kLocation,
                     "DOOR32.SYS line 1 is not 0 (local), 1 (serial) or 2 (telnet)");
-  if (type != "0" && !AllDigits(LineAt(lines, 2)))
-    throw DoorError(kIllegalFunctionCall, kLocation,
-                    "DOOR32.SYS line 2 is not a port or descriptor number");
 }
 
 }  // namespace
@@ -51,17 +50,14 @@ void ReadDoor32Sys() {
   door.dropFileType = kType;
   WithDropFileErrors(kLocation, [] {
     std::vector<std::string> lines = ReadDropFileLines(door.dropFilePath, kLines, kLocation);
-    RequireLine(lines);
+    RequireCommType(lines);
     ReadLineTable(kDoor32SysLines, lines);
     if (door.userName.empty()) door.userName = door.userAlias;
-    switch (door.door32CommType) {
-      case kLocal:
-        door.comPort = 0;
-        door.baudRate = "LOCAL";
-        break;
-      case kSerial: door.comPort = ReadInt16(LineAt(lines, 2)); break;
-      case kTelnet: door.comPort = 1; break;  // DOOR_COM1 may still name another line
-    }
+    bool handle = AllDigits(LineAt(lines, 2));
+    if (!handle) door.door32Handle = -1;
+    // A serial call is on the port of line 2; a telnet or local call on
+    // COM1, whose DOOR_COM1 may still name the line (start-up decides).
+    door.comPort = door.door32CommType == kSerial && handle ? ReadInt16(LineAt(lines, 2)) : 1;
     door.lockedBaudRate = door.baudRate;
     door.ansiEnabled = door.door32Emulation >= 1 && door.door32Emulation <= 4 ? -1 : 0;
     if (door.nodeNumber < 1) door.nodeNumber = 1;
@@ -69,7 +65,10 @@ void ReadDoor32Sys() {
   });
 }
 
-std::string Door32SysLine() {
-  if (door.dropFileType != kType || door.door32CommType != kTelnet) return "";
-  return "fd:" + std::to_string(door.door32Handle);
+bool Door32SysLocalCall() { return door.dropFileType == kType && door.door32CommType == kLocal; }
+
+bool Door32SysNamesSocket(int& descriptor) {
+  if (door.dropFileType != kType || door.door32CommType != kTelnet) return false;
+  descriptor = door.door32Handle;
+  return true;
 }

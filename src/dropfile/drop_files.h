@@ -21,9 +21,14 @@ void ReadTribbs();       // TRIBBS.SYS, type 10
 void WriteTribbs();
 void ReadDoor32Sys();    // DOOR32.SYS, type 11, no writer
 
-// The line DOOR32.SYS names itself: its telnet socket as the DOOR_COM
-// setting "fd:N". Empty for a serial or local call and for other formats.
-std::string Door32SysLine();
+// True when DOOR32.SYS hands over the caller's telnet socket itself
+// (comm type 2), whose descriptor `descriptor` receives (-1 when line 2 is
+// no descriptor number). False for a serial or local call and for other
+// formats.
+bool Door32SysNamesSocket(int& descriptor);
+// True for DOOR32.SYS's local call (comm type 0), which start-up makes a
+// local run unless DOOR_COM1 names a line; the reader leaves it on COM1.
+bool Door32SysLocalCall();
 
 // Chooses the reader by the end of door.dropFilePath; false when the name
 // is none of the formats.

@@ -1,7 +1,8 @@
 // The caller's line, whatever the BBS handed over: a tty, an inherited
 // descriptor (socket or tty), standard I/O, or a TCP port to connect to.
 // One implementation per kind; telnet and the caller's character set are
-// lines layered over another, and the serial port operations sit on top.
+// lines layered over another (line_stack.h builds them), and the serial
+// port operations sit on top.
 #pragma once
 
 #include <cstddef>
@@ -44,25 +45,7 @@ class LayeredLine : public CallerLine {
   std::unique_ptr<CallerLine> line_;
 };
 
-// Opens COM port `port` as DOOR_COM<port> says; unset, the line the drop
-// file named for it, else /dev/ttyS<port-1>.
-// Returns nullptr, with a reason in `why`, when the line cannot be opened.
-std::unique_ptr<CallerLine> OpenCallerLine(int port, std::string& why);
-
 // A line that takes no output for this long (a frozen terminal, a caller
 // who pressed Ctrl-S and left) counts as hung up, so that the node is not
 // held for ever. Five minutes unless changed (tests shorten it).
 void SetOutputStallLimit(int milliseconds);
-
-// What DOOR_COM<port> names: "stdio", "fd:N", "tcp:HOST:PORT" or a path;
-// unset, the port's default.
-std::string CallerLineSetting(int port);
-// That setting and where it came from, for the sysop: "DOOR_COM1=fd:9",
-// "fd:5 (from DOOR32.SYS; DOOR_COM1 is not set)", or "/dev/ttyS0 (the
-// default; DOOR_COM1 is not set)".
-std::string CallerLineOrigin(int port);
-
-// The line a drop file names for `port` itself (DOOR32.SYS's socket as
-// "fd:N"), the port's default in place of /dev/ttyS<port-1>; `origin`
-// names the file in the reasons. An empty setting names none.
-void SetCallerLineDefault(int port, const std::string& setting, const std::string& origin);

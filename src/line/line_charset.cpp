@@ -1,53 +1,54 @@
 #include "line/line_charset.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "screen/cp437.h"
 
-bool CallerCharacterSetting(CallerCharacterSet& set, std::string& why) {
-  const char* value = std::getenv("DOOR_CHARSET");
-  std::string setting = value ? value : "auto";
-  if (setting == "cp437") set = CallerCharacterSet::kCp437;
-  else if (setting == "utf8") set = CallerCharacterSet::kUtf8;
-  else if (setting == "auto") set = CallerCharacterSet::kAutomatic;
-  else {
-    why = "DOOR_CHARSET=" + setting + ": use cp437, utf8 or auto";
-    return false;
-  }
-  return true;
-}
-
 // Characters are decoded in place: CP437 never takes more bytes than the
 // UTF-8 it came from. Reads on while what came gave nothing (characters the
-// PC lacks), so that 0 still means that nothing is waiting.
+// PC lacks), so that 0 still means that nothing is waiting. In CP437 mode a
+// character's start whose rest is not there when the line is next read is
+// what it is: CP437 bytes, never held back for the caller's next key.
 size_t CharacterSetLine::Read(unsigned char* buffer, size_t size) {
-  if (!utf8_) return line_->Read(buffer, size);
   for (;;) {
     size_t kept = partial_.size();
     if (size <= kept) return 0;
     size_t count = line_->Read(buffer + kept, size - kept);
-    if (count == 0) return 0;
+    if (count == 0 && (utf8_ || kept == 0)) return 0;
     std::memcpy(buffer, partial_.data(), kept);
     partial_.clear();
-    size_t end = kept + count, length = 0;
-    for (size_t at = 0; at < end;) {
-      if (buffer[at] < 0x80) {
-        buffer[length++] = buffer[at++];
-        continue;
-      }
-      Utf8AsCp437 character =
-          ReadUtf8AsCp437({reinterpret_cast<const char*>(buffer) + at, end - at});
-      if (character.length == 0) {
-        partial_.assign(reinterpret_cast<const char*>(buffer) + at, end - at);
-        break;
-      }
-      if (character.code >= 0) buffer[length++] = static_cast<unsigned char>(character.code);
-      at += character.length;
-    }
+    if (count == 0) return kept;
+    size_t length = Decode(buffer, kept + count);
     if (length > 0) return length;
   }
+}
+
+// A complete UTF-8 character becomes its CP437 code. A byte that starts
+// none stays what it is in CP437 mode, and goes in UTF-8 mode, as does a
+// character the PC lacks.
+size_t CharacterSetLine::Decode(unsigned char* buffer, size_t end) {
+  size_t length = 0;
+  for (size_t at = 0; at < end;) {
+    if (buffer[at] < 0x80) {
+      buffer[length++] = buffer[at++];
+      continue;
+    }
+    Utf8AsCp437 character = ReadUtf8AsCp437({reinterpret_cast<const char*>(buffer) + at, end - at});
+    if (character.length == 0) {
+      partial_.assign(reinterpret_cast<const char*>(buffer) + at, end - at);
+      break;
+    }
+    if (character.code >= 0) {
+      buffer[length++] = static_cast<unsigned char>(character.code);
+      at += character.length;
+    } else if (utf8_) {
+      at += character.length;
+    } else {
+      buffer[length++] = buffer[at++];
+    }
+  }
+  return length;
 }
 
 bool CharacterSetLine::Write(const char* data, size_t size) {

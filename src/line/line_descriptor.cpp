@@ -2,6 +2,8 @@
 // (fd:N), and the ground the other kinds stand on. fstat tells a socket
 // from a tty; each shows a hang-up its own way.
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -12,10 +14,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <map>
 
 #include "host/signals.h"
 #include "line/line_kinds.h"
-#include "line/telnet_line.h"
 
 namespace {
 
@@ -27,7 +29,9 @@ struct LineEnd {
   int fd = -1;
   int savedFlags = 0;             // file status flags before O_NONBLOCK was set
   int savedDescriptorFlags = 0;   // before FD_CLOEXEC was set
+  int savedNoDelay = 0;           // TCP_NODELAY before it was set
   bool socket = false;
+  bool tcp = false;
   bool tty = false;
   TtyMode ttyMode;
 
@@ -47,11 +51,19 @@ struct LineEnd {
     fd = descriptor;
     fcntl(fd, F_SETFL, savedFlags | O_NONBLOCK);
     fcntl(fd, F_SETFD, savedDescriptorFlags | FD_CLOEXEC);
+    tcp = socket && IsTcpSocket(fd);
+    if (tcp) {
+      socklen_t length = sizeof savedNoDelay;
+      getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &savedNoDelay, &length);
+      int on = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
     return true;
   }
 
   void GiveBack() {
     if (fd < 0) return;
+    if (tcp) setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &savedNoDelay, sizeof savedNoDelay);
     if (tty) ttyMode.GiveBack();
     fcntl(fd, F_SETFL, savedFlags);
     fcntl(fd, F_SETFD, savedDescriptorFlags);
@@ -185,6 +197,25 @@ std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why) {
   return line;
 }
 
+bool IsTcpSocket(int fd) {
+  int domain = 0, type = 0;
+  socklen_t length = sizeof domain;
+  if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0) return false;
+  length = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0) return false;
+  return (domain == AF_INET || domain == AF_INET6) && type == SOCK_STREAM;
+}
+
+int KeptDescriptor(const std::string& setting, int (*open)(const std::string&, std::string&),
+                   std::string& why) {
+  static std::map<std::string, int> kept;
+  auto found = kept.find(setting);
+  if (found != kept.end()) return found->second;
+  int fd = open(setting, why);
+  if (fd >= 0) kept.emplace(setting, fd);
+  return fd;
+}
+
 int DescriptorNumber(const std::string& text) {
   bool digits = !text.empty() && text.size() <= 10 &&
                 text.find_first_not_of("0123456789") == std::string::npos;
@@ -192,20 +223,24 @@ int DescriptorNumber(const std::string& text) {
   return number <= INT_MAX ? static_cast<int>(number) : -1;
 }
 
-std::unique_ptr<CallerLine> OpenDescriptorLine(const std::string& rest, std::string& why) {
+LineDevice OpenInheritedDescriptor(int fd, std::string& why) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) {
+    why = "descriptor " + std::to_string(fd) + " is not open";
+    return {};
+  }
+  if ((flags & O_ACCMODE) != O_RDWR) {
+    why = "descriptor " + std::to_string(fd) + " is not open for reading and writing";
+    return {};
+  }
+  return {TakeDescriptors(fd, fd, why), true, IsTcpSocket(fd)};
+}
+
+LineDevice OpenDescriptorLine(const std::string& rest, std::string& why) {
   int fd = DescriptorNumber(rest);
   if (fd < 0) {
     why = "'" + rest + "' is not a descriptor number";
-    return nullptr;
+    return {};
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags < 0) {
-    why = "descriptor " + rest + " is not open";
-    return nullptr;
-  }
-  if ((flags & O_ACCMODE) != O_RDWR) {
-    why = "descriptor " + rest + " is not open for reading and writing";
-    return nullptr;
-  }
-  return WithTelnetAsSet(TakeDescriptors(fd, fd, why), IsTcpSocket(fd));
+  return OpenInheritedDescriptor(fd, why);
 }

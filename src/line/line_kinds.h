@@ -8,6 +8,7 @@
 #include <string>
 
 #include "line/caller_line.h"
+#include "line/line_stack.h"
 
 // A tty as the door wants it: raw, XON/XOFF plus RTS/CTS, speed, character
 // size and parity as the BBS left them. GiveBack restores what it found.
@@ -28,8 +29,10 @@ class TtyMode {
 };
 
 // A line on descriptors that stay open after it: `in` is read, `out`
-// written (the same one for a socket or a tty). Destroying the line gives
-// the descriptors back with their earlier settings; it never closes them.
+// written (the same one for a socket or a tty). A TCP socket gets
+// TCP_NODELAY, so that small writes never wait for the caller's delayed
+// ACK. Destroying the line gives the descriptors back with their earlier
+// settings; it never closes them.
 std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why);
 
 // The descriptor the door opened for `setting`, opened by `open` the
@@ -39,11 +42,17 @@ std::unique_ptr<CallerLine> TakeDescriptors(int in, int out, std::string& why);
 int KeptDescriptor(const std::string& setting, int (*open)(const std::string&, std::string&),
                    std::string& why);
 
+// True when `fd` is a TCP socket (IPv4 or IPv6).
+bool IsTcpSocket(int fd);
+
 // The N of "fd:N" (digits only, within int); -1 when `text` is not one.
 int DescriptorNumber(const std::string& text);
 
 // One opener per kind; `rest` is the setting after its prefix.
-std::unique_ptr<CallerLine> OpenTtyLine(const std::string& path, std::string& why);
-std::unique_ptr<CallerLine> OpenDescriptorLine(const std::string& rest, std::string& why);
-std::unique_ptr<CallerLine> OpenStdioLine(const std::string& rest, std::string& why);
-std::unique_ptr<CallerLine> OpenTcpLine(const std::string& rest, std::string& why);
+LineDevice OpenTtyLine(const std::string& path, std::string& why);
+LineDevice OpenDescriptorLine(const std::string& rest, std::string& why);
+LineDevice OpenStdioLine(const std::string& rest, std::string& why);
+LineDevice OpenTcpLine(const std::string& rest, std::string& why);
+// Descriptor `fd`, inherited open for reading and writing (fd:N, and the
+// socket a drop file hands over).
+LineDevice OpenInheritedDescriptor(int fd, std::string& why);

@@ -3,13 +3,11 @@
 #include <unistd.h>
 
 #include "line/line_kinds.h"
-#include "line/telnet_line.h"
 
-std::unique_ptr<CallerLine> OpenStdioLine(const std::string& rest, std::string& why) {
+LineDevice OpenStdioLine(const std::string& rest, std::string& why) {
   if (!rest.empty()) {
     why = "nothing may follow stdio";
-    return nullptr;
+    return {};
   }
-  return WithTelnetAsSet(TakeDescriptors(STDIN_FILENO, STDOUT_FILENO, why),
-                         IsTcpSocket(STDIN_FILENO));
+  return {TakeDescriptors(STDIN_FILENO, STDOUT_FILENO, why), true, IsTcpSocket(STDIN_FILENO)};
 }

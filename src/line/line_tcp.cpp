@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -105,8 +104,6 @@ int ConnectWithin(const sockaddr_storage& address, socklen_t length, int timeout
     why = std::strerror(error);
     return -1;
   }
-  int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   return fd;
 }
 
@@ -124,8 +121,10 @@ int Connect(const std::string& setting, std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<CallerLine> OpenTcpLine(const std::string& rest, std::string& why) {
+// The BBS that waits for the connection speaks to the caller itself:
+// no telnet here.
+LineDevice OpenTcpLine(const std::string& rest, std::string& why) {
   int fd = KeptDescriptor("tcp:" + rest, Connect, why);
-  if (fd < 0) return nullptr;
-  return TakeDescriptors(fd, fd, why);
+  if (fd < 0) return {};
+  return {TakeDescriptors(fd, fd, why), false, true};
 }

@@ -64,8 +64,8 @@ int OpenDevice(const std::string& path, std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<CallerLine> OpenTtyLine(const std::string& path, std::string& why) {
+LineDevice OpenTtyLine(const std::string& path, std::string& why) {
   int fd = KeptDescriptor(path, OpenDevice, why);
-  if (fd < 0) return nullptr;
-  return TakeDescriptors(fd, fd, why);
+  if (fd < 0) return {};
+  return {TakeDescriptors(fd, fd, why)};
 }

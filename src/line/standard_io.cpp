@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "line/caller_line.h"
 #include "line/line_kinds.h"
+#include "line/line_settings.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void KeepStandardDescriptors() {
 
 bool AnyCallerLineSetting(const std::function<bool(const std::string&)>& test) {
   for (int port = 1; port <= kHighestPort; ++port)
-    if (test(CallerLineSetting(port))) return true;
+    if (const char* setting = DoorComSetting(port); setting && test(setting)) return true;
   return false;
 }
 

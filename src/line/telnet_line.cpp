@@ -3,10 +3,6 @@
 // written is doubled.
 #include "line/telnet_line.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <cstdlib>
 #include <cstring>
 
 #include "line/telnet.h"
@@ -45,30 +41,6 @@ class TelnetLine : public LayeredLine {
 
 }  // namespace
 
-bool IsTcpSocket(int fd) {
-  int domain = 0, type = 0;
-  socklen_t length = sizeof domain;
-  if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0) return false;
-  length = sizeof type;
-  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0) return false;
-  return (domain == AF_INET || domain == AF_INET6) && type == SOCK_STREAM;
-}
-
-bool TelnetSetting(std::optional<bool>& forced, std::string& why) {
-  const char* value = std::getenv("DOOR_TELNET");
-  std::string setting = value ? value : "";
-  forced.reset();
-  if (setting == "on" || setting == "off") forced = setting == "on";
-  if (!value || forced) return true;
-  why = "DOOR_TELNET=" + setting + ": use on or off";
-  return false;
-}
-
-std::unique_ptr<CallerLine> WithTelnetAsSet(std::unique_ptr<CallerLine> line,
-                                            bool telnetByDefault) {
-  std::optional<bool> forced;
-  std::string why;
-  TelnetSetting(forced, why);
-  if (!line || !forced.value_or(telnetByDefault)) return line;
+std::unique_ptr<CallerLine> WithTelnet(std::unique_ptr<CallerLine> line) {
   return std::make_unique<TelnetLine>(std::move(line));
 }

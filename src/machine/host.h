@@ -8,7 +8,8 @@
 #include <string>
 
 #include "host/clock.h"
-#include "line/caller_line.h"
+#include "line/line_charset.h"
+#include "line/line_settings.h"
 #include "screen/screen_model.h"
 #include "screen/sysop_console.h"
 #include "watch/node_status.h"
@@ -21,7 +22,14 @@ class Host {
 
   virtual Clock& Time() = 0;
   virtual SysopConsole& Console() = 0;
-  virtual std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) = 0;
+  // What COM port `port` is here (ReadLineSettings of the line's settings);
+  // `dropped` is what the drop file says of the line. Nothing is opened.
+  virtual bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& line,
+                                std::string& why) = 0;
+  // The caller's line as `line` says, with its layers; null, with the
+  // reason in `why`, when it cannot be opened.
+  virtual std::unique_ptr<CharacterSetLine> OpenLine(const LineSettings& line,
+                                                     std::string& why) = 0;
   // Waits until `line` (may be null) or the keyboard has input, or until
   // `milliseconds` have passed. Returns at once while input is unread.
   // True when the wait saw `line` and no hang-up on it, false when it saw

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "host/signals.h"
+#include "line/line_stack.h"
 #include "line/standard_io.h"
 #include "machine/console_shell.h"
 #include "watch/published_console.h"
@@ -26,10 +27,17 @@ class SystemHost : public Host {
   Clock& Time() override { return *clock_; }
   SysopConsole& Console() override { return *console_; }
 
-  std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override {
-    std::unique_ptr<CallerLine> line = OpenCallerLine(port, why);
-    if (line) lineDescriptor_ = line->WaitDescriptor();
-    return line;
+  bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& line,
+                        std::string& why) override {
+    if (!::ReadLineSettings(port, dropped, line, why)) return false;
+    if (line.source == LineSource::kDropFile) lineDescriptor_ = dropped.descriptor;
+    return true;
+  }
+
+  std::unique_ptr<CharacterSetLine> OpenLine(const LineSettings& line, std::string& why) override {
+    std::unique_ptr<CharacterSetLine> opened = OpenLineStack(line, why);
+    if (opened) lineDescriptor_ = opened->WaitDescriptor();
+    return opened;
   }
 
   bool WaitForInput(CallerLine* line, int milliseconds) override {
@@ -87,7 +95,7 @@ class SystemHost : public Host {
   std::unique_ptr<SysopConsole> console_;
   PublishedConsole* published_ = nullptr;  // console_ once the node is published
   std::string heldNotices_;
-  int lineDescriptor_ = -1;  // of the caller's line once it is open
+  int lineDescriptor_ = -1;  // of the caller's line once it is named or open
 };
 
 }  // namespace

@@ -4,7 +4,11 @@
 //
 // The model's two status rows (24 and 25) are the terminal's last two
 // rows; the text area above them starts at the top left and is cut at the
-// bottom and the right where the terminal is smaller than 80 x 25.
+// right where the terminal is narrower than 80 columns. On a terminal of
+// fewer than 25 rows the text area is seen through a view of the rows that
+// fit, which follows the cursor: it moves down when the cursor goes below
+// it and up when the cursor goes above it, and shows the text area from its
+// top after a resize and while the cursor is on a status row.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,7 @@ class ScreenPainter {
  private:
   bool valid_ = false;
   TerminalSize size_;
+  int viewTop_ = 1;  // the model row shown on the terminal's first row
   uint64_t generation_ = 0;
   int bells_ = 0;
   ScreenCell shown_[ScreenModel::kRows][ScreenModel::kColumns];

@@ -1,5 +1,5 @@
 // The serial port operations on whatever caller line the host opened,
-// with the caller's character set layered on. Received bytes are taken
+// through the character set on top of it. Received bytes are taken
 // from the line in chunks and handed out one at a time from a small buffer.
 // What the port learns of the line holds until the door next waits: a
 // carrier found present, and a line read empty.
@@ -72,15 +72,14 @@ void Send(const std::string& text) {
 
 namespace SerialPort {
 
-void Open(int portNumber, int& status, int, int, int, int, int useFossil) {
+void Open(const LineSettings& line, int& status, int, int, int, int, int useFossil) {
   std::string why;
-  if (port.held && port.number == portNumber) {
+  if (port.held && port.number == line.port) {
     port.line = std::move(port.held);
   } else {
     Close();
-    if (std::unique_ptr<CallerLine> opened = CurrentHost().OpenLine(portNumber, why))
-      port.line = std::make_unique<CharacterSetLine>(std::move(opened));
-    port.number = portNumber;
+    port.line = CurrentHost().OpenLine(line, why);
+    port.number = line.port;
   }
   port.waitSeesHangUp = !port.line || port.line->WaitSeesHangUp();
   if (useFossil == 1) {
@@ -170,6 +169,8 @@ void Suspend() {
 }
 
 bool IsOpen() { return port.line != nullptr; }
+
+bool CharacterSetAutomatic() { return port.line && port.line->Automatic(); }
 
 void UseUtf8(bool on) {
   if (port.line) port.line->UseUtf8(on);

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "line/line_settings.h"
+
 namespace SerialPort {
 
-// status: with useFossil 1 it receives kFossilAnswer when the line opened,
-// 0 when not; in direct mode it carries the IRQ in, and a line that cannot
-// be opened throws DoorError 68.
-void Open(int port, int& status, int parity, int dataBits, int speed, int flow,
+// Opens the port `line` names (its number and what its line is). status:
+// with useFossil 1 it receives kFossilAnswer when the line opened, 0 when
+// not; in direct mode it carries the IRQ in, and a line that cannot be
+// opened throws DoorError 68.
+void Open(const LineSettings& line, int& status, int parity, int dataBits, int speed, int flow,
           int useFossil);
 // Sends what QueueString queued, then `text`, as one write.
 void SendString(const std::string& text);
@@ -30,8 +33,11 @@ void Close();
 // again, and what it had received is still there to read.
 void Suspend();
 bool IsOpen();
-// The caller's character set: CP437 when the port opens; with UTF-8 the
-// door still sends and reads CP437, and the line carries UTF-8.
+// The caller's character set, as the line's settings set it or CP437 when
+// they leave it to terminal detection (CharacterSetAutomatic), which then
+// sets what it found; with UTF-8 the door still sends and reads CP437, and
+// the line carries UTF-8.
+bool CharacterSetAutomatic();
 void UseUtf8(bool on);
 
 // The carrier-lost event: SendString and CharAvailable raise it when the

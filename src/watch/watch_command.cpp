@@ -1,11 +1,14 @@
 #include "watch/watch_command.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "host/clock.h"
@@ -25,6 +28,8 @@ constexpr size_t kListRows = 18;  // rows 3 to 20
 constexpr int kPromptRow = kScreenRows - 1, kKeysRow = kScreenRows;
 constexpr uint8_t kText = kLightGreyOnBlack, kHeading = kWhiteOnBlack, kSaid = kYellowOnBlack;
 constexpr char kEscape[] = "\x1b";
+// Every game folder holds the game's configuration.
+constexpr char kGameConfiguration[] = "ppick.cfg";
 
 bool ReadNodeNumber(const std::string& text, int& node) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), node);
@@ -35,6 +40,51 @@ std::string Sentence(std::string words) {
   if (words.empty()) return words;
   words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
   return words + ".";
+}
+
+std::string CurrentFolder() {
+  char cwd[4096];
+  return getcwd(cwd, sizeof cwd) ? cwd : ".";
+}
+
+// What the command line asked for.
+struct WatchRequest {
+  std::string folder;  // empty: the current one
+  bool one = false;    // a node was named
+  int node = 0;
+};
+
+bool ReadRequest(const std::vector<std::string>& arguments, WatchRequest& request) {
+  for (size_t at = 0; at < arguments.size(); ++at) {
+    if (arguments[at] == "--folder" && at + 1 < arguments.size() && request.folder.empty()) {
+      request.folder = arguments[++at];
+      if (request.folder.empty()) return false;
+    } else if (!request.one && ReadNodeNumber(arguments[at], request.node)) {
+      request.one = true;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Makes `folder` (when named) the current folder and sees that it is a
+// game folder; false with the reason.
+bool EnterGameFolder(const std::string& folder, std::string& why) {
+  if (!folder.empty() && chdir(folder.c_str()) != 0) {
+    why = folder + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string named = folder.empty() ? CurrentFolder() : folder;
+  struct stat status {};
+  const bool found = stat(kGameConfiguration, &status) == 0;
+  if (found && S_ISREG(status.st_mode)) return true;
+  if (found || errno == ENOENT)
+    why = named + " is not a game folder (it has no " + kGameConfiguration +
+          "); run it in the game folder, or name that with --folder";
+  else
+    why = named + "/" + kGameConfiguration + ": " + std::strerror(errno);
+  return false;
 }
 
 std::string Utf8(const std::string& cp437) {
@@ -109,9 +159,7 @@ class NodeListScreen {
   void Draw() {
     for (int row = 1; row <= ScreenModel::kRows; ++row)
       PutText(view_, row, 1, std::string(ScreenModel::kColumns, ' '), kText);
-    char cwd[4096];
-    std::string folder = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    PutText(view_, 1, 1, "Prize Picker nodes in " + folder, kHeading);
+    PutText(view_, 1, 1, "Prize Picker nodes in " + CurrentFolder(), kHeading);
     std::vector<std::string> table = NodeTable(nodes_);
     for (size_t i = 0; i < table.size() && i < kListRows; ++i)
       PutText(view_, 3 + static_cast<int>(i), 1, table[i], i == 0 ? kHeading : kText);
@@ -137,15 +185,19 @@ class NodeListScreen {
 }  // namespace
 
 int RunWatchCommand(const std::vector<std::string>& arguments) {
-  int node = 0;
-  if (arguments.size() > 1 || (arguments.size() == 1 && !ReadNodeNumber(arguments[0], node))) {
-    std::fprintf(stderr, "usage: ppick --watch [NODE]\n");
+  WatchRequest request;
+  if (!ReadRequest(arguments, request)) {
+    std::fprintf(stderr, "usage: ppick --watch%s\n", kWatchOperands);
     return 2;
   }
-  bool one = arguments.size() == 1;
+  std::string why;
+  if (!EnterGameFolder(request.folder, why)) {
+    std::fprintf(stderr, "ppick --watch: %s\n", why.c_str());
+    return 1;
+  }
   InstallSignalHandlers();  // SIGHUP and SIGTERM end the watch with the terminal restored
   std::unique_ptr<SysopConsole> terminal = OpenTerminalConsole();
-  if (!terminal) return PrintNodes(one, node);
-  NodeListScreen(*terminal).Run(one, node);
+  if (!terminal) return PrintNodes(request.one, request.node);
+  NodeListScreen(*terminal).Run(request.one, request.node);
   return 0;
 }

@@ -12,9 +12,12 @@
 #include "watch/node_socket.h"
 #include "watch/watch_protocol.h"
 
-const char kDetachKey[] = "\x1d";
-
 namespace {
+
+// Leave the node running without its watcher: Ctrl-], and Ctrl-X, which a
+// telnet client passes (it keeps Ctrl-] for its own escape).
+constexpr char kDetachKeyNames[] = "Ctrl-] or Ctrl-X";
+bool IsDetachKey(const std::string& key) { return key == "\x1d" || key == "\x18"; }
 
 constexpr long long kNoticeMilliseconds = 5000;
 constexpr size_t kMostKeysHeld = 512;     // bytes of keys the node has not taken yet
@@ -89,15 +92,15 @@ std::string TakeMessages(int socket, NodeView& shown, const std::string& name) {
 std::string Watch(int node, int socket, SysopConsole& terminal, ScreenModel& view) {
   std::string name = "node " + std::to_string(node);
   NodeView shown(view);
-  shown.Notice("Watching node " + std::to_string(node) +
-               ".  Ctrl-] leaves it running.  HOME shows the keys.");
+  shown.Notice("Watching node " + std::to_string(node) + ".  " + kDetachKeyNames +
+               " leaves it running.  HOME shows the keys.");
   std::string unsent;  // keys the node had no room for yet
   for (;;) {
     std::string ended = TakeMessages(socket, shown, name);
     if (!ended.empty()) return ended;
     std::string key;
     while (terminal.ReadKey(key)) {
-      if (key == kDetachKey) return "left " + name + " running";
+      if (IsDetachKey(key)) return "left " + name + " running";
       shown.EndNotice();
       if (unsent.size() < kMostKeysHeld) unsent += key;
     }

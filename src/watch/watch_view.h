@@ -1,15 +1,13 @@
 // Watching one node from `ppick --watch`: the node's screen model drawn on
 // the sysop's terminal, the sysop's keys sent to the node as its local
-// keys, until the sysop detaches or the node ends or refuses.
+// keys, until the sysop detaches (Ctrl-] or Ctrl-X) or the node ends or
+// refuses.
 #pragma once
 
 #include <string>
 
 class ScreenModel;
 class SysopConsole;
-
-// Leaves the node running without its watcher: Ctrl-].
-extern const char kDetachKey[];
 
 // Watches `node`, drawing into `view` and showing it on `terminal`.
 // Returns how the watch ended, in words for the list of nodes ("node 1

@@ -22,7 +22,7 @@ class ExitDoorTest : public DoorTest {
     door.minutesLeft = 44;
     WriteFile("DOOR.SYS", kDoorSys);
     int status = 0;
-    SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+    SerialPort::Open({.port = 1}, status, 0, 0, 0, 3, 0);
   }
   bool ScreenShows(const std::string& text) const {
     for (int row = 1; row <= 25; ++row)

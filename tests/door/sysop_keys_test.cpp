@@ -129,7 +129,10 @@ TEST_F(SysopKeysTest, LocalDisplayOffKeepsServingTheCaller) {
   EXPECT_EQ(door.screenDisplay, -1);
   EXPECT_NE(ScreenRow(24).find("JOHN DOE"), std::string::npos);
   EXPECT_EQ(ScreenAttribute(25, 60), 0x70);
-  EXPECT_EQ(ScreenRow(3), std::string(80, ' '));  // blank until new output
+  // The caller's screen is back, with what came while the display was off.
+  EXPECT_TRUE(ScreenRow(3).starts_with("Game screen"));
+  EXPECT_TRUE(ScreenRow(4).starts_with("Hiddenok")) << ScreenRow(4);
+  EXPECT_EQ(ScreenAttribute(4, 1), kWhite);
 }
 
 TEST_F(SysopKeysTest, AnySysopKeyOrCallersKeyRestartsTheKeyboardTimeout) {

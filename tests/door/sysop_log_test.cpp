@@ -45,7 +45,7 @@ class DoorLogTest : public GameRunTest {
   // the line; both are taken off `events`.
   void ExpectStarted(std::vector<std::string>& events) const {
     ASSERT_GE(events.size(), 2u);
-    std::string line = "/dev/ttyS0 (the default; DOOR_COM1 is not set)";
+    std::string line = "DOOR_COM1=the fake line";  // as the fake host names its line
     EXPECT_EQ(events[0], "COM1 opened: " + line);
     EXPECT_EQ(events[1], "start: Ann Smith (level 10, 60 minutes) from DOOR.SYS on COM1 (" +
                              line + ")");

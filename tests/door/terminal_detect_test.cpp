@@ -1,9 +1,12 @@
 #include <vector>
 
+#include "door/prompts.h"
+#include "door/remote_caller.h"
 #include "door/supervision.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
 #include "game/count_of.h"
+#include "line/line_test_support.h"
 #include "support/door_test.h"
 #include "support/scoped_environment.h"
 #include "term/dos_services.h"
@@ -21,9 +24,10 @@ class TerminalDetectTest : public DoorTest {
   static TerminalEmulator Terminal(TerminalRules rules, bool utf8) {
     return TerminalEmulator(rules, 24, 80, utf8 ? TerminalCharset::kUtf8 : TerminalCharset::kCp437);
   }
+  // As start-up opens it, with the settings of the moment.
   void OpenLine() {
     int status = 0;
-    SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+    SerialPort::Open(SettingsOf(host, 1), status, 0, 0, 0, 3, 0);
   }
   // The ANSI test's queries, not the probe's.
   size_t Queries() const {
@@ -177,6 +181,30 @@ TEST_F(TerminalDetectTest, ProbeWithoutAnAnswerWithinASecondMeansSingleByte) {
   EXPECT_EQ(CountOf(host.line->sent, kProbe), 1u);
   EXPECT_EQ(host.clock.Elapsed(), 2000);  // the answer at 1 s, then a second for the probe's
   EXPECT_EQ(CornerSent(), "\xc9");
+}
+
+// Keys that come with either answer are thrown away: ENTERs typed while
+// the call connected do not pass the opening prompt.
+TEST_F(TerminalDetectTest, WhatComesWithEitherAnswerDoesNotPassThePrompt) {
+  for (bool withProbeAnswer : {false, true}) {
+    SCOPED_TRACE(withProbeAnswer ? "with the probe's answer" : "with the ANSI answer");
+    host.clock.Set(2026, 12, 21, 10, 0, 0);
+    SetUpRemoteCall();
+    ShowStatusLine();
+    host.line->sent.clear();
+    host.line->answersAnsi = false;
+    OpenLine();
+    std::string enters = "\r\r\r";
+    host.After(0.1, [&] { host.line->incoming += "\x1b[24;1R" + (withProbeAnswer ? "" : enters); });
+    host.After(0.2, [&] { host.line->incoming += "\x1b[24;3R" + (withProbeAnswer ? enters : ""); });
+    host.After(5, [this] { host.line->incoming += "\r"; });
+    DetectTerminal();
+    EXPECT_EQ(CountOf(host.line->sent, "\x1b[6n"), 2u);  // the ANSI query and the probe
+    EXPECT_EQ(SerialPort::CharAvailable(), 0);
+    EXPECT_EQ(RunUntilEnd(PressEnter), -1);
+    EXPECT_EQ(host.clock.Elapsed(), 5000);  // only the ENTER typed at the prompt passed it
+    SerialPort::Close();
+  }
 }
 
 TEST_F(TerminalDetectTest, ProbeIsAskedWhereTheNextTextGoes) {

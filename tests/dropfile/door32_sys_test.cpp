@@ -35,7 +35,7 @@ struct Door32Case {
   std::string content;
   // What the record and the line must say after reading.
   int16_t comPort;
-  std::string line;  // Door32SysLine()
+  int socket;  // the descriptor DOOR32.SYS hands over, -1 for none
   std::string baudRate;
   std::string userName;
   int32_t securityLevel;
@@ -47,31 +47,32 @@ struct Door32Case {
 const std::string kLongName(3000, 'A');
 
 const Door32Case kCases[] = {
-    {"TelnetAnsi", CrLf(kTelnet), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+    {"TelnetAnsi", CrLf(kTelnet), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
     {"SerialAsciiNamedByAlias",
-     CrLf({"1", "2", "19200", "BBS", "9", "", "bob", "10", "60", "0", "2"}), 2, "", "19200", "bob",
+     CrLf({"1", "2", "19200", "BBS", "9", "", "bob", "10", "60", "0", "2"}), 2, -1, "19200", "bob",
      10, 60, 0, 2},
-    {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 0, "", "LOCAL", "Ann Smith",
+    // Start-up makes it a local run unless DOOR_COM1 names a line.
+    {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 1, -1, "38400", "Ann Smith",
      50, 45, -1, 3},
-    {"Avatar", CrLf(With(kTelnet, {{10, "2"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
-    {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1,
+    {"Avatar", CrLf(With(kTelnet, {{10, "2"}})), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
+    {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, 7, "38400", "Ann Smith", 50, 45, -1,
      3},
-    {"UnknownEmulationIsPlain", CrLf(With(kTelnet, {{10, "5"}})), 1, "fd:7", "38400", "Ann Smith",
+    {"UnknownEmulationIsPlain", CrLf(With(kTelnet, {{10, "5"}})), 1, 7, "38400", "Ann Smith",
      50, 45, 0, 3},
-    {"OnlyTheLine", CrLf({"2", "5"}), 1, "fd:5", "", "", 0, 0, 0, 1},
-    {"LfOnly", LinesEndedBy(kTelnet, "\n"), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
-    {"CrOnly", LinesEndedBy(kTelnet, "\r"), 1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
-    {"LastLineWithoutEnd", CrLf(kTelnet).substr(0, CrLf(kTelnet).size() - 2), 1, "fd:7", "38400",
+    {"OnlyTheLine", CrLf({"2", "5"}), 1, 5, "", "", 0, 0, 0, 1},
+    {"LfOnly", LinesEndedBy(kTelnet, "\n"), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
+    {"CrOnly", LinesEndedBy(kTelnet, "\r"), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
+    {"LastLineWithoutEnd", CrLf(kTelnet).substr(0, CrLf(kTelnet).size() - 2), 1, 7, "38400",
      "Ann Smith", 50, 45, -1, 3},
     {"BlanksExtraLinesAndCtrlZ",
      CrLf({"  2 ", " 7", "38400 ", "", "", "  Ann Smith  ", "", " 50", "45 ", " 1", " 3 ", "more",
            "lines"}) +
          "\x1a",
-     1, "fd:7", "38400", "Ann Smith", 50, 45, -1, 3},
+     1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
     {"OverlongLines",
      CrLf({"2", "99999999999999999999", "38400", std::string(5000, 'x'), "1", kLongName, "",
            "9999999999", "123456789012", "1", "99999"}),
-     1, "fd:" + std::to_string(INT_MAX), "38400", kLongName, INT32_MAX, INT16_MAX, -1, INT16_MAX},
+     1, INT_MAX, "38400", kLongName, INT32_MAX, INT16_MAX, -1, INT16_MAX},
 };
 
 void PrintTo(const Door32Case& c, std::ostream* out) { *out << c.name; }
@@ -87,7 +88,9 @@ TEST_P(Door32SysReadTest, FillsTheRecordAndLeavesTheFileAsItWas) {
 
   EXPECT_EQ(door.dropFileType, 11);
   EXPECT_EQ(door.comPort, c.comPort);
-  EXPECT_EQ(Door32SysLine(), c.line);
+  int socket = -1;
+  EXPECT_EQ(Door32SysNamesSocket(socket), c.socket >= 0);
+  EXPECT_EQ(socket, c.socket);
   EXPECT_EQ(door.baudRate, c.baudRate);
   EXPECT_EQ(door.lockedBaudRate, c.baudRate);
   EXPECT_EQ(door.userName, c.userName);
@@ -125,37 +128,47 @@ TEST_F(Door32SysTest, TheOtherFieldsAndALowerCaseName) {
   EXPECT_FALSE(FileThere("DOOR32.SYS"));
 }
 
-// Line 1 must say how the caller is connected, and a line's handle must
-// be a number: nothing garbled may become descriptor 0.
-TEST_F(Door32SysTest, AGarbledLineOrHandleIsAnIllegalFunctionCall) {
+// Line 1 must say how the caller is connected.
+TEST_F(Door32SysTest, AGarbledCommTypeIsAnIllegalFunctionCall) {
   const std::string kType = "DOOR32.SYS line 1 is not 0 (local), 1 (serial) or 2 (telnet)";
-  const std::string kHandle = "DOOR32.SYS line 2 is not a port or descriptor number";
-  const struct {
-    std::string content;
-    const std::string& reason;
-  } cases[] = {
-      {"", kType},
-      {CrLf({"3", "7"}), kType},
-      {CrLf({"telnet", "7"}), kType},
-      {CrLf({"-1", "7"}), kType},
-      {CrLf({"2"}), kHandle},
-      {CrLf({"2", ""}), kHandle},
-      {CrLf({"2", "socket"}), kHandle},
-      {CrLf({"2", "-1"}), kHandle},
-      {CrLf({"1", "COM1"}), kHandle},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.content);
+  for (const std::string& content :
+       {std::string(), CrLf({"3", "7"}), CrLf({"telnet", "7"}), CrLf({"-1", "7"})}) {
+    SCOPED_TRACE(content);
     ResetProgramState();
     std::filesystem::remove("WICKET.ERR");
-    WriteFile("DOOR32.SYS", c.content);
+    WriteFile("DOOR32.SYS", content);
     door.dropFilePath = "DOOR32.SYS";
     EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
     EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  5  in Line 32 "), std::string::npos)
         << ReadFile("WICKET.ERR");
     EXPECT_NE(ScreenRow(20).find("Illegal Function Call"), std::string::npos);
-    EXPECT_NE(ScreenRow(22).find(c.reason), std::string::npos) << ScreenRow(22);
-    EXPECT_EQ(ReadFile("DOOR32.SYS"), c.content);
+    EXPECT_NE(ScreenRow(22).find(kType), std::string::npos) << ScreenRow(22);
+    EXPECT_EQ(ReadFile("DOOR32.SYS"), content);
+  }
+}
+
+// A handle that is not a plain number is none: nothing garbled may become
+// descriptor 0, and a serial call without a port number is on COM1.
+TEST_F(Door32SysTest, AHandleThatIsNoNumberIsNone) {
+  const struct {
+    std::string content;
+    int16_t comPort;
+    int socket;
+  } cases[] = {
+      {CrLf({"2"}), 1, -1},           {CrLf({"2", ""}), 1, -1},
+      {CrLf({"2", "socket"}), 1, -1}, {CrLf({"2", "-1"}), 1, -1},
+      {CrLf({"2", " 0"}), 1, 0},      {CrLf({"1", "COM2"}), 1, -2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    ResetProgramState();
+    WriteFile("DOOR32.SYS", c.content);
+    door.dropFilePath = "DOOR32.SYS";
+    ASSERT_TRUE(ReadDropFile());
+    EXPECT_EQ(door.comPort, c.comPort);
+    int socket = -2;
+    EXPECT_EQ(Door32SysNamesSocket(socket), c.socket != -2);
+    EXPECT_EQ(socket, c.socket);
   }
 }
 
@@ -167,8 +180,8 @@ TEST_F(Door32SysTest, AMissingFileTakesTheMissingFilePath) {
   EXPECT_NE(ScreenRow(20).find("File not found"), std::string::npos);
 }
 
-// Start-up hands the line DOOR32.SYS names to the host as the port's
-// default, and opens the port the file names.
+// Start-up reads the line's settings with the socket DOOR32.SYS hands
+// over, and opens the port the file names.
 class Door32StartTest : public TextFormatTest {
  protected:
   void SetUp() override {
@@ -179,22 +192,19 @@ class Door32StartTest : public TextFormatTest {
     WriteFile("ppick.cfg", "door32.sys\r\nThe Board\r\nSam\r\nSysop\r\n");
     SetCommandLine("ppick.cfg");
   }
-  void TearDown() override {
-    SetCallerLineDefault(1, "", "");
-    TextFormatTest::TearDown();
-  }
   ScopedLineSetting unsetCom1_{1, nullptr};
 };
 
-TEST_F(Door32StartTest, TheSocketIsComOnesDefault) {
+TEST_F(Door32StartTest, TheSocketIsComOnesLine) {
+  host.lineNamed = false;
   WriteFile("door32.sys", CrLf(kTelnet));
   EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
   EXPECT_EQ(door.localMode, 0);
   EXPECT_EQ(door.userFirstName, "Ann");
-  EXPECT_EQ(CallerLineSetting(1), "fd:7");
-  EXPECT_EQ(CallerLineSetting(2), "/dev/ttyS1");
   EXPECT_TRUE(SerialPort::IsOpen());
   EXPECT_EQ(host.lastPort, 1);
+  EXPECT_EQ(host.lastSettings.source, LineSource::kDropFile);
+  EXPECT_EQ(LineOrigin(host.lastSettings), "fd:7 (from DOOR32.SYS; DOOR_COM1 is not set)");
   EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (38400) Ann Smith   ");
 }
 
@@ -203,16 +213,64 @@ TEST_F(Door32StartTest, ASerialCallOpensThePortOfLineTwo) {
   EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
   EXPECT_EQ(door.localMode, 0);
   EXPECT_EQ(host.lastPort, 4);
-  EXPECT_EQ(CallerLineSetting(4), "/dev/ttyS3");
+  EXPECT_EQ(host.lastSettings.source, LineSource::kDoorCom);
 }
 
 TEST_F(Door32StartTest, ALocalCallOpensNoLine) {
+  host.lineNamed = false;
   WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}})));
   EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
   EXPECT_EQ(door.localMode, 1);
+  EXPECT_EQ(door.comPort, 0);
+  EXPECT_EQ(door.baudRate, "LOCAL");
   EXPECT_FALSE(SerialPort::IsOpen());
   EXPECT_EQ(host.line->opens, 0);
-  EXPECT_EQ(CallerLineSetting(1), "/dev/ttyS0");
+  EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (LOCAL) Ann Smith   ");
+}
+
+// A host that writes comm type 0 for every call, or hands over no socket
+// with comm type 2, names the line by DOOR_COM1 (here the fake line).
+TEST_F(Door32StartTest, ASetDoorCom1WinsOverAnyCommType) {
+  for (const auto& lines : {With(kTelnet, {{1, "0"}}), With(kTelnet, {{2, "-1"}}),
+                            With(kTelnet, {{2, "garbled"}}), kTelnet}) {
+    SCOPED_TRACE(lines[0] + " " + lines[1]);
+    ResetProgramState();
+    SetCommandLine("ppick.cfg");
+    WriteFile("door32.sys", CrLf(lines));
+    EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
+    EXPECT_EQ(door.localMode, 0);
+    EXPECT_TRUE(SerialPort::IsOpen());
+    EXPECT_EQ(host.lastPort, 1);
+    EXPECT_EQ(host.lastSettings.source, LineSource::kDoorCom);
+    EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (38400) Ann Smith   ");
+  }
+}
+
+// Refused before the status line is drawn, with what to set.
+TEST_F(Door32StartTest, NoUsableSocketAndNoDoorCom1IsRefused) {
+  host.lineNamed = false;
+  WriteFile("door32.sys", CrLf(With(kTelnet, {{2, "-1"}})));
+  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), 1);
+  EXPECT_FALSE(SerialPort::IsOpen());
+  EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  68  in Line 0 "), std::string::npos);
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_NE(host.notices[0].find("DOOR32.SYS hands over no socket and DOOR_COM1 is not set: set "
+                                 "DOOR_COM1 to the caller's line"),
+            std::string::npos)
+      << host.notices[0];
+  EXPECT_EQ(ScreenRow(24), std::string(80, ' '));
+}
+
+TEST_F(Door32StartTest, ALocalCallWithoutTheSysopsTerminalIsRefused) {
+  host.lineNamed = false;
+  host.console.present = false;
+  WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}})));
+  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), 1);
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_NE(host.notices[0].find("DOOR32.SYS says a local call and DOOR_COM1 is not set, and the "
+                                 "door has no terminal for the sysop: nobody could answer it"),
+            std::string::npos)
+      << host.notices[0];
 }
 
 }  // namespace

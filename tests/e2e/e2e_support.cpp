@@ -1,6 +1,7 @@
 #include "e2e/e2e_support.h"
 
 #include "game/door_sys_text.h"
+#include "support/another_user.h"
 #include "support/loopback.h"
 #include "support/temp_directory.h"
 
@@ -129,6 +130,8 @@ DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::strin
   int testEnd = -1;
   int doorEnd = -1;
   std::string ptyPath;
+  // A hook may make the door another user, who must reach the program.
+  const std::string program = beforeExec ? ProgramForAnotherUser() : PPICK_BINARY;
   if (seat == Seat::caller) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
@@ -161,11 +164,11 @@ DoorProcess::DoorProcess(const std::string& folder, const std::vector<std::strin
     }
     setenv("TERM", "xterm", 1);
     for (const std::string& setting : environment) putenv(strdup(setting.c_str()));
-    std::vector<char*> argv{const_cast<char*>(PPICK_BINARY)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(strdup(argument.c_str()));
     argv.push_back(nullptr);
     if (beforeExec) beforeExec();
-    execv(PPICK_BINARY, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   if (doorEnd >= 0) close(doorEnd);
@@ -207,9 +210,19 @@ GameFolder::GameFolder(const std::string& under) {
   fs::create_directories(path_ / under);
   for (const auto& file : fs::directory_iterator(std::string(PPICK_SOURCE_DIR) + "/dist"))
     fs::copy_file(file.path(), path_ / under / file.path().filename());
+  // There already, the door's log can be written when a test has made the
+  // folder read-only.
+  std::ofstream(path_ / "door.log");
 }
 
-GameFolder::~GameFolder() { fs::remove_all(path_); }
+// A door that is still ending may write into the folder for a moment.
+GameFolder::~GameFolder() {
+  Eventually([&] {
+    std::error_code failed;
+    fs::remove_all(path_, failed);
+    return !failed;
+  });
+}
 
 void GameFolder::Write(const std::string& name, const std::string& content) const {
   fs::create_directories((path_ / name).parent_path());

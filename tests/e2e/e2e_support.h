@@ -75,7 +75,8 @@ class DoorProcess : public CallerEnd {
 
   // Starts PPICK_BINARY in `folder` with `arguments`; the test takes `seat`.
   // `environment` ("NAME=value") is set after DOOR_COM1, so it may replace it;
-  // `beforeExec` runs in the child last (limits, another user).
+  // `beforeExec` runs in the child last (limits, another user), and the
+  // program is then one that another user can reach.
   DoorProcess(const std::string& folder, const std::vector<std::string>& arguments,
               Seat seat = Seat::caller, const std::vector<std::string>& environment = {},
               const std::function<void()>& beforeExec = {});
@@ -95,7 +96,8 @@ class DoorProcess : public CallerEnd {
 };
 
 // A fresh temp folder holding the game files a sysop installs (dist/), or
-// holding them in its folder `under`.
+// holding them in its folder `under`, and an empty door.log, where a
+// DoorProcess run in the folder writes its standard error.
 class GameFolder {
  public:
   explicit GameFolder(const std::string& under = "");

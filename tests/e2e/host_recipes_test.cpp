@@ -47,6 +47,13 @@ struct Recipe {
   std::function<std::string(const RunMinutes&)> back;  // as it must come back; null: untouched
 };
 
+// WWIV's DOOR32.SYS: comm type 0 for every call, the caller's socket on
+// line 2.
+std::string WwivDoor32Sys() {
+  return JoinCrLf({"0", std::to_string(kSocketInDoor), "38400", "WWIV 5.8", "7", "Ann Smith",
+                   "annie", "10", "60", "1", "1"});
+}
+
 // A DOOR.SYS as Synchronet writes it, with LF line ends.
 std::string LfDoorSys() { return Replaced(CallersDoorSys(), {{"\r\n", "\n"}}); }
 
@@ -77,6 +84,12 @@ const Recipe kRecipes[] = {
      CallersDoorSys,
      DoorSysWrittenBack},
     {"wwiv-stdio", Way::stdio, "Ann Smith", {{"%N", "1"}}, CallersDoorSys, DoorSysWrittenBack},
+    {"wwiv-door32",
+     Way::inheritedSocket,
+     "Ann Smith",
+     {{"%N", "1"}, {"%H", std::to_string(kSocketInDoor)}},
+     WwivDoor32Sys,
+     nullptr},
     {"enigma-socket",
      Way::connectBack,
      "annie annie",

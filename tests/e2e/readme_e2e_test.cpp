@@ -16,7 +16,7 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
-#include "line/caller_line.h"
+#include "line/line_settings.h"
 #include "support/loopback.h"
 #include "support/readme_blocks.h"
 #include "support/temp_directory.h"
@@ -509,10 +509,10 @@ TEST(ManualPageTest, NamesEverySettingAndFileTheDoorUses) {
     EXPECT_NE(page.find(name), std::string::npos) << "the manual page does not name " << name;
 }
 
-TEST(ReadmeFactsTest, TheDefaultLineIsQuotedAsTheDoorNamesIt) {
-  unsetenv("DOOR_COM1");
-  std::string readme = FileContent(std::string(PPICK_SOURCE_DIR) + "/README.md");
-  EXPECT_NE(readme.find("`" + CallerLineOrigin(1) + "`"), std::string::npos) << CallerLineOrigin(1);
+TEST(ReadmeFactsTest, TheRefusalOfAnUnnamedLineIsQuotedAsTheDoorSaysIt) {
+  EXPECT_EQ(NamedReadmeBlock("unnamed-line-told").text,
+            "ppick: Device unavailable (ERROR # 68 in Line 0): " + UnstatedLineReason({.port = 1}) +
+                "\n");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The door in tmux panes of several sizes as the sysop's terminal: the two
 // status rows (or the key legend) on the pane's last two rows, the text
-// area at the top, a resize repainted, and the shell's own screen back
-// when the door is done. The pane is read as tmux shows it.
+// area at the top (on fewer than 25 rows, the part of it that holds the
+// cursor), a resize repainted, and the shell's own screen back when the
+// door is done. The pane is read as tmux shows it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -25,11 +28,44 @@ std::string SizeName(const PaneSize& size) {
   return std::to_string(size.columns) + "x" + std::to_string(size.rows);
 }
 
+// The door's row on the pane's first row while the cursor is at a key
+// prompt on row 23: on 24 rows the view has followed it down by one.
+int FirstRowShown(const PaneSize& size) { return size.rows < 25 ? 2 : 1; }
+
 // Characters, not bytes: the pane is UTF-8.
 size_t Width(const std::string& row) {
   size_t width = 0;
   for (unsigned char c : row) width += (c & 0xc0) != 0x80;
   return width;
+}
+
+// Empty when the pane's text rows show the caller's screen as a view of
+// the rows that fit, the cursor at its place in it: every character, and
+// the colours of all but blanks (the pane drops those at a row's end);
+// else what differs in each view.
+std::string ViewDifference(const TerminalEmulator& pane, const TerminalEmulator& caller) {
+  const int shown = pane.Rows() - 2;
+  std::string firstDifference;
+  for (int first = 23 - shown + 1; first >= 1; --first) {
+    std::string difference;
+    for (int row = 1; row <= shown && difference.empty(); ++row)
+      for (int column = 1; column <= 80 && difference.empty(); ++column) {
+        const TerminalEmulator::Cell& seen = pane.At(row, column);
+        const TerminalEmulator::Cell& wanted = caller.At(first + row - 1, column);
+        if (seen.character != wanted.character ||
+            (seen.character != ' ' && seen.attribute != wanted.attribute))
+          difference = "pane row " + std::to_string(row) + ", column " + std::to_string(column) +
+                       "\npane:   " + pane.Row(row) + "\ncaller: " + caller.Row(first + row - 1);
+      }
+    if (difference.empty() && (pane.CursorRow() != caller.CursorRow() - first + 1 ||
+                               pane.CursorColumn() != caller.CursorColumn()))
+      difference = "the pane's cursor is at " + std::to_string(pane.CursorRow()) + "," +
+                   std::to_string(pane.CursorColumn()) + ", the caller's at " +
+                   std::to_string(caller.CursorRow()) + "," + std::to_string(caller.CursorColumn());
+    if (difference.empty()) return "";
+    firstDifference += difference + "\n";
+  }
+  return firstDifference;
 }
 
 const std::regex kClock(R"(\d\d:\d\d)");
@@ -116,6 +152,23 @@ class SysopTerminalTest : public ::testing::Test {
     });
   }
 
+  // The caller on a pty line as DOOR_COM1, past the opening screen at the
+  // menu; null when the door did not get there.
+  std::unique_ptr<CallerEnd> CallerAtTheMenu(PaneSize size) {
+    int master = -1, line = -1;
+    if (openpty(&master, &line, nullptr, nullptr, nullptr) != 0) return nullptr;
+    // Kept from tmux, which would hold the line open after the caller hangs up.
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(line, F_SETFD, FD_CLOEXEC);
+    auto caller = std::make_unique<CallerEnd>(master, false);
+    InstallCaller(folder);
+    StartInPane("DOOR_COM1=" + std::string(ttyname(line)) + " '" PPICK_BINARY "' ppick.cfg", size);
+    const bool opened = caller->WaitFor("to Continue");
+    close(line);  // the door has its own
+    caller->Send("\r");
+    return opened && caller->WaitFor("I'll try another day!") ? std::move(caller) : nullptr;
+  }
+
   GameFolder folder;
   TmuxSession tmux{folder.Name()};
 };
@@ -136,17 +189,20 @@ TEST_P(SysopTerminalSizeTest, StatusRowsAndLegendWholeAtTheBottomAndTheShellsScr
   StartInPane("'" PPICK_BINARY "' LOCAL", size);
   ASSERT_EQ(AwaitLayout(size, false), "");
   std::vector<std::string> pane = Pane();
-  EXPECT_TRUE(pane[0].starts_with("╔═══")) << pane[0];
-  EXPECT_EQ(pane[17].substr(27, 12), "Running on: ");
-  // Row 23 of the door's screen holds the key prompt; a 24-row pane has no
-  // room for it above the status rows.
-  EXPECT_EQ(pane[22].find("Press (ENTER) to Continue") != std::string::npos, size.rows > 24);
+  const int first = FirstRowShown(size);
+  EXPECT_EQ(pane[0].starts_with("╔═══"), first == 1) << tmux.Pane();
+  EXPECT_TRUE(pane[3 - first].starts_with("║     ████")) << tmux.Pane();
+  EXPECT_EQ(pane[18 - first].substr(27, 12), "Running on: ");
+  // Row 23 of the door's screen holds the key prompt, with the cursor.
+  EXPECT_EQ(PaneText(pane[23 - first], 27, 25), "Press (ENTER) to Continue") << tmux.Pane();
 
   tmux.Press("Home");
   EXPECT_EQ(AwaitLayout(size, true), "");
   tmux.Resize(resized.columns, resized.rows);
   EXPECT_EQ(AwaitLayout(resized, true), "");
-  EXPECT_TRUE(Pane()[0].starts_with("╔═══"));
+  EXPECT_NE(Pane()[23 - FirstRowShown(resized)].find("Press (ENTER) to Continue"),
+            std::string::npos)
+      << tmux.Pane();
   tmux.Press("Home");
   EXPECT_EQ(AwaitLayout(resized, false), "");
 
@@ -167,34 +223,56 @@ INSTANTIATE_TEST_SUITE_P(Panes, SysopTerminalSizeTest,
 // on the sysop's own screen, and that screen, with what the shell printed,
 // is what the sysop has after the door.
 TEST_F(SysopTerminalTest, TheShellRunsOnTheSysopsOwnScreen) {
-  int master = -1, line = -1;
-  ASSERT_EQ(openpty(&master, &line, nullptr, nullptr, nullptr), 0);
-  CallerEnd caller(master, false);
-  const std::string linePath = ttyname(line);
-  InstallCaller(folder);
   const PaneSize size{80, 24};
-  StartInPane("DOOR_COM1=" + linePath + " '" PPICK_BINARY "' ppick.cfg", size);
-
-  const bool opened = caller.WaitFor("to Continue");
-  close(line);  // the door has its own
-  ASSERT_TRUE(opened) << caller.Received() << tmux.Pane();
-  caller.Send("\r");
-  ASSERT_TRUE(caller.WaitFor("I'll try another day!"));
+  std::unique_ptr<CallerEnd> caller = CallerAtTheMenu(size);
+  ASSERT_TRUE(caller) << tmux.Pane();
   EXPECT_EQ(AwaitLayout(size, false), "");
   tmux.Press("Home");
   EXPECT_EQ(AwaitLayout(size, true), "");
 
   tmux.Press("F5");
-  ASSERT_TRUE(caller.WaitFor("Sysop has exited to DOS ..."));
+  ASSERT_TRUE(caller->WaitFor("Sysop has exited to DOS ..."));
   EXPECT_EQ(AwaitShellScreen(), "");
   tmux.Type("echo in-the-shell-$((6*7)); exit");
   tmux.Press("Enter");
-  ASSERT_TRUE(caller.WaitFor("I'm back. Thanks for waiting!")) << tmux.Pane();
+  ASSERT_TRUE(caller->WaitFor("I'm back. Thanks for waiting!")) << tmux.Pane();
   EXPECT_EQ(AwaitLayout(size, false), "");
-  ASSERT_TRUE(ToTheMenu(caller));
+  ASSERT_TRUE(ToTheMenu(*caller));
 
-  caller.Send("q");
+  caller->Send("q");
   EXPECT_EQ(AwaitShellScreen({"in-the-shell-42", "door-ended-with-0"}), "");
+}
+
+// F9 takes the local display off and, pressed again, brings back the
+// caller's screen as it is by then (what came meanwhile included) with the
+// status rows; the caller gets nothing of either.
+TEST_F(SysopTerminalTest, LocalDisplayOffAndOnBringsBackTheCallersScreen) {
+  const PaneSize size{80, 24};
+  std::unique_ptr<CallerEnd> caller = CallerAtTheMenu(size);
+  ASSERT_TRUE(caller) << tmux.Pane();
+  ASSERT_TRUE(caller->WaitQuiet());
+
+  tmux.Press("F9");
+  EXPECT_EQ(AwaitPane([](const std::vector<std::string>& pane) -> std::string {
+              for (const std::string& row : pane)
+                if (!row.empty()) return "not blank: " + row;
+              return "";
+            }),
+            "");
+  caller->Send("g");
+  ASSERT_TRUE(caller->WaitFor("Tries left"));
+  ASSERT_TRUE(caller->WaitQuiet());
+  const std::string received = caller->Received();
+
+  tmux.Press("F9");
+  EXPECT_EQ(AwaitLayout(size, false), "");
+  EXPECT_EQ(ViewDifference(tmux.Cells(size.rows, size.columns),
+                           TerminalEmulator::Rendered(TerminalRules::kAnsiSys, received)),
+            "");
+  ASSERT_TRUE(caller->WaitQuiet());
+  EXPECT_EQ(caller->Received(), received);
+  caller->HangUp();
+  EXPECT_EQ(AwaitShellScreen({"door-ended-with-0"}), "");
 }
 
 }  // namespace

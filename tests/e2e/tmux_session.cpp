@@ -86,6 +86,17 @@ void TmuxSession::Resize(int columns, int rows) const {
 
 std::string TmuxSession::Pane() const { return Tmux({"capture-pane", "-p", "-t", "door"}); }
 
+TerminalEmulator TmuxSession::Cells(int rows, int columns) const {
+  TerminalEmulator pane(TerminalRules::kVt100, rows, columns, TerminalCharset::kUtf8);
+  int row = 1;
+  for (const std::string& line : Lines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "door"})))
+    pane.Feed("\x1b[" + std::to_string(row++) + ";1H" + line);
+  std::string at = Tmux({"display-message", "-p", "-t", "door", "#{cursor_y} #{cursor_x}"});
+  pane.Feed("\x1b[" + std::to_string(std::stoi(at) + 1) + ";" +
+            std::to_string(std::stoi(at.substr(at.find(' '))) + 1) + "H");
+  return pane;
+}
+
 bool TmuxSession::PaneShows(const std::string& text, int milliseconds) const {
   return Eventually([&] { return Pane().find(text) != std::string::npos; }, milliseconds);
 }

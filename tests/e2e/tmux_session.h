@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/terminal_emulator.h"
+
 // Runs a command to its end; its standard output (standard error dropped).
 std::string CommandOutput(const std::vector<std::string>& command);
 // True when `program` is found on PATH.
@@ -36,6 +38,10 @@ class TmuxSession {
 
   // The pane's visible rows, one line each.
   std::string Pane() const;
+  // The pane cell by cell as tmux holds it: its rows with their colours,
+  // played on a UTF-8 test terminal of `rows` x `columns`, and tmux's
+  // cursor.
+  TerminalEmulator Cells(int rows = 25, int columns = 80) const;
   // Waits up to `milliseconds` until the pane shows `text`.
   bool PaneShows(const std::string& text, int milliseconds = 5000) const;
 

@@ -3,18 +3,26 @@
 // ANSI.SYS and by VT100 rules), the sysop's keys from the pane, and the
 // ways a watch ends.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
+#include "e2e/bbs_host.h"
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "game/door_sys_text.h"
 #include "screen/pc_constants.h"
+#include "support/another_user.h"
 #include "support/readme_blocks.h"
 #include "support/screen_difference.h"
 #include "support/terminal_emulator.h"
@@ -22,8 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 std::string Trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -51,19 +57,6 @@ class GamePane : public TmuxSession {
     return std::stoi(Tmux({"display-message", "-p", "-t", "door", "#{pane_pid}"}));
   }
 
-  // The pane cell by cell as tmux holds it: its rows with their colours,
-  // played on a UTF-8 test terminal, and tmux's cursor.
-  TerminalEmulator Cells() const {
-    TerminalEmulator pane(TerminalRules::kVt100, 25, 80, TerminalCharset::kUtf8);
-    int row = 1;
-    for (const std::string& line : Lines(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "door"})))
-      pane.Feed("\x1b[" + std::to_string(row++) + ";1H" + line);
-    std::string at = Tmux({"display-message", "-p", "-t", "door", "#{cursor_y} #{cursor_x}"});
-    pane.Feed("\x1b[" + std::to_string(std::stoi(at) + 1) + ";" +
-              std::to_string(std::stoi(at.substr(at.find(' '))) + 1) + "H");
-    return pane;
-  }
-
   // Empty when both panes hold the same cells, colours and cursor.
   std::string Difference(const GamePane& other) const {
     TerminalEmulator mine = Cells();
@@ -86,6 +79,119 @@ class GamePane : public TmuxSession {
 
  private:
   std::string gameFolder_;
+};
+
+// A telnet server of the smallest kind, as a sysop's login over telnet
+// would be: `ppick --watch ARGUMENTS` runs in `folder` on a pty of 80 x 25,
+// and the one client taken is asked for character mode (the server echoes
+// and needs no go-ahead) and relayed to it, the client's telnet commands
+// (RFC 854) taken out and the watcher's 255s doubled.
+class TelnetWatchServer {
+ public:
+  TelnetWatchServer(const std::string& folder, const std::vector<std::string>& arguments) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    watcher_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (watcher_ == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(126);
+      setenv("TERM", "xterm", 1);
+      std::vector<char*> argv{const_cast<char*>(PPICK_BINARY), const_cast<char*>("--watch")};
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(PPICK_BINARY, argv.data());
+      _exit(127);
+    }
+    relay_ = std::thread([this] { Serve(); });
+  }
+  ~TelnetWatchServer() {
+    stopped_ = true;
+    relay_.join();
+    if (watcher_ > 0) {
+      kill(watcher_, SIGKILL);
+      waitpid(watcher_, nullptr, 0);
+    }
+    close(master_);
+  }
+  int Port() const { return port_.Number(); }
+
+ private:
+  static constexpr unsigned char kIac = 255, kWill = 251, kSubnegotiation = 250,
+                                 kSubnegotiationEnd = 240, kEcho = 1, kSuppressGoAhead = 3;
+
+  void Serve() {
+    int client = -1;
+    while (!stopped_ && (client = port_.Accept(100)) < 0) {
+    }
+    if (client < 0) return;
+    const unsigned char characterMode[] = {kIac, kWill, kEcho, kIac, kWill, kSuppressGoAhead};
+    send(client, characterMode, sizeof characterMode, MSG_NOSIGNAL);
+    Relay(client);
+    close(client);
+  }
+
+  // Until either side is gone.
+  void Relay(int client) {
+    pollfd ends[] = {{client, POLLIN, 0}, {master_, POLLIN, 0}};
+    unsigned char buffer[4096];
+    while (!stopped_ && poll(ends, 2, 100) >= 0) {
+      if (ends[0].revents) {
+        ssize_t count = recv(client, buffer, sizeof buffer, 0);
+        if (count <= 0) return;
+        std::string keys = ClientData(buffer, static_cast<size_t>(count));
+        if (write(master_, keys.data(), keys.size()) < 0) return;
+      }
+      if (ends[1].revents) {
+        ssize_t count = read(master_, buffer, sizeof buffer);
+        if (count <= 0) return;
+        std::string shown;
+        for (ssize_t i = 0; i < count; ++i)
+          shown.append(buffer[i] == kIac ? 2 : 1, static_cast<char>(buffer[i]));
+        if (send(client, shown.data(), shown.size(), MSG_NOSIGNAL) < 0) return;
+      }
+    }
+  }
+
+  // The data in what the client sent: IAC and a command, IAC and an
+  // option's verb (WILL, WONT, DO, DONT) and the option, IAC SB to IAC SE
+  // are telnet's own.
+  std::string ClientData(const unsigned char* bytes, size_t count) {
+    std::string data;
+    for (size_t i = 0; i < count; ++i) {
+      const unsigned char c = bytes[i];
+      switch (state_) {
+        case State::kData:
+          if (c == kIac)
+            state_ = State::kCommand;
+          else
+            data += static_cast<char>(c);
+          break;
+        case State::kCommand:
+          if (c == kIac) data += static_cast<char>(c);
+          state_ = c == kSubnegotiation        ? State::kSubnegotiation
+                   : c >= kWill && c != kIac   ? State::kOption
+                                               : State::kData;
+          break;
+        case State::kOption: state_ = State::kData; break;
+        case State::kSubnegotiation:
+          if (c == kIac) state_ = State::kSubnegotiationIac;
+          break;
+        case State::kSubnegotiationIac:
+          state_ = c == kSubnegotiationEnd ? State::kData : State::kSubnegotiation;
+          break;
+      }
+    }
+    return data;
+  }
+
+  enum class State { kData, kCommand, kOption, kSubnegotiation, kSubnegotiationIac };
+  State state_ = State::kData;  // the relay's alone
+  LoopbackPort port_;
+  int master_ = -1;
+  pid_t watcher_ = -1;
+  std::atomic<bool> stopped_ = false;
+  std::thread relay_;
 };
 
 class WatchRunTest : public ::testing::Test {
@@ -317,20 +423,23 @@ struct Ran {
   std::string output, errors;
 };
 
-// `ppick --watch ARGUMENTS` in the game folder as user `uid`.
-Ran WatchAs(uid_t uid, const std::string& folder, const std::vector<std::string>& arguments) {
-  std::string out = folder + "/as-other.out", err = folder + "/as-other.err";
+// `ppick --watch ARGUMENTS` in `folder`, its output to files of `outputs`;
+// `beforeExec` runs in the child last (another user, who is given a
+// program it can reach).
+Ran RunWatch(const std::string& folder, const std::vector<std::string>& arguments,
+             const GameFolder& outputs, const std::function<void()>& beforeExec = {}) {
+  const fs::path out = outputs.Path() / "watch.out", err = outputs.Path() / "watch.err";
+  const std::string program = beforeExec ? ProgramForAnotherUser() : PPICK_BINARY;
   pid_t child = fork();
   if (child == 0) {
-    if (setgid(uid) != 0 || setuid(uid) != 0) _exit(100);
-    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr) ||
-        chdir(folder.c_str()) != 0)
-      _exit(101);
-    std::vector<char*> argv{const_cast<char*>(PPICK_BINARY), const_cast<char*>("--watch")};
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(101);
+    if (beforeExec) beforeExec();
+    if (chdir(folder.c_str()) != 0) _exit(102);
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--watch")};
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(PPICK_BINARY, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
@@ -338,19 +447,115 @@ Ran WatchAs(uid_t uid, const std::string& folder, const std::vector<std::string>
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileContent(out), FileContent(err)};
 }
 
+// Run from another folder, the watcher says that it is not a game folder,
+// and lists or watches the game folder named with --folder, as given.
+TEST_F(WatchRunTest, OutsideTheGameFolderItSaysSoAndTakesTheFolder) {
+  door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
+  CallerAtTheMenu();
+  GameFolder elsewhere;
+  fs::remove(elsewhere.Path() / "ppick.cfg");
+  const std::string notAGameFolder = "ppick --watch: " + elsewhere.Name() +
+                                     " is not a game folder (it has no ppick.cfg); run it in "
+                                     "the game folder, or name that with --folder\n";
+  const std::string usage = "usage: ppick --watch [--folder FOLDER] [NODE]\n";
+  const std::string relative = fs::relative(folder.Path(), elsewhere.Path()).string();
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string listed;  // a text of standard output
+    std::string errors;  // standard error
+  } cases[] = {
+      {{}, 1, "", notAGameFolder},
+      {{"1"}, 1, "", notAGameFolder},
+      {{"--folder", folder.Name()}, 0, "Ann Smith", ""},
+      {{"--folder", relative}, 0, "Ann Smith", ""},
+      {{"1", "--folder", folder.Name()}, 0, "Ann Smith", ""},
+      {{"--folder", "no-such-folder"}, 1, "", "ppick --watch: no-such-folder: No such file or directory\n"},
+      {{"--folder", folder.Name() + "/ppick.cfg"}, 1, "",
+       "ppick --watch: " + folder.Name() + "/ppick.cfg: Not a directory\n"},
+      {{"--folder"}, 2, "", usage},
+      {{"--folder", folder.Name(), "--folder", folder.Name()}, 2, "", usage},
+      {{"1", "2"}, 2, "", usage},
+  };
+  for (const Case& c : cases) {
+    std::string named;
+    for (const std::string& argument : c.arguments) named += " " + argument;
+    SCOPED_TRACE("ppick --watch" + named);
+    Ran watch = RunWatch(elsewhere.Name(), c.arguments, elsewhere);
+    EXPECT_EQ(watch.exitCode, c.exitCode);
+    EXPECT_EQ(watch.errors, c.errors);
+    if (c.listed.empty())
+      EXPECT_EQ(watch.output, "");
+    else
+      EXPECT_NE(watch.output.find(c.listed), std::string::npos) << watch.output;
+  }
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
+TEST(WatchUsageTest, NamesTheFolderOptionAndBothDetachKeys) {
+  const std::string usage = CommandOutput({PPICK_BINARY, "--help"});
+  EXPECT_NE(usage.find("       ppick --watch [--folder FOLDER] [NODE]\n"), std::string::npos);
+  EXPECT_NE(usage.find("  --watch [--folder FOLDER] [NODE]\n"
+                       "                    list the running nodes of the game folder (FOLDER"),
+            std::string::npos)
+      << usage;
+  EXPECT_NE(usage.find("Ctrl-] or\n                    Ctrl-X leaves it running\n"),
+            std::string::npos);
+}
+
+// A sysop watching over telnet: the client keeps Ctrl-] for its own
+// prompt; Ctrl-X, the watch's other detach key, reaches the watcher, which
+// leaves the node running and goes back to the list.
+TEST_F(WatchRunTest, OverTelnetCtrlXLeavesTheNodeRunning) {
+  if (!OnPath("telnet")) GTEST_SKIP() << "telnet is not installed";
+  door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
+  CallerAtTheMenu();
+  TelnetWatchServer login(folder.Name() + "/first", {"--folder", folder.Name(), "1"});
+  watcher.Run("telnet 127.0.0.1 " + std::to_string(login.Port()) + "; exec cat");
+  ASSERT_TRUE(watcher.PaneShows("Watching node 1.  Ctrl-] or Ctrl-X leaves it running."))
+      << watcher.Pane();
+  EXPECT_NE(ListedNodes().find("menu, watched"), std::string::npos);
+
+  watcher.Press("C-]");
+  ASSERT_TRUE(watcher.PaneShows("telnet>")) << watcher.Pane();
+  watcher.Press("Enter");  // back in the session
+  EXPECT_NE(ListedNodes().find("menu, watched"), std::string::npos);
+
+  watcher.Press("C-x");
+  EXPECT_TRUE(watcher.PaneShows("Left node 1 running.")) << watcher.Pane();
+  EXPECT_TRUE(Eventually([&] {
+    std::string listed = ListedNodes();
+    return listed.find("Ann Smith") != std::string::npos &&
+           listed.find("watched") == std::string::npos;
+  }));
+  watcher.Type("q");
+  EXPECT_TRUE(watcher.PaneShows("Connection closed by foreign host.")) << watcher.Pane();
+
+  // The caller never noticed and plays on.
+  door->Send("g");
+  EXPECT_TRUE(door->WaitFor("Tries left"));
+  door->Send("q");
+  EXPECT_EQ(door->Finish(), 0);
+}
+
 TEST_F(WatchRunTest, AnotherUsersWatcherIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the watcher as another user";
+  AnotherUser other;
+  if (!other.Missing().empty()) GTEST_SKIP() << other.Missing();
   door = std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{"ppick.cfg"});
   CallerAtTheMenu();
   // The game folder is open to all, as a BBS's often is; the node's is not.
   chmod(folder.Name().c_str(), 0777);
   EXPECT_EQ(fs::status(folder.Path() / "nodes").permissions(), fs::perms::owner_all);
 
-  Ran watch = WatchAs(kNobody, folder.Name(), {"1"});
+  auto asOther = [&other] {
+    if (!other.Become()) _exit(100);
+  };
+  Ran watch = RunWatch(folder.Name(), {"1"}, folder, asOther);
   EXPECT_EQ(watch.exitCode, 1);
   EXPECT_EQ(watch.output, "");
   EXPECT_NE(watch.errors.find("nodes: Permission denied"), std::string::npos) << watch.errors;
-  Ran list = WatchAs(kNobody, folder.Name(), {});
+  Ran list = RunWatch(folder.Name(), {}, folder, asOther);
   EXPECT_EQ(list.exitCode, 1);
   EXPECT_EQ(list.output.find("Ann Smith"), std::string::npos);
 

@@ -17,7 +17,7 @@ class GameScreenTest : public DoorTest {
     door.ansiEnabled = -1;
     door.localMode = 0;
     int status = 0;
-    SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+    SerialPort::Open({.port = 1}, status, 0, 0, 0, 3, 0);
   }
 
   // Text of `row` from `column` on, `length` characters.

@@ -45,9 +45,10 @@ class PtyLineHost : public FakeHost {
   }
   bool Ready() const { return in_ >= 0 && out_ >= 0; }
 
-  std::unique_ptr<CallerLine> OpenLine(int, std::string& why) override {
+  std::unique_ptr<CharacterSetLine> OpenLine(const LineSettings& settings,
+                                             std::string& why) override {
     ++opens;
-    return TakeDescriptors(in_, out_, why);
+    return StackLayers({TakeDescriptors(in_, out_, why)}, settings);
   }
 
   // The pty's carrier is for the door to find out.

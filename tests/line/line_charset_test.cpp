@@ -36,8 +36,8 @@ struct Stack {
   explicit Stack(bool utf8) {
     auto chunkLine = std::make_unique<ChunkLine>();
     inner = chunkLine.get();
-    line = std::make_unique<CharacterSetLine>(std::move(chunkLine));
-    line->UseUtf8(utf8);
+    line = std::make_unique<CharacterSetLine>(
+        std::move(chunkLine), utf8 ? CallerCharacterSet::kUtf8 : CallerCharacterSet::kCp437);
   }
   std::string Read() {
     unsigned char buffer[256];
@@ -50,12 +50,10 @@ struct Stack {
 
 const std::string kFrame = "\xc9\xcd\xbb \xdb\xb1 A";  // corner, bar, corner, blocks
 
-TEST(CharacterSetLineTest, Cp437PassesBothWaysAsItIs) {
+TEST(CharacterSetLineTest, Cp437GoesOutAsItIs) {
   Stack stack(false);
   ASSERT_TRUE(stack.line->Write(kFrame.data(), kFrame.size()));
   EXPECT_EQ(stack.inner->writes, std::vector<std::string>{kFrame});
-  stack.inner->chunks = {"\xc3\xa9\x82"};
-  EXPECT_EQ(stack.Read(), "\xc3\xa9\x82");
 }
 
 TEST(CharacterSetLineTest, Utf8GoesOutAsOneWriteOfTheUnicodeForms) {
@@ -67,56 +65,47 @@ TEST(CharacterSetLineTest, Utf8GoesOutAsOneWriteOfTheUnicodeForms) {
                 "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 \xe2\x96\x88\xe2\x96\x92 A", "plain\x1b[0m"}));
 }
 
-TEST(CharacterSetLineTest, Utf8ComesInAsCp437) {
+// Typed UTF-8 comes in as CP437 in both modes; in CP437 mode what is no
+// complete UTF-8 character stays the CP437 bytes it is, and a character's
+// start waits only for a rest that is already there.
+TEST(CharacterSetLineTest, TypedUtf8ComesInAsCp437) {
+  using Reads = std::vector<std::string>;
   struct Case {
     const char* what;
     std::deque<std::string> chunks;
-    std::vector<std::string> reads;
+    Reads utf8, cp437;
   } cases[] = {
-      {"letters", {"caf\xc3\xa9 \xc3\x9c"}, {"caf\x82 \x9a"}},
-      {"a character cut between reads", {"x\xe2\x96", "\x88y"}, {"x", "\xdby"}},
-      {"a cut at the very start", {"\xe2", "\x96\x88"}, {"\xdb"}},
-      {"characters the PC lacks, then more", {"\xe2\x82\xac", "\xf0\x9f\x98\x80z"}, {"z"}},
-      {"broken UTF-8 drops only itself", {"\xa9" "a\xc3" "b\r"}, {"ab\r"}},
+      {"letters", {"Caf\xc3\xa9 \xc3\x9c"}, {"Caf\x82 \x9a"}, {"Caf\x82 \x9a"}},
+      {"a character cut between reads", {"x\xe2\x96", "\x88y"}, {"x", "\xdby"}, {"x", "\xdby"}},
+      {"a cut at the very start", {"\xe2", "\x96\x88"}, {"\xdb"}, {"\xdb"}},
+      {"characters the PC lacks, then more", {"\xe2\x82\xac", "\xf0\x9f\x98\x80z"}, {"z"},
+       {"\xe2\x82\xac", "\xf0\x9f\x98\x80z"}},
+      {"a symbol of the PC's control codes", {"\xe2\x98\xba!"}, {"!"}, {"\xe2\x98\xba!"}},
+      {"broken UTF-8", {"\xa9" "a\xc3" "b\r"}, {"ab\r"}, {"\xa9" "a\xc3" "b\r"}},
+      {"a lone high byte", {"Caf\x82"}, {"Caf"}, {"Caf\x82"}},
+      {"a character's start with nothing after it", {"Caf\xc3"}, {"Caf"}, {"Caf", "\xc3"}},
+      {"a lone start byte (CP437 sharp s)", {"\xe1"}, {}, {"\xe1"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Stack stack(true);
-    stack.inner->chunks = c.chunks;
-    std::vector<std::string> reads;
-    for (std::string read; !(read = stack.Read()).empty();) reads.push_back(read);
-    EXPECT_EQ(reads, c.reads);
+    for (bool utf8 : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (utf8 ? ", UTF-8" : ", CP437"));
+      Stack stack(utf8);
+      stack.inner->chunks = c.chunks;
+      Reads reads;
+      for (std::string read; !(read = stack.Read()).empty();) reads.push_back(read);
+      EXPECT_EQ(reads, utf8 ? c.utf8 : c.cp437);
+    }
   }
 }
 
-TEST(CharacterSetLineTest, SettingIsCp437Utf8OrAutomatic) {
-  struct Case {
-    const char* value;
-    bool valid;
-    CallerCharacterSet set;
-  } cases[] = {
-      {nullptr, true, CallerCharacterSet::kAutomatic},
-      {"auto", true, CallerCharacterSet::kAutomatic},
-      {"cp437", true, CallerCharacterSet::kCp437},
-      {"utf8", true, CallerCharacterSet::kUtf8},
-      {"UTF-8", false, {}},
-      {"", false, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value ? c.value : "unset");
-    ScopedEnvironment setting("DOOR_CHARSET", c.value);
-    CallerCharacterSet set = CallerCharacterSet::kCp437;
-    std::string why;
-    EXPECT_EQ(CallerCharacterSetting(set, why), c.valid);
-    if (c.valid) {
-      EXPECT_EQ(set, c.set);
-    } else {
-      // A line is not opened with a setting that means nothing.
-      ScopedLineSetting line(1, "stdio");
-      EXPECT_EQ(OpenCallerLine(1, why), nullptr);
-      EXPECT_NE(why.find("DOOR_CHARSET=" + std::string(c.value) + ": use cp437, utf8 or auto"),
-                std::string::npos) << why;
-    }
+// The port reads again at once while CP437 mode holds a character's start.
+TEST(CharacterSetLineTest, AHeldStartIsInputHeldInCp437Mode) {
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "CP437");
+    Stack stack(utf8);
+    stack.inner->chunks = {"Caf\xc3"};
+    EXPECT_EQ(stack.Read(), "Caf");
+    EXPECT_EQ(stack.line->InputHeld(), !utf8);
   }
 }
 

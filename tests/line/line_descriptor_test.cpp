@@ -134,7 +134,7 @@ TEST_F(SocketLineTest, SendStringArrivesWholeAndInOrderThroughASmallBuffer) {
   auto host = MakeSystemHost(std::move(console));
   InstallHost(host.get());
   int status = 0;
-  SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+  SerialPort::Open(SettingsOf(*host, 1), status, 0, 0, 0, 3, 0);
   SerialPort::SendString(text);
   EXPECT_EQ(SerialPort::CarrierMissing(), 0);
   SerialPort::Close();

@@ -43,7 +43,7 @@ class TcpLineTest : public ::testing::Test {
 TEST_F(TcpLineTest, RefusedConnectionGivesTheReason) {
   ScopedLineSetting setting(1, Setting());  // bound, not listening
   std::string why;
-  EXPECT_EQ(OpenCallerLine(1, why), nullptr);
+  EXPECT_EQ(OpenAsSet(1, why), nullptr);
   EXPECT_NE(why.find("refused"), std::string::npos) << why;
 }
 
@@ -79,7 +79,7 @@ TEST_F(TcpLineTest, LocalhostIsTheLoopbackAddress) {
   ASSERT_EQ(listen(listener, 4), 0);
   ScopedLineSetting setting(3, "tcp:localhost:" + std::to_string(port));
   std::string why;
-  auto line = OpenCallerLine(3, why);
+  auto line = OpenAsSet(3, why);
   ASSERT_TRUE(line) << why;
   peer = Accept();
   ASSERT_GE(peer, 0);
@@ -112,7 +112,7 @@ TEST_F(TcpLineTest, ASignalDuringTheConnectionDoesNotFailIt) {
   });
   ScopedLineSetting setting(1, Setting());
   std::string why;
-  auto line = OpenCallerLine(1, why);
+  auto line = OpenAsSet(1, why);
   bbs.join();
   sigaction(SIGWINCH, &previous, nullptr);
   close(filler);

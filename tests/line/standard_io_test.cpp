@@ -7,8 +7,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 
-#include <functional>
-
 #include "line_test_support.h"
 #include "machine/system_host.h"
 #include "support/fake_host.h"
@@ -18,20 +16,6 @@ namespace {
 
 void UnsetAllLineSettings() {
   for (int port = 1; port <= 15; ++port) unsetenv(("DOOR_COM" + std::to_string(port)).c_str());
-}
-
-// Runs `body` with descriptors 0, 1 and 2 on `in`, `out` and `error`, then
-// puts the test's own back (before anything is asserted: gtest writes to 1).
-void WithStandardDescriptors(int in, int out, int error, const std::function<void()>& body) {
-  int saved[3] = {dup(0), dup(1), dup(2)};
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(error, 2);
-  body();
-  for (int fd = 0; fd < 3; ++fd) {
-    dup2(saved[fd], fd);
-    close(saved[fd]);
-  }
 }
 
 class StandardIoTest : public ::testing::Test {
@@ -125,18 +109,18 @@ TEST_F(StandardIoTest, NoticesNeverReachTheCallersLine) {
 TEST_F(StandardIoTest, NoticesNeverReachTheLineTheHostOpened) {
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  std::string told;
+  std::string told, why;
+  std::unique_ptr<CallerLine> line;
   WithStandardDescriptors(caller[0], log[1], slave, [&] {
     std::unique_ptr<Host> host = HostWithConsole(false);
-    std::string why;
-    std::unique_ptr<CallerLine> line;
-    {
-      ScopedLineSetting setting(3, ttyname(slave));
-      line = host->OpenLine(3, why);
-    }
+    LineSettings settings;
+    if (host->ReadLineSettings(1, {"DOOR32.SYS", slave}, settings, why))
+      line = host->OpenLine(settings, why);
     host->Notice("not for the caller");
     told = ReadFromFarSide(master, 1, 50);
+    line.reset();
   });
+  EXPECT_EQ(why, "");
   EXPECT_EQ(told, "");
   for (int fd : {master, slave}) close(fd);
 }

@@ -79,18 +79,20 @@ TEST_F(PainterTest, LaterUpdatesSendOnlyTheDifferences) {
 }
 
 // The status rows stay on the terminal's last two rows; the text area is
-// at the top left, cut where the terminal is smaller. Each size is painted
-// after a small one, as when the sysop enlarges the window.
+// at the top left, cut at the right where the terminal is narrower, and on
+// a terminal of fewer rows seen through a view that holds the cursor. Each
+// size is painted after a small one, as when the sysop enlarges the window.
 TEST_F(PainterTest, EveryTerminalSizeHasTheStatusRowsAtItsBottom) {
   struct Case {
     TerminalSize size;
-    int textRows;   // model rows 1 to this are shown at the top
+    int firstRow;   // the model row on the terminal's first row
+    int textRows;   // model rows shown from firstRow on
     int statusRow;  // the terminal row that shows model row 24
-    bool cursorShown;
+    int cursorRow;  // the terminal row of the cursor; 0: hidden
   } cases[] = {
-      {{24, 80}, 22, 23, true}, {{25, 80}, 23, 24, true},  {{43, 132}, 23, 42, true},
-      {{26, 81}, 23, 25, true}, {{12, 40}, 10, 11, false}, {{14, 60}, 12, 13, true},
-      {{2, 80}, 0, 1, false},
+      {{24, 80}, 1, 22, 23, 12}, {{25, 80}, 1, 23, 24, 12},  {{43, 132}, 1, 23, 42, 12},
+      {{26, 81}, 1, 23, 25, 12}, {{12, 40}, 3, 10, 11, 10},  {{14, 60}, 1, 12, 13, 12},
+      {{12, 30}, 3, 10, 11, 0},  {{2, 80}, 1, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.size.columns) + " x " + std::to_string(c.size.rows));
@@ -101,24 +103,64 @@ TEST_F(PainterTest, EveryTerminalSizeHasTheStatusRowsAtItsBottom) {
     terminal.Feed(out);
     const int columns = std::min(80, c.size.columns);
     for (int row = 1; row <= c.textRows; ++row)
-      EXPECT_EQ(RowDifference(terminal, row, model, row, columns), "");
+      EXPECT_EQ(RowDifference(terminal, row, model, c.firstRow + row - 1, columns), "");
     for (int row = c.textRows + 1; row < c.statusRow; ++row)
       EXPECT_EQ(terminal.Row(row), std::string(c.size.columns, ' ')) << "terminal row " << row;
     EXPECT_EQ(RowDifference(terminal, c.statusRow, model, 24, columns), "");
     EXPECT_EQ(RowDifference(terminal, c.statusRow + 1, model, 25, columns), "");
-    EXPECT_EQ(out.ends_with("\x1b[12;34H\x1b[?25h"), c.cursorShown);
+    if (c.cursorRow != 0)
+      EXPECT_TRUE(out.ends_with("\x1b[" + std::to_string(c.cursorRow) + ";34H\x1b[?25h")) << out;
+    else
+      EXPECT_EQ(out.find("\x1b[?25h"), std::string::npos);
     EXPECT_EQ(painter.Update(model, c.size), "");
   }
 }
 
-TEST_F(PainterTest, ACursorOutsideTheShownPartStaysHidden) {
-  model.SetCursor(23, 76);
-  for (TerminalSize size : {TerminalSize{24, 80}, TerminalSize{25, 70}}) {
+// On 24 rows the view moves down when the cursor goes to row 23 (where
+// the key prompts stand), stays while the cursor is within it, moves up
+// when the cursor goes above it, and starts at row 1 again while the cursor
+// is on a status row. Each move draws the text rows again, not the screen.
+TEST_F(PainterTest, OnAShortTerminalTheViewFollowsTheCursor) {
+  const TerminalSize size{24, 80};
+  TerminalEmulator terminal = SysopTerminal(size);
+  terminal.Feed(painter.Update(model, size));
+  struct Step {
+    int cursorRow;
+    int firstRow;  // the model row the terminal then shows on its first row
+    bool moved;
+  } steps[] = {{23, 2, true}, {10, 2, false}, {2, 2, false}, {1, 1, true},
+               {23, 2, true}, {24, 1, true},  {25, 1, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE("cursor on row " + std::to_string(step.cursorRow));
+    model.SetCursor(step.cursorRow, 76);
     std::string out = painter.Update(model, size);
-    EXPECT_EQ(out.find("\x1b[?25h"), std::string::npos);
-    EXPECT_EQ(out.find("\x1b[23;76H"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(out.size() > 1000, step.moved) << out.size();
+    terminal.Feed(out);
+    for (int row = 1; row <= 22; ++row)
+      EXPECT_EQ(RowDifference(terminal, row, model, step.firstRow + row - 1, 80), "");
+    EXPECT_EQ(RowDifference(terminal, 23, model, 24, 80), "");
+    EXPECT_EQ(RowDifference(terminal, 24, model, 25, 80), "");
+    const int cursorRow = step.cursorRow <= 23 ? step.cursorRow - step.firstRow + 1
+                                               : step.cursorRow - 1;
+    EXPECT_TRUE(out.ends_with("\x1b[" + std::to_string(cursorRow) + ";76H\x1b[?25h")) << out;
   }
-  std::string out = painter.Update(model, {25, 80});
+  // Grown to 25 rows, the terminal shows the text area from row 1.
+  model.SetCursor(23, 76);
+  painter.Update(model, size);
+  std::string out = painter.Update(model, {});
+  terminal = SysopTerminal();
+  terminal.Feed(out);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowDifference(terminal, row, model, row, 80), "");
+  EXPECT_TRUE(out.ends_with("\x1b[23;76H\x1b[?25h"));
+}
+
+TEST_F(PainterTest, ACursorRightOfTheShownColumnsStaysHidden) {
+  model.SetCursor(23, 76);
+  std::string out = painter.Update(model, {25, 70});
+  EXPECT_EQ(out.find("\x1b[?25h"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[23;76H"), std::string::npos);
+  out = painter.Update(model, {25, 80});
   EXPECT_TRUE(out.ends_with("\x1b[23;76H\x1b[?25h"));
 }
 

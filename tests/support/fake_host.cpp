@@ -4,6 +4,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "line/line_stack.h"
+
 namespace {
 
 class FakeLine : public CallerLine {
@@ -97,13 +99,25 @@ FakeHost::FakeHost() {
   clock.onAdvance = [this](long long elapsed) { FireTimed(elapsed); };
 }
 
-std::unique_ptr<CallerLine> FakeHost::OpenLine(int port, std::string& why) {
-  lastPort = port;
+bool FakeHost::ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& settings,
+                                std::string& why) {
+  if (!::ReadLineSettings(port, dropped, settings, why)) return false;
+  if (lineNamed && settings.source != LineSource::kDoorCom) {
+    settings.source = LineSource::kDoorCom;
+    settings.doorCom = "the fake line";
+  }
+  return true;
+}
+
+std::unique_ptr<CharacterSetLine> FakeHost::OpenLine(const LineSettings& settings,
+                                                     std::string& why) {
+  lastPort = settings.port;
+  lastSettings = settings;
   if (line->openFails) {
     why = "the fake line does not open";
     return nullptr;
   }
-  return std::make_unique<FakeLine>(line);
+  return StackLayers({std::make_unique<FakeLine>(line)}, settings);
 }
 
 // Bytes on a line the door does not have open are not its input.

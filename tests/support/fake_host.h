@@ -80,7 +80,13 @@ class FakeHost : public Host {
 
   Clock& Time() override { return clock; }
   SysopConsole& Console() override { return console; }
-  std::unique_ptr<CallerLine> OpenLine(int port, std::string& why) override;
+  // The settings of this machine, but that a DOOR_COM<n> names the fake
+  // line for every port unless a test says not (lineNamed).
+  bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& settings,
+                        std::string& why) override;
+  // The fake line with the layers the settings give it.
+  std::unique_ptr<CharacterSetLine> OpenLine(const LineSettings& settings,
+                                             std::string& why) override;
   // Sees the caller's carrier as it is when the wait ends.
   bool WaitForInput(CallerLine* line, int milliseconds) override;
   bool RunShell(std::string& why) override;
@@ -114,7 +120,9 @@ class FakeHost : public Host {
   FakeConsole console;
   std::shared_ptr<FakeLineState> line = std::make_shared<FakeLineState>();
   int dosMajor = 6;
+  bool lineNamed = true;
   int lastPort = 0;
+  LineSettings lastSettings;  // of the last OpenLine
   std::vector<std::string> notices;  // what the door told the sysop's log
   // The shell: what it does, and whether it starts.
   std::function<void()> shellAction;

@@ -39,7 +39,7 @@ class SerialPortTest : public DoorTest {
   }
   void OpenDirect() {
     int status = 0;
-    SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+    SerialPort::Open({.port = 1}, status, 0, 0, 0, 3, 0);
   }
 };
 
@@ -60,14 +60,14 @@ TEST_F(SerialPortTest, ClosedPortDoesNothingAndReportsNoCarrierLoss) {
 
 TEST_F(SerialPortTest, FossilStatusTellsWhetherTheLineOpened) {
   int status = 7;
-  SerialPort::Open(2, status, 0, 0, 0, 3, 1);
+  SerialPort::Open({.port = 2}, status, 0, 0, 0, 3, 1);
   EXPECT_EQ(status, 0x1954);
   EXPECT_TRUE(SerialPort::IsOpen());
   EXPECT_EQ(host.lastPort, 2);
 
   SerialPort::Close();
   host.line->openFails = true;
-  SerialPort::Open(2, status, 0, 0, 0, 3, 1);
+  SerialPort::Open({.port = 2}, status, 0, 0, 0, 3, 1);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(SerialPort::IsOpen());
 }
@@ -260,7 +260,7 @@ TEST_F(SerialPortTest, SuspendedLineComesBackWhole) {
   host.line->openFails = false;
   SerialPort::Suspend();
   int status = 0;
-  SerialPort::Open(2, status, 0, 0, 0, 3, 0);
+  SerialPort::Open({.port = 2}, status, 0, 0, 0, 3, 0);
   EXPECT_EQ(host.line->closes, 1);
   EXPECT_EQ(host.line->opens, 2);
   SerialPort::Suspend();
@@ -279,7 +279,7 @@ TEST(SerialPortFlushTest, FlushInputEndsOnALineThatNeverRunsDry) {
   auto host = MakeSystemHost(std::make_unique<FakeConsole>());
   InstallHost(host.get());
   int status = 0;
-  SerialPort::Open(1, status, 0, 0, 0, 3, 0);
+  SerialPort::Open(SettingsOf(*host, 1), status, 0, 0, 0, 3, 0);
   ASSERT_TRUE(SerialPort::IsOpen());
 
   auto flushed = std::make_shared<std::promise<void>>();

@@ -18,7 +18,7 @@ class TermTest : public DoorTest {
     door.screenDisplay = -1;
     host.screen.SetTextArea(1, 23);
     int status = 0;
-    SerialPort::Open(1, status, 0, 0, 0, 3, 1);
+    SerialPort::Open({.port = 1}, status, 0, 0, 0, 3, 1);
   }
 
   const std::string& Sent() const { return host.line->sent; }

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "machine/system_host.h"
+#include "support/another_user.h"
 #include "support/temp_directory.h"
 #include "watch/node_socket.h"
 #include "watch/watch_protocol.h"
@@ -24,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
 const std::string kUp{"\0\x48", 2}, kF5{"\0\x3f", 2};
 
 Receipt AwaitMessage(int socket, std::string& message, int milliseconds) {
@@ -329,14 +329,15 @@ TEST_F(PublishedNodeTest, ClientThatSaysNothingIsLetGo) {
 // With the folder and socket opened up to everyone, the node's own check of
 // the peer's user still keeps others out.
 TEST_F(PublishedNodeTest, AnotherUsersClientIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a client as another user";
+  AnotherUser other;
+  if (!other.Missing().empty()) GTEST_SKIP() << other.Missing();
   Publish();
   chmod(folder.c_str(), 0755);
   chmod("nodes", 0755);
   chmod("nodes/1.sock", 0777);
   pid_t child = fork();
   if (child == 0) {
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    if (!other.Become()) _exit(3);
     std::string why;
     bool running = false;
     int socket = ConnectToNode(1, why, running);
