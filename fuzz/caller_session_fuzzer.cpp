@@ -21,7 +21,7 @@ constexpr size_t kMaxSteps = 48;
 
 void InstallGame() {
   for (const char* file : {"open.ans", "winner.ans", "main.ans", "prize.dat"})
-    std::filesystem::copy_file(std::string(PPICK_SOURCE_DIR) + "/dist/" + file, file);
+    WriteScratchFile(file, TreeFile(std::string("dist/") + file));
   WriteScratchFile("ppick.cfg", "DOOR.SYS\r\nFuzz BBS\r\nJane\r\nSysop\r\n100\r\n");
   WriteScratchFile("numbers.dat", "500,500,500,500\r\n");
   WriteScratchFile("lastwin.dat", "\"Bob Jones\"\r\n");

@@ -1,9 +1,14 @@
 #include "fuzz_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <map>
 
 #include "game/program_state.h"
 #include "door/error_report.h"
@@ -11,6 +16,13 @@
 #include "host/signals.h"
 
 namespace {
+
+std::string scratchFolder;  // removed when the fuzzer ends
+
+void RemoveScratchFolder() {
+  std::error_code ignored;
+  if (!scratchFolder.empty()) std::filesystem::remove_all(scratchFolder, ignored);
+}
 
 // What the door reads from the environment, so that the machine's own
 // settings never steer a run.
@@ -21,21 +33,26 @@ void ClearDoorEnvironment() {
   for (int port = 0; port <= 16; ++port) unsetenv(("DOOR_COM" + std::to_string(port)).c_str());
 }
 
+// What failed, with the system's words for errno.
+[[noreturn]] void SystemFailure(const std::string& what) {
+  HarnessFailure(what + ": " + std::strerror(errno));
+}
+
+int OpenRetrying(const std::string& path, int flags) {
+  int file;
+  do {
+    file = open(path.c_str(), flags | O_CLOEXEC, 0644);
+  } while (file < 0 && errno == EINTR);
+  return file;
+}
+
 std::string MakeScratchFolder() {
   ClearDoorEnvironment();
   std::string pattern = (std::filesystem::temp_directory_path() / "ppick-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("ppick fuzz: no scratch folder");
-    std::abort();
-  }
-  std::string folder = std::filesystem::canonical(pattern).string();
-  static std::string removedAtExit;
-  removedAtExit = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(removedAtExit, ignored);
-  });
-  return folder;
+  if (mkdtemp(pattern.data()) == nullptr) SystemFailure("no scratch folder");
+  scratchFolder = std::filesystem::canonical(pattern).string();
+  std::atexit(RemoveScratchFolder);
+  return scratchFolder;
 }
 
 }  // namespace
@@ -51,18 +68,55 @@ std::vector<std::string> SplitAtSeparators(const uint8_t* data, size_t size) {
   }
 }
 
+void HarnessFailure(const std::string& what) {
+  std::fprintf(stderr, "ppick fuzz: harness failure: %s\n", what.c_str());
+  std::fflush(stderr);
+  RemoveScratchFolder();
+  _exit(kHarnessFailureExit);
+}
+
 const std::string& EnterEmptyScratchFolder() {
-  static const std::string folder = MakeScratchFolder();
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    std::filesystem::remove_all(entry.path());
-  std::filesystem::current_path(folder);
-  return folder;
+  try {
+    static const std::string folder = MakeScratchFolder();
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      std::filesystem::remove_all(entry.path());
+    std::filesystem::current_path(folder);
+    return folder;
+  } catch (const std::filesystem::filesystem_error& error) {
+    HarnessFailure(std::string("scratch folder: ") + error.what());
+  }
 }
 
 void WriteScratchFile(const std::string& name, const std::string& content) {
-  std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  file << content;
-  Require(file.good(), "scratch file written");
+  int file = OpenRetrying(name, O_WRONLY | O_CREAT | O_TRUNC);
+  if (file < 0) SystemFailure("scratch file " + name);
+  for (size_t written = 0; written < content.size();) {
+    ssize_t count = write(file, content.data() + written, content.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) SystemFailure("scratch file " + name);
+    written += static_cast<size_t>(count);
+  }
+  close(file);
+}
+
+const std::string& TreeFile(const std::string& pathInTree) {
+  static std::map<std::string, std::string> kept;
+  auto found = kept.find(pathInTree);
+  if (found != kept.end()) return found->second;
+  std::string path = std::string(PPICK_SOURCE_DIR) + "/" + pathInTree;
+  int file = OpenRetrying(path, O_RDONLY);
+  if (file < 0) SystemFailure(path);
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    ssize_t count = read(file, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) SystemFailure(path);
+    if (count == 0) break;
+    content.append(buffer, static_cast<size_t>(count));
+  }
+  close(file);
+  return kept.emplace(pathInTree, std::move(content)).first->second;
 }
 
 FuzzRun::FuzzRun(FakeHost& host) {

@@ -18,11 +18,22 @@ inline constexpr std::string_view kFileSeparator = "~~~~\n";
 // `data` cut at every separator.
 std::vector<std::string> SplitAtSeparators(const uint8_t* data, size_t size);
 
+// The exit code of a run whose harness, not the door, failed.
+inline constexpr int kHarnessFailureExit = 86;
+
+// The harness's own set-up failed (a scratch file, a file of the tree): not
+// a door fault. Says so on standard error as "ppick fuzz: harness failure:"
+// and ends the fuzzer at once, saving no input, with kHarnessFailureExit.
+[[noreturn]] void HarnessFailure(const std::string& what);
+
 // The scratch folder, made on first use, emptied and made current. Its
 // path is canonical.
 const std::string& EnterEmptyScratchFolder();
-// `name` in the current folder with exactly `content`.
+// `name` in the current folder with exactly `content`. The fuzzer's timer
+// interrupts system calls: each is tried again on EINTR.
 void WriteScratchFile(const std::string& name, const std::string& content);
+// A file of the source tree, read once and kept.
+const std::string& TreeFile(const std::string& pathInTree);
 
 // One input's run: `host` installed, its clock at a fixed moment, every
 // program-wide record as at program start; all undone at the end.

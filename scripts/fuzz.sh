@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/) with clang, libFuzzer and the address and
 # undefined-behaviour sanitizers, and runs each for SECONDS (default 60).
-# Fails when any target finds a crash, a sanitizer report, a leak, a hang
-# or too much memory.
+# Fails (exit 1) when any target finds a door fault: a crash, a sanitizer
+# report, a leak, a hang or too much memory. A target whose harness failed
+# (its own set-up, "ppick fuzz: harness failure:") is told apart: it found
+# no door fault and saved no input; when nothing else failed, exit 2.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
@@ -46,7 +48,11 @@ tree_seeds() {
   esac
 }
 
-# Leaves $target.failed in the logs unless the target ran clean.
+# The exit code of a harness failure (fuzz/fuzz_support.h).
+harness_failure_exit=86
+
+# Leaves $target.failed in the logs unless the target ran clean, or
+# $target.harness when its harness failed.
 run_target() {
   local target=$1 seeds="$work/seeds/$1" log="$work/logs/$1.log"
   touch "$work/logs/$target.failed"
@@ -54,12 +60,20 @@ run_target() {
   mkdir -p "$seeds" "$work/corpus/$target"
   [ -d "fuzz/corpus/$target" ] && cp fuzz/corpus/"$target"/* "$seeds"/
   tree_seeds "$target" | while read -r file; do cp "$file" "$seeds/${file//\//_}"; done
-  if TMPDIR="$work/tmp" "$work/build/${target}_fuzzer" "$work/corpus/$target" "$seeds" \
-      -dict="fuzz/dict/$(dictionary "$target").dict" -max_total_time="$seconds" \
-      -timeout=10 -rss_limit_mb=512 -malloc_limit_mb=64 \
-      -artifact_prefix="$work/findings/$target-" >"$log" 2>&1; then
+  local status=0
+  TMPDIR="$work/tmp" "$work/build/${target}_fuzzer" "$work/corpus/$target" "$seeds" \
+    -dict="fuzz/dict/$(dictionary "$target").dict" -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=512 -malloc_limit_mb=64 \
+    -artifact_prefix="$work/findings/$target-" >"$log" 2>&1 || status=$?
+  local harness
+  harness=$(grep -m 1 '^ppick fuzz: harness failure:' "$log" || true)
+  if [ "$status" -eq 0 ]; then
     echo "fuzz: $target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" || echo done)"
     rm "$work/logs/$target.failed"
+  elif [ "$status" -eq "$harness_failure_exit" ] && [ -n "$harness" ]; then
+    echo "fuzz: $target: the harness failed, not the door (log: $log):" \
+      "${harness#ppick fuzz: harness failure: }"
+    mv "$work/logs/$target.failed" "$work/logs/$target.harness"
   else
     tail -n 40 "$log"
     echo "fuzz: $target FAILED (log: $log; input: $work/findings/)"
@@ -74,7 +88,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-rm -f "$work"/logs/*.failed
+rm -f "$work"/logs/*.failed "$work"/logs/*.harness
 for target in "${targets[@]}"; do
   [ -x "$work/build/${target}_fuzzer" ] || { echo "fuzz: no target $target"; exit 1; }
   while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
@@ -82,3 +96,4 @@ for target in "${targets[@]}"; do
 done
 wait
 if ls "$work"/logs/*.failed >/dev/null 2>&1; then exit 1; fi
+if ls "$work"/logs/*.harness >/dev/null 2>&1; then exit 2; fi

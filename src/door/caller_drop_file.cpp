@@ -35,6 +35,9 @@ bool ReportingFailure(bool (*step)()) {
     ReportMissingDropFile(missing);
   } catch (const DropFileRefusal& refusal) {
     EndOnRefusal(refusal);
+  } catch (const DropFileChanged& changed) {
+    TellSysop(changed.what());
+    return true;
   } catch (const DoorError& error) {
     ReportError(error);
   }

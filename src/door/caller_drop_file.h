@@ -8,5 +8,7 @@
 // report; any other failure is reported at the format's location.
 bool ReadCallerDropFile();
 // Writes the drop file back by door.dropFileType; false when no writer
-// serves the type. A failure is reported at the format's location.
+// serves the type. A failure is reported at the format's location; drop
+// files that changed since they were read are left as they are, and the
+// sysop is told.
 bool WriteCallerDropFile();

@@ -1,6 +1,9 @@
 #include "door/published_node.h"
 
+#include <string>
+
 #include "door/door_state.h"
+#include "door/error_report.h"
 #include "door/input_state.h"
 #include "dropfile/door_context.h"
 #include "machine/host.h"
@@ -20,4 +23,9 @@ NodeStatus DescribeNode() {
 
 }  // namespace
 
-void PublishNode() { CurrentHost().PublishNode(door.nodeNumber, DescribeNode); }
+void PublishNode() {
+  std::string why;
+  if (!CurrentHost().PublishNode(door.nodeNumber, DescribeNode, why))
+    TellSysop(why + ": this run of node " + std::to_string(door.nodeNumber) +
+              " cannot be watched");
+}

@@ -8,6 +8,7 @@
 #include "door/prompts.h"
 #include "door/status_line.h"
 #include "door/sysop_chat.h"
+#include "door/sysop_keys.h"
 #include "dropfile/door_context.h"
 #include "host/clock.h"
 #include "machine/host.h"
@@ -54,8 +55,7 @@ void SysopChat() {
   NewLine(2);
   int chatMinutes = ShowChatTime("Sysop CHAT ended at ") - startMinute;
   if (chatMinutes < 0) chatMinutes += kMinutesPerDay;
-  door.timeAdjust = static_cast<int16_t>(door.timeAdjust - chatMinutes);
-  ShowStatusLine();
+  ChangeMinutesLeft(chatMinutes);
 
   input.chatActive = 0;
   door.screenDisplay = screenDisplay;

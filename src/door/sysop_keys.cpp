@@ -3,6 +3,9 @@
 // sysop flags.
 #include "door/sysop_keys.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "door/door_state.h"
@@ -12,6 +15,7 @@
 #include "door/status_line.h"
 #include "door/sysop_chat.h"
 #include "dropfile/door_context.h"
+#include "dropfile/drop_files.h"
 #include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/caller_screen.h"
@@ -19,25 +23,22 @@
 
 namespace {
 
-void GiveTime() {
-  door.timeAdjust -= 5;
+void GiveTime() { ChangeMinutesLeft(5); }
+
+void TakeTime() { ChangeMinutesLeft(-5); }
+
+// One level up or down, unless that goes past what the drop file holds.
+void ChangeLevel(int by) {
+  ValueRange range = SecurityLevelRange();
+  int64_t level = int64_t{door.securityLevel} + by;
+  if (by > 0 ? level <= range.highest : level >= range.lowest)
+    door.securityLevel = static_cast<int32_t>(level);
   ShowStatusLine();
 }
 
-void TakeTime() {
-  door.timeAdjust += 5;
-  ShowStatusLine();
-}
+void RaiseLevel() { ChangeLevel(1); }
 
-void RaiseLevel() {
-  ++door.securityLevel;
-  ShowStatusLine();
-}
-
-void LowerLevel() {
-  --door.securityLevel;
-  ShowStatusLine();
-}
+void LowerLevel() { ChangeLevel(-1); }
 
 // A legend toggle changes, and the legend is drawn with its new state.
 void FlipToggle(int16_t& toggle) {
@@ -85,6 +86,15 @@ const SysopKey kSysopKeys[] = {
 };
 
 }  // namespace
+
+void ChangeMinutesLeft(int minutes) {
+  int left = door.minutesLeft;
+  int change = std::clamp(left + minutes, 0, int{std::numeric_limits<int16_t>::max()}) - left;
+  ValueRange range = TimeAdjustRange();
+  door.timeAdjust = static_cast<int16_t>(std::clamp(door.timeAdjust - change, range.lowest,
+                                                    range.highest));
+  ShowStatusLine();
+}
 
 bool ServeSysopKey(int32_t keyCode) {
   if (keyCode == kEscape) {

@@ -73,7 +73,9 @@ std::string CodeOfRate(const std::string& rate) {
   return rate;
 }
 
-// Line 29 is "COM1" and the like; some BBSes write the bare number.
+// Line 29 is "COM1" and the like; some BBSes write the bare number. A file
+// cut before it has no port, and so never writes back the level and the
+// minutes of lines 4 and 5 as zeros.
 int PortFromLine(const std::string& line) {
   if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) return ReadInt16(line);
   return PortNumberFrom(line);

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "host/files.h"
 
 struct DoorContext {
   // Drop file, BBS and sysop
@@ -15,6 +19,9 @@ struct DoorContext {
   std::string sysopLastName;
   std::string sysopName;     // first + " " + last
   std::string dropBbsName;   // BBS name as the drop file gives it
+  // Each drop file a reader read (by its DOS path) as it was just before:
+  // the exit writes back over none that changed since.
+  std::vector<std::pair<std::string, FileIdentity>> dropFilesRead;
 
   // The caller
   std::string userName;

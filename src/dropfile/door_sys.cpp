@@ -10,6 +10,7 @@ namespace {
 constexpr int kLocation = 30;
 constexpr size_t kLines = 52;
 constexpr size_t kShortLines = 32;  // what the short layout has
+constexpr size_t kWrittenBackLines = 19;  // the level on line 15, the minutes left on 19
 
 FlagLine YesNo(int16_t DoorContext::*flag) { return FlagLine{flag, "Y", "N"}; }
 
@@ -77,11 +78,10 @@ std::string ShortDate(const std::string& date) {
   return date.substr(0, 2) + "-" + day + "-" + year;
 }
 
-}  // namespace
-
-void ReadDoorSys() {
+// `writtenBack` when the exit writes this file back.
+void ReadDoorSysLines(bool writtenBack) {
   door.dropFileType = 3;
-  WithDropFileErrors(kLocation, [] {
+  WithDropFileErrors(kLocation, [writtenBack] {
     size_t linesInFile = 0;
     std::vector<std::string> lines =
         ReadDropFileLines(door.dropFilePath, kLines, kLocation, true, &linesInFile);
@@ -98,8 +98,15 @@ void ReadDoorSys() {
       SetLogonTimeToNow();
     else
       SetLogonTime(door.logonTime);
+    if (writtenBack) RequireWrittenBackLines(linesInFile, kWrittenBackLines, kLocation);
   });
 }
+
+}  // namespace
+
+void ReadDoorSys() { ReadDoorSysLines(true); }
+
+void ReadDoorSysBesideUserinfo() { ReadDoorSysLines(false); }
 
 // A file of the short layout comes back with its 32 lines; a longer one
 // with all 52, since BBSes read some of the later lines back.

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kLocation = 40;
+constexpr size_t kWrittenBackLines = 12;  // the level on line 11, the minutes left on 12
 
 const LineTable kDorinfoLines = {
     {NameLine{&DoorContext::dropBbsName}},
@@ -42,7 +43,9 @@ int16_t NodeNumberFromName(const std::string& path) {
 void ReadDorinfo() {
   door.dropFileType = 6;
   WithDropFileErrors(kLocation, [] {
-    std::vector<std::string> lines = ReadDropFileLines(door.dropFilePath, 13, kLocation);
+    size_t linesInFile = 0;
+    std::vector<std::string> lines =
+        ReadDropFileLines(door.dropFilePath, 13, kLocation, true, &linesInFile);
     ReadLineTable(kDorinfoLines, lines);
     size_t blank = door.dorinfoBaudLine.find(' ');
     if (blank != std::string::npos) door.baudRate = door.dorinfoBaudLine.substr(0, blank);
@@ -52,6 +55,7 @@ void ReadDorinfo() {
     door.nodeNumber = NodeNumberFromName(door.dropFilePath);
     door.lockedBaudRate = door.baudRate;
     SetCallWithoutHistory("01-01-80");
+    RequireWrittenBackLines(linesInFile, kWrittenBackLines, kLocation);
   });
 }
 

@@ -1,4 +1,4 @@
-// The two failures of a drop-file reader that start-up does not report as
+// The failures of a drop-file reader or writer that are not reported as
 // plain errors; every other failure leaves a reader or writer as a
 // DoorError carrying the format's location and the reason.
 #pragma once
@@ -24,4 +24,14 @@ struct DropFileRefusal : DoorError {
   DropFileRefusal(int code, int location, const std::string& what, std::string notice = "")
       : DoorError(code, location, what), notice(std::move(notice)) {}
   std::string notice;
+};
+
+// A drop file the exit would write back is no longer the one the door
+// read: a newer call's. Nothing is written back, the sysop is told
+// what(), and the exit goes on.
+struct DropFileChanged : DoorError {
+  explicit DropFileChanged(const std::string& dosPath)
+      : DoorError(0, 0,
+                  dosPath + " changed since this run read it (a newer call's?): left as it is, "
+                            "not written back") {}
 };

@@ -1,9 +1,12 @@
 // The readers and writers of the drop-file formats.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 void ReadDoorSys();      // DOOR.SYS, type 3
+// The DOOR.SYS beside USERINFO.DAT, read first and never written back.
+void ReadDoorSysBesideUserinfo();
 void WriteDoorSys();
 void ReadPcboardSys();   // PCBOARD.SYS, type 1
 void ReadUsersSys();     // USERS.SYS, type 2
@@ -36,5 +39,14 @@ bool ReadDropFile();
 // Writes back by door.dropFileType; false when no writer serves the type
 // (0 and the unknown ones). Types 5, 9 and 11 have no writer and succeed.
 bool WriteDropFile();
+// The values a field may hold, both ends included.
+struct ValueRange {
+  int32_t lowest, highest;
+};
+// The caller's level and the minutes the sysop took (timeAdjust) as far as
+// the writer of door.dropFileType can carry them back.
+ValueRange SecurityLevelRange();
+ValueRange TimeAdjustRange();
+
 // door.dropFilePath ends in `tail` (upper case), in any case.
 bool DropFilePathEndsWith(const std::string& tail);

@@ -66,6 +66,10 @@ void WithDropFileErrors(int location, const std::function<void()>& step) {
     step();
   } catch (const MissingDropFile&) {
     throw;
+  } catch (const DropFileRefusal&) {
+    throw;
+  } catch (const DropFileChanged&) {
+    throw;
   } catch (const DoorError& error) {
     std::string reason = error.what();
     throw DoorError(error.code, location, reason.empty() ? door.dropFilePath : reason);

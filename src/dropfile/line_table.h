@@ -48,5 +48,6 @@ std::string& LineAt(std::vector<std::string>& lines, int number);
 
 // Runs a reader or writer; a failed operation in it leaves as a DoorError
 // at the format's location, with the drop file's path as the reason when
-// it carries none of its own. A MissingDropFile passes as it is.
+// it carries none of its own. A MissingDropFile, a DropFileRefusal or a
+// DropFileChanged passes as it is.
 void WithDropFileErrors(int location, const std::function<void()>& step);

@@ -1,7 +1,8 @@
 // The write-back of the PCBoard formats: the users-file record, then
 // PCBOARD.SYS, then for type 2 USERS.SYS, each in place as record 1 or at
-// the caller's record.
+// the caller's record; nothing when a newer call's drop files are there.
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_identity.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/pcboard_files.h"
 #include "host/files.h"
@@ -13,6 +14,7 @@ void WritePcboardFiles() {
   std::string pcbSys = PcboardSysToWrite();
   bool withUsersSys = door.dropFileType == 2;
   std::string usersSys = withUsersSys ? UsersSysToWrite() : "";
+  RequireDropFilesUnchanged();
 
   WritePcboardUserRecord(userRecord);
   WriteFileAt(PcboardSysPath(), 0, pcbSys);

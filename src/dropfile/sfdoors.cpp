@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kLocation = 120;
+constexpr size_t kWrittenBackLines = 11;  // the minutes left on line 7, the level on 11
 
 const LineTable kSfdoorsLines = {
     {&DoorContext::userRecord},
@@ -54,7 +55,9 @@ void ReadSfdoors() {
   door.dropFileType = 7;
   SetCallWithoutHistory(ClockShortDateText(CurrentHost().Time().Now()));
   WithDropFileErrors(kLocation, [] {
-    std::vector<std::string> lines = ReadDropFileLines(door.dropFilePath, 33, kLocation);
+    size_t linesInFile = 0;
+    std::vector<std::string> lines =
+        ReadDropFileLines(door.dropFilePath, 33, kLocation, true, &linesInFile);
     ReadLineTable(kSfdoorsLines, lines);
     if (ReadNumber(door.baudRate) == 0) door.baudRate = "LOCAL";
     if (UpperCase(door.sfdoorsAnsiText) == "TRUE") {
@@ -64,6 +67,7 @@ void ReadSfdoors() {
     // Shown as the seconds give it ("1:5"); logonMinute stays the door's start.
     int32_t seconds = door.sfdoorsLogonSeconds;
     door.logonTime = std::to_string(seconds / 3600) + ":" + std::to_string(seconds % 3600 / 60);
+    RequireWrittenBackLines(linesInFile, kWrittenBackLines, kLocation);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "dropfile/text_drop_file.h"
 
 #include "dropfile/door_context.h"
+#include "dropfile/drop_file_identity.h"
 #include "dropfile/drop_file_errors.h"
 #include "dropfile/number_reading.h"
 #include "host/errors.h"
@@ -20,7 +21,18 @@ std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t ma
   return lines;
 }
 
+void RequireWrittenBackLines(size_t linesInFile, size_t needed, int location) {
+  if (linesInFile >= needed) return;
+  throw DropFileRefusal(kInputPastEnd, location,
+                        door.dropFilePath + " ends after line " + std::to_string(linesInFile) +
+                            ", before line " + std::to_string(needed) +
+                            " with the level and the minutes left: a cut drop file, not read "
+                            "and not written back",
+                        "Error reading System File!!");
+}
+
 void WriteDropFileLines(const std::string& dosPath, const std::vector<std::string>& lines) {
+  RequireDropFilesUnchanged();
   ReplaceFile(dosPath, JoinCrLfLines(lines));
 }
 
@@ -28,6 +40,7 @@ void WriteDropFileLines(const std::string& dosPath, const std::vector<std::strin
 // "file not found"; what does not open for reading counts the same.
 void ReadingDropFile(const std::string& dosPath, int missingLocation,
                      const std::function<void()>& read) {
+  NoteDropFileRead(dosPath);
   try {
     read();
   } catch (const DoorError& error) {

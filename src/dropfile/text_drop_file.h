@@ -13,15 +13,23 @@ std::vector<std::string> ReadDropFileLines(const std::string& dosPath, size_t ma
                                            int missingLocation, bool strip = true,
                                            size_t* linesInFile = nullptr);
 
-// Runs `read`, which reads the drop file `dosPath`. A file that cannot be
-// read as one (missing, not a regular file, too large) fails as
-// MissingDropFile at `missingLocation` with the reason; other failures
-// pass on.
+// A drop file the exit writes back must reach line `needed`, the last one
+// the write-back takes a value from (the level, the minutes left). One that
+// ends before (a host still writing it, a full disk) would give the BBS
+// zeros back: it is refused as broken, at `location`. A reader asks last,
+// so that a line its format fails on is told as before.
+void RequireWrittenBackLines(size_t linesInFile, size_t needed, int location);
+
+// Runs `read`, which reads the drop file `dosPath`, noted as it is first.
+// A file that cannot be read as one (missing, not a regular file, too
+// large) fails as MissingDropFile at `missingLocation` with the reason;
+// other failures pass on.
 void ReadingDropFile(const std::string& dosPath, int missingLocation,
                      const std::function<void()>& read);
 
 // Replaces the drop file, under the name it was found by, with the lines,
-// each ending in CR LF.
+// each ending in CR LF; unless a drop file changed since it was read
+// (DropFileChanged).
 void WriteDropFileLines(const std::string& dosPath, const std::vector<std::string>& lines);
 
 // The number after the first three characters ("COM2:" gives 2); a text

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kLocation = 73;
+constexpr size_t kWrittenBackLines = 7;  // the level on line 4, the minutes left on 7
 constexpr int kStrippedLines[] = {5, 6, 16, 18};
 
 const LineTable kTribbsLines = {
@@ -39,7 +40,9 @@ std::string RateLine(const std::string& rate) { return rate == "LOCAL" ? "0" : r
 void ReadTribbs() {
   door.dropFileType = 10;
   WithDropFileErrors(kLocation, [] {
-    std::vector<std::string> lines = ReadDropFileLines(door.dropFilePath, 18, kLocation, false);
+    size_t linesInFile = 0;
+    std::vector<std::string> lines =
+        ReadDropFileLines(door.dropFilePath, 18, kLocation, false, &linesInFile);
     for (int number : kStrippedLines) LineAt(lines, number) = StripBlanks(LineAt(lines, number));
     ReadLineTable(kTribbsLines, lines);
     size_t blank = door.userName.find(' ');
@@ -52,6 +55,7 @@ void ReadTribbs() {
       door.sysopLastName = door.sysopName.substr(blank + 1);
     }
     SetCallWithoutHistory("01-01-80");
+    RequireWrittenBackLines(linesInFile, kWrittenBackLines, kLocation);
   });
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kLocation = 75;
 constexpr size_t kNameLength = 12;  // "USERINFO.DAT"
+constexpr size_t kWrittenBackLines = 8;  // the minutes left
 
 const LineTable kUserinfoLines = {
     {&DoorContext::userName},
@@ -40,14 +41,17 @@ void ReadUserinfo() {
   std::string userinfoPath = door.dropFilePath;
   size_t folderLength = userinfoPath.size() - std::min(userinfoPath.size(), kNameLength);
   door.dropFilePath = userinfoPath.substr(0, folderLength) + "DOOR.SYS";
-  ReadDoorSys();
+  ReadDoorSysBesideUserinfo();
   door.dropFilePath = userinfoPath;
 
   door.dropFileType = 8;
   WithDropFileErrors(kLocation, [] {
-    std::vector<std::string> lines = ReadDropFileLines(door.dropFilePath, 19, kLocation);
+    size_t linesInFile = 0;
+    std::vector<std::string> lines =
+        ReadDropFileLines(door.dropFilePath, 19, kLocation, true, &linesInFile);
     ReadLineTable(kUserinfoLines, lines);
     SetLogonTime(StripBlanks(door.userinfoLine6.substr(0, 5)));
+    RequireWrittenBackLines(linesInFile, kWrittenBackLines, kLocation);
   });
 }
 

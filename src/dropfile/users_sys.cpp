@@ -3,6 +3,7 @@
 // beside it.
 #include "dropfile/door_context.h"
 #include "dropfile/drop_file_errors.h"
+#include "dropfile/drop_file_identity.h"
 #include "dropfile/drop_files.h"
 #include "dropfile/fixed_fields.h"
 #include "dropfile/pcboard_files.h"
@@ -43,6 +44,7 @@ constexpr RecordField kUsersSysFields[] = {
 // message.
 std::string PcboardSysBeside() {
   std::string path = PcboardSysPath();
+  NoteDropFileRead(path);
   std::string record = FileReadable(path) ? ReadFileAt(path, 0, kPcboardSysLength) : "";
   if (record.size() < kPcboardSysLength)
     throw DropFileRefusal(kInputPastEnd, kPcboardSysLocation,
@@ -53,6 +55,7 @@ std::string PcboardSysBeside() {
 // The record in the layout its version asks for, or the shorter one when
 // the file ends before the longer layout does.
 std::string UsersSysRecord() {
+  NoteDropFileRead(door.dropFilePath);
   std::string record = ReadFileAt(door.dropFilePath, 0, kAliasLayout);
   if (record.size() < kShortLayout) throw DoorError(kInputPastEnd);
   bool aliasLayout = Int16At(record, 0) >= kFirstAliasVersion && record.size() == kAliasLayout;

@@ -136,6 +136,12 @@ std::string ResolveDosPath(const std::string& dosName) {
 
 bool PathExists(const std::string& path) { return Exists(ResolveDosPath(path)); }
 
+FileIdentity IdentityOf(const std::string& path) {
+  struct stat info;
+  if (path.empty() || stat(ResolveDosPath(path).c_str(), &info) != 0) return {};
+  return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 bool FileReadable(const std::string& path) {
   if (path.empty()) return false;
   std::string resolved = ResolveDosPath(path);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,16 @@ std::string ResolveDosPath(const std::string& dosName);
 
 bool PathExists(const std::string& path);       // after ResolveDosPath
 bool FileReadable(const std::string& path);     // a regular file that opens for reading
+
+// A file as it is now: which file it is and when it last changed. Two
+// differ when the file was replaced, rewritten or touched between them.
+struct FileIdentity {
+  bool exists = false;
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const std::string& path);  // after ResolveDosPath
 
 // The whole file, at most kLargestTextFile bytes; a larger one is refused
 // as missing (53).

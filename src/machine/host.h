@@ -44,8 +44,12 @@ class Host {
   virtual void Notice(const std::string& text) = 0;
   // Lets `ppick --watch` show this node's screen and send it sysop keys
   // from another terminal; `status` describes the call for its list. A
-  // node that cannot be published runs on unwatched.
-  virtual void PublishNode(int /*node*/, std::function<NodeStatus()> /*status*/) {}
+  // node that cannot be published runs on unwatched: false, with the
+  // reason in `why`.
+  virtual bool PublishNode(int /*node*/, std::function<NodeStatus()> /*status*/,
+                           std::string& /*why*/) {
+    return true;
+  }
   virtual int DosMajorVersion() { return 5; }
   virtual int DosMinorVersion() { return 0; }
 };

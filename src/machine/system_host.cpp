@@ -66,14 +66,15 @@ class SystemHost : public Host {
 
   bool RunShell(std::string& why) override { return RunSysopShell(*console_, why); }
 
-  void PublishNode(int node, std::function<NodeStatus()> status) override {
+  bool PublishNode(int node, std::function<NodeStatus()> status, std::string& why) override {
     NodeListener listener;
-    std::string why;
-    if (published_ || !ListenAsNode(node, listener, why)) return;
+    if (published_) return true;
+    if (!ListenAsNode(node, listener, why)) return false;
     auto published = std::make_unique<PublishedConsole>(std::move(console_), listener,
                                                         std::move(status), SteadyMilliseconds);
     published_ = published.get();
     console_ = std::move(published);
+    return true;
   }
 
   // Never on the caller's line, however it was named. A line written while

@@ -44,13 +44,17 @@ int ConnectSocket(const std::string& path) {
   return -1;
 }
 
-uid_t PeerUser(int socket) {
+// Who is on the other end: for a connected socket, the process that
+// listened. A uid of -1 when the system cannot say.
+ucred Peer(int socket) {
   ucred credentials{};
   socklen_t length = sizeof credentials;
   if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-    return static_cast<uid_t>(-1);
-  return credentials.uid;
+    return {0, static_cast<uid_t>(-1), static_cast<gid_t>(-1)};
+  return credentials;
 }
+
+uid_t PeerUser(int socket) { return Peer(socket).uid; }
 
 std::string SystemWords(int error) { return std::strerror(error); }
 
@@ -75,10 +79,13 @@ bool PrepareFolder(std::string& why) {
 }
 
 // A socket nobody answers on is what a crashed run leaves; a busy one
-// (backlog full) is alive.
-bool Answers(const std::string& path) {
+// (backlog full) is alive. `process` is the one that answers, 0 when it
+// cannot be asked.
+bool Answers(const std::string& path, pid_t& process) {
+  process = 0;
   int probe = ConnectSocket(path);
   if (probe >= 0) {
+    process = Peer(probe).pid;
     close(probe);
     return true;
   }
@@ -92,8 +99,9 @@ bool RemoveStaleSocket(int node, const std::string& path, std::string& why) {
     why = path + ": not a socket";
     return false;
   }
-  if (Answers(path)) {
+  if (pid_t process; Answers(path, process)) {
     why = "node " + std::to_string(node) + " is running already";
+    if (process > 0) why += " (process " + std::to_string(process) + ")";
     return false;
   }
   unlink(path.c_str());

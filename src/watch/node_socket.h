@@ -23,7 +23,8 @@ struct NodeListener {
 
 // Listens as `node`: makes the folder owner-only (creating it when it is
 // missing), replaces a socket left by a crashed run but never one a running
-// node answers on. False with the reason in `why`.
+// node answers on. False with the reason in `why`, which names the process
+// of a node that runs already.
 bool ListenAsNode(int node, NodeListener& listener, std::string& why);
 // Closes the socket and removes its file, unless another run has put its
 // own there since.

@@ -357,7 +357,7 @@ TEST_F(StartUpTest, OpeningScreenNames) {
 TEST_F(StartUpTest, UserinfoAfterItsDoorSys) {
   WriteFile("ppick.cfg", "userinfo.dat\r\nB\r\nS\r\nL\r\n");
   WriteFile("DOOR.SYS", kDoorSys);
-  WriteFile("USERINFO.DAT", "Bea Other\r\n2400\r\n");
+  WriteFile("USERINFO.DAT", "Bea Other\r\n2400\r\n\r\n\r\n\r\n\r\n\r\n30\r\n");
   EXPECT_EQ(Start("ppick.cfg"), -1);
   EXPECT_EQ(door.dropFileType, 8);
   EXPECT_EQ(door.dropFilePath, "userinfo.dat");

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "door/door_state.h"
 #include "door/remote_caller.h"
@@ -59,6 +61,59 @@ TEST_F(SysopKeysTest, ThreeUpArrowsShowFifteenMoreMinutes) {
   ReadLine();
   EXPECT_EQ(door.minutesLeft, 75);
   EXPECT_EQ(ScreenRow(25).substr(70, 3), " 75");
+}
+
+// Keys held down far past a field's end: the value stops there, and the
+// caller keeps the time the field can carry.
+TEST_F(SysopKeysTest, TimeAndLevelStopWhereTheirFieldsEnd) {
+  constexpr int kMost16 = std::numeric_limits<int16_t>::max();
+  struct Case {
+    const char* name;
+    uint8_t key;
+    int presses;
+    int16_t dropFileType;
+    int32_t levelBefore;
+    int16_t elapsed;  // USERS.SYS's elapsed minutes
+    int minutesLeft, timeAdjust;
+    int32_t level;
+  } cases[] = {
+      {"7,000 up keys", kUp, 7000, 5, 10, 0, kMost16, 60 - kMost16, 10},
+      {"up to the end and one more", kUp, 6543, 5, 10, 0, kMost16, 60 - kMost16, 10},
+      {"USERS.SYS elapsed time near its end", kDown, 20, 2, 10, kMost16 - 30, 30, 30, 10},
+      {"PCBoard level at its byte's end", kRight, 300, 1, 10, 0, 60, 0, 255},
+      {"PCBoard level at none", kLeft, 20, 2, 10, 0, 60, 0, 0},
+      {"DOOR.SYS level at its end", kRight, 3, 3, std::numeric_limits<int32_t>::max() - 1, 0,
+       60, 0, std::numeric_limits<int32_t>::max()},
+      {"DOOR.SYS level at its lowest", kLeft, 3, 3, std::numeric_limits<int32_t>::min() + 1, 0,
+       60, 0, std::numeric_limits<int32_t>::min()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    door.dropFileType = c.dropFileType;
+    door.securityLevel = c.levelBefore;
+    door.pcbElapsedTime = c.elapsed;
+    door.timeAdjust = 0;
+    ShowStatusLine();
+    for (int press = 0; press < c.presses; ++press) host.SysopPresses(ExtendedKey(c.key));
+    host.CallerTypes("\r");
+    ReadLine();
+    EXPECT_EQ(door.minutesLeft, c.minutesLeft);
+    EXPECT_EQ(door.timeAdjust, c.timeAdjust);
+    EXPECT_EQ(door.securityLevel, c.level);
+  }
+}
+
+// Taken to none and no further, the time never wraps round to a gift: the
+// caller is told that the time is up.
+TEST_F(SysopKeysTest, SevenThousandDownKeysStopAtNone) {
+  door.entryMinutesLeft = 62;
+  ShowStatusLine();
+  for (int press = 0; press < 7000; ++press) host.SysopPresses(ExtendedKey(kDown));
+  host.CallerTypes("\r");
+  EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
+  EXPECT_TRUE(Sent("Sorry, but your time has expired!"));
+  EXPECT_EQ(door.minutesLeft, 0);
+  EXPECT_EQ(door.timeAdjust, 62);
 }
 
 TEST_F(SysopKeysTest, PcbSysopFlagTogglesBackToBlank) {

@@ -184,12 +184,15 @@ TEST_F(DoorSysTest, MissingLogonTimeBecomesTheDoorsStart) {
 }
 
 TEST_F(DoorSysTest, LinesAreStrippedAndLineEndsOfAnyKindAccepted) {
-  ReadFrom("  COM3:  \n 2400\r\n8\r4\n\n\n\n\n\n  Bob Smith  \x1a");
+  ReadFrom("  COM3:  \n 2400\r\n8\r4\n\n\n\n\n\n  Bob Smith  \r\r\n\n\r\n\n 25\r\n\n\n\n"
+           " 45 \x1a");
   EXPECT_EQ(door.comPort, 3);
   EXPECT_EQ(door.baudRate, "2400");
   EXPECT_EQ(door.nodeNumber, 4);
   EXPECT_EQ(door.userName, "Bob Smith");
-  EXPECT_EQ(door.doorSysLineCount, 10);
+  EXPECT_EQ(door.securityLevel, 25);
+  EXPECT_EQ(door.entryMinutesLeft, 45);
+  EXPECT_EQ(door.doorSysLineCount, 19);
 }
 
 TEST_F(DoorSysTest, LowerCaseFileIsFoundAndWrittenBackUnderItsName) {

@@ -86,20 +86,24 @@ TEST_F(SfdoorsTest, RateFlagsAndLogonSeconds) {
   }
 }
 
+// Up to the level on line 11, the rest missing.
 TEST_F(SfdoorsTest, AShortFileIsALocalCallAndComesBackWithThirtyTwoLines) {
-  GivenDropFile("SFDOORS.DAT", {"5", "JANE ROE"});
+  GivenDropFile("SFDOORS.DAT", {"5", "JANE ROE", "", "", "", "", "45", "", "", "", "20"});
   ASSERT_TRUE(ReadDropFile());
   EXPECT_EQ(door.userName, "JANE ROE");
   EXPECT_EQ(door.baudRate, "LOCAL");
-  EXPECT_EQ(door.entryMinutesLeft, 0);
+  EXPECT_EQ(door.entryMinutesLeft, 45);
+  EXPECT_EQ(door.securityLevel, 20);
   EXPECT_EQ(door.logonTime, "0:0");
 
-  DoorRanWith(0);
+  DoorRanWith(40);
   ASSERT_TRUE(WriteDropFile());
   std::vector<std::string> expected(32, "0");
   for (int text : {3, 4, 9, 10, 16, 17, 18, 19, 20, 22, 23, 31, 32}) expected[text - 1] = "";
   expected[0] = "5";
   expected[1] = "JANE ROE";
+  expected[6] = "40";
+  expected[10] = "20";
   expected[20] = "FALSE";
   ExpectWritten("SFDOORS.DAT", expected);
 }

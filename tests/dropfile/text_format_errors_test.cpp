@@ -1,5 +1,6 @@
 // A text drop file that is missing, too short or cannot be written back
-// ends the door with the format's location code in WICKET.ERR.
+// ends the door with the format's location code in WICKET.ERR; one cut
+// before the lines its write-back takes is refused as broken.
 #include <filesystem>
 
 #include "door/caller_drop_file.h"
@@ -70,11 +71,13 @@ TEST_F(TextFormatErrorsTest, AWriterThatCannotReplaceTheFileReportsWithItsLocati
     std::vector<std::string> lines;
     const char* logged;
   } cases[] = {
-      {"gone/DORINFO1.DEF", {"BBS", "SYS", "OP", "COM1", "2400 BAUD"}, "ERROR #  76  in Line 40 "},
+      {"gone/DORINFO1.DEF",
+       {"BBS", "SYS", "OP", "COM1", "2400 BAUD", "", "", "", "", "", "10", "60"},
+       "ERROR #  76  in Line 40 "},
       {"gone/CALLINFO.BBS", callinfo, "ERROR #  76  in Line 20 "},
-      {"gone/SFDOORS.DAT", {"1"}, "ERROR #  76  in Line 120 "},
-      {"gone/USERINFO.DAT", {"JANE ROE"}, "ERROR #  76  in Line 75 "},
-      {"gone/TRIBBS.SYS", {"1"}, "ERROR #  76  in Line 73 "},
+      {"gone/SFDOORS.DAT", std::vector<std::string>(11, "1"), "ERROR #  76  in Line 120 "},
+      {"gone/USERINFO.DAT", std::vector<std::string>(8, "JANE ROE"), "ERROR #  76  in Line 75 "},
+      {"gone/TRIBBS.SYS", std::vector<std::string>(7, "1"), "ERROR #  76  in Line 73 "},
   };
   for (const Case& c : cases) {
     ResetProgramState();
@@ -89,5 +92,50 @@ TEST_F(TextFormatErrorsTest, AWriterThatCannotReplaceTheFileReportsWithItsLocati
     EXPECT_NE(ReadFile("WICKET.ERR").find(c.logged), std::string::npos)
         << c.path << ": " << ReadFile("WICKET.ERR");
     EXPECT_FALSE(FileThere("gone"));
+  }
+}
+
+// Each text format cut one line before the last line its write-back takes
+// (the level, the minutes left): refused at start as broken, told to the
+// sysop, nothing logged as an error and the file left as it was. With that
+// line there, the file is read. The DOOR.SYS beside USERINFO.DAT is never
+// written back, so its length is no matter. (CALLINFO.BBS names its port
+// on line 29, after its level and minutes: cut before, it is an Illegal
+// Function Call, above.)
+TEST_F(TextFormatErrorsTest, ADropFileCutBeforeItsWrittenBackLinesIsRefused) {
+  struct Case {
+    const char* path;
+    size_t needed;  // the lines the write-back takes from
+    int portLine;   // 0: none among them
+    const char* port;
+  } cases[] = {
+      {"DOOR.SYS", 19, 1, "COM1:"},  {"DORINFO1.DEF", 12, 4, "COM1"}, {"SFDOORS.DAT", 11, 0, ""},
+      {"USERINFO.DAT", 8, 0, ""},    {"TRIBBS.SYS", 7, 0, ""},
+  };
+  for (const Case& c : cases) {
+    for (size_t lines : {c.needed - 1, c.needed}) {
+      SCOPED_TRACE(std::string(c.path) + ", " + std::to_string(lines) + " lines");
+      ResetProgramState();
+      host.notices.clear();
+      std::filesystem::remove("WICKET.ERR");
+      WriteFile("DOOR.SYS", JoinCrLfLines({"COM1:", "2400"}));  // USERINFO.DAT's, cut
+      std::vector<std::string> content(lines, "10");
+      if (c.portLine > 0) content[c.portLine - 1] = c.port;
+      GivenDropFile(c.path, content);
+      if (lines < c.needed) {
+        EXPECT_EQ(RunUntilEnd(ReadCallerDropFile), 1);
+        ASSERT_FALSE(host.notices.empty());
+        EXPECT_NE(host.notices.back().find(std::string(c.path) + " ends after line " +
+                                           std::to_string(lines)),
+                  std::string::npos)
+            << host.notices.back();
+        EXPECT_TRUE(OnScreen("Error reading System File!!"));
+        EXPECT_FALSE(FileThere("WICKET.ERR")) << ReadFile("WICKET.ERR");
+        EXPECT_EQ(ReadFile(c.path), JoinCrLfLines(content));
+      } else {
+        EXPECT_EQ(RunUntilEnd([] { EXPECT_TRUE(ReadCallerDropFile()); }), -1);
+        EXPECT_EQ(door.securityLevel, std::string(c.path) == "USERINFO.DAT" ? 0 : 10);
+      }
+    }
   }
 }

@@ -97,15 +97,16 @@ TEST_F(TribbsTest, ASysopNameWithoutABlankKeepsTheConfiguredNames) {
   EXPECT_EQ(door.ansiDetected, 0);  // only "Y" is yes
 }
 
+// Up to the minutes left on line 7, the rest missing.
 TEST_F(TribbsTest, AShortFileComesBackWithEighteenLines) {
-  GivenDropFile("TRIBBS.SYS", {"3", "JANE"});
+  GivenDropFile("TRIBBS.SYS", {"3", "JANE", "", "20", "", "", "45"});
   ASSERT_TRUE(ReadDropFile());
   EXPECT_EQ(door.userName, "JANE");
   EXPECT_EQ(door.userFirstName, "");
   EXPECT_EQ(door.baudRate, "");
 
-  DoorRanWith(0);
+  DoorRanWith(40);
   ASSERT_TRUE(WriteDropFile());
-  ExpectWritten("TRIBBS.SYS", {"3", "JANE", "", "0", "", "N", "0", "", "", "", "0", "0", "",
+  ExpectWritten("TRIBBS.SYS", {"3", "JANE", "", "20", "", "N", "40", "", "", "", "0", "0", "",
                                "", "", "N", "", ""});
 }

@@ -1,6 +1,8 @@
 // A whole door run of the built program for each kind of drop file: the
 // caller passes the opening screen and quits at the menu, and the BBS gets
-// its drop file back as the format says.
+// its drop file back as the format says. Each drop file cut short, as a
+// host still writing it or a full disk leaves it, is refused at start and
+// left as it is.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -212,6 +214,92 @@ TEST_P(DropFileRunTest, CallerQuitsAtTheMenuAndTheDropFileComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFormat, DropFileRunTest, ::testing::ValuesIn(kFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The first `count` lines of `lines`.
+std::vector<std::string> FirstLines(const std::vector<std::string>& lines, size_t count) {
+  return {lines.begin(), lines.begin() + static_cast<long>(count)};
+}
+
+struct CutDropFile {
+  const char* name;
+  std::function<Files()> files;  // the BBS's files, one of them cut
+  std::string configuration;
+  const char* told;    // on the sysop's log
+  const char* logged;  // the WICKET.ERR line's start; nullptr: a refusal, nothing logged
+};
+
+const CutDropFile kCutDropFiles[] = {
+    {"DoorSysAfterLine10",
+     [] { return Files{{"node1/DOOR.SYS", JoinCrLf(FirstLines(Lines(kDoorSys), 10))}}; },
+     Configuration("node1/DOOR.SYS", kSysopLevel),
+     "node1/DOOR.SYS ends after line 10, before line 19", nullptr},
+    {"DoorSysAfterLine15",
+     [] { return Files{{"node1/DOOR.SYS", JoinCrLf(FirstLines(Lines(kDoorSys), 15))}}; },
+     Configuration("node1/DOOR.SYS", kSysopLevel),
+     "node1/DOOR.SYS ends after line 15, before line 19", nullptr},
+    {"DorinfoAfterLine11",
+     [] { return Files{{"node1/DORINFO1.DEF", JoinCrLf(FirstLines(kDorinfo, 11))}}; },
+     Configuration("node1/DORINFO1.DEF", kSysopLevel), "DORINFO1.DEF ends after line 11", nullptr},
+    {"CallinfoBeforeItsPort",
+     [] { return Files{{"node1/CALLINFO.BBS", JoinCrLf(FirstLines(kCallinfo, 28))}}; },
+     Configuration("node1/CALLINFO.BBS", kSysopLevel), "Illegal Function Call",
+     "Wicket: ERROR #  5  in Line 20  ON "},
+    {"SfdoorsAfterLine10",
+     [] { return Files{{"node1/SFDOORS.DAT", JoinCrLf(FirstLines(kSfdoors, 10))}}; },
+     Configuration("node1/SFDOORS.DAT", kSysopLevel), "SFDOORS.DAT ends after line 10", nullptr},
+    {"UserinfoAfterLine7",
+     [] {
+       return Files{{"node1/DOOR.SYS", kDoorSys},
+                    {"node1/USERINFO.DAT", JoinCrLf(FirstLines(kUserinfo, 7))}};
+     },
+     Configuration("node1/USERINFO.DAT", kSysopLevel), "USERINFO.DAT ends after line 7", nullptr},
+    {"TribbsAfterLine6",
+     [] { return Files{{"node1/TRIBBS.SYS", JoinCrLf(FirstLines(kTribbs, 6))}}; },
+     Configuration("node1/TRIBBS.SYS", kSysopLevel), "TRIBBS.SYS ends after line 6", nullptr},
+    {"PcboardSysAt100Bytes",
+     [] {
+       Files files = PcboardFiles();
+       files["node1/PCBOARD.SYS"].resize(100);
+       return files;
+     },
+     Configuration("node1/PCBOARD.SYS", kSysopLevel), "Input Past End",
+     "Wicket: ERROR #  62  in Line "},
+    {"UsersSysAt200Bytes",
+     [] {
+       Files files = PcboardFiles();
+       files["node1/USERS.SYS"] = pcboard_fixture::UsersSys(1500).substr(0, 200);
+       return files;
+     },
+     Configuration("node1/USERS.SYS", kSysopLevel), "Input Past End",
+     "Wicket: ERROR #  62  in Line "},
+};
+
+void PrintTo(const CutDropFile& c, std::ostream* out) { *out << c.name; }
+
+class CutDropFileRunTest : public ::testing::TestWithParam<CutDropFile> {};
+
+TEST_P(CutDropFileRunTest, IsRefusedAtStartAndLeftAsItIs) {
+  const CutDropFile& cut = GetParam();
+  GameFolder folder;
+  for (const auto& [name, content] : cut.files()) folder.Write(name, content);
+  folder.Write("ppick.cfg", cut.configuration);
+  Files before = folder.Files();
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    EXPECT_EQ(door.Finish(), 1) << folder.Read("door.log");
+    EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
+  }
+  EXPECT_NE(folder.Read("door.log").find(cut.told), std::string::npos) << folder.Read("door.log");
+  Files after = folder.Files();
+  if (cut.logged) {
+    EXPECT_EQ(folder.Read("WICKET.ERR").rfind(cut.logged, 0), 0u) << folder.Read("WICKET.ERR");
+    after.erase("WICKET.ERR");
+  }
+  EXPECT_EQ(after, before);  // nothing written back, nothing played
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, CutDropFileRunTest, ::testing::ValuesIn(kCutDropFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A TRIBBS.SYS whose sysop name would set the caller's window title, and a

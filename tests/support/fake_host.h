@@ -92,9 +92,10 @@ class FakeHost : public Host {
   bool RunShell(std::string& why) override;
   void Notice(const std::string& text) override { notices.push_back(text); }
   int DosMajorVersion() override { return dosMajor; }
-  void PublishNode(int node, std::function<NodeStatus()> status) override {
+  bool PublishNode(int node, std::function<NodeStatus()> status, std::string& /*why*/) override {
     publishedNode = node;
     published = std::move(status);
+    return true;
   }
 
   // Script steps, taken one at a time whenever the door waits with no

@@ -129,11 +129,11 @@ class PublishedNodeTest : public ::testing::Test {
 // the socket with the host.
 TEST_F(PublishedNodeTest, OwnerOnlyWhileRunningAndGoneAfter) {
   std::unique_ptr<Host> host = MakeSystemHost(MakeHeadlessConsole());
-  host->PublishNode(3, [this] { return status; });
+  std::string why;
+  ASSERT_TRUE(host->PublishNode(3, [this] { return status; }, why)) << why;
   EXPECT_EQ(ModeOf("nodes") & 0777, 0700u);
   EXPECT_TRUE(S_ISSOCK(ModeOf("nodes/3.sock")));
   EXPECT_EQ(ModeOf("nodes/3.sock") & 077, 0u);
-  std::string why;
   EXPECT_EQ(PublishedNodes(why), std::vector<int>{3});
 
   int client = Connect(3);
@@ -195,7 +195,7 @@ TEST_F(PublishedNodeTest, StaleSocketIsReplacedLiveOneIsNot) {
   NodeListener listener;
   std::string why;
   EXPECT_FALSE(ListenAsNode(2, listener, why));
-  EXPECT_EQ(why, "node 2 is running already");
+  EXPECT_EQ(why, "node 2 is running already (process " + std::to_string(getpid()) + ")");
   ASSERT_EQ(lstat("nodes/2.sock", &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   close(live);
