@@ -67,7 +67,10 @@ bool AnsiAnswered() {
     SerialPort::SendString(ESC + "[6n");
     AnsiAnswer answer;
     ReadWithin(PauseMilliseconds(2), [&answer](int c) { return answer.Complete(c); });
-    if (answer.bracket) SerialPort::FlushInput();
+    if (answer.bracket) {
+      door.ansiDetected = -1;  // before a hang-up can end the run: it got past the test
+      SerialPort::FlushInput();
+    }
     SerialPort::DispatchCarrierEvent();
     if (answer.bracket) return true;
   }
@@ -118,7 +121,6 @@ void DetectTerminal() {
     return;
   }
   bool answered = AnsiAnswered();
-  if (answered) door.ansiDetected = -1;
   if (SerialPort::CharacterSetAutomatic()) SerialPort::UseUtf8(answered && TerminalTakesUtf8());
   SerialPort::DispatchCarrierEvent();
 }

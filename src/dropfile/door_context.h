@@ -21,7 +21,7 @@ struct DoorContext {
   std::string dropBbsName;   // BBS name as the drop file gives it
   // Each drop file a reader read (by its DOS path) as it was just before:
   // the exit writes back over none that changed since.
-  std::vector<std::pair<std::string, FileIdentity>> dropFilesRead;
+  std::vector<std::pair<std::string, FileVersion>> dropFilesRead;
 
   // The caller
   std::string userName;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "door/door_state.h"
+#include "door/error_report.h"
 #include "dropfile/door_context.h"
 #include "game/game_config.h"
 #include "game/game_files.h"
@@ -12,6 +13,7 @@
 #include "game/guessing.h"
 #include "game/play_log.h"
 #include "game/prize.h"
+#include "host/errors.h"
 #include "host/text.h"
 #include "machine/system_host.h"
 #include "screen/sysop_console.h"
@@ -85,9 +87,11 @@ void CheckCall(const std::string& commandTail, CallCheck& check) {
   SetCommandLine(commandTail);
   bool callerKnown = CheckCallStart(check);
   checkSysopLevel(check, callerKnown);
-  // Start-up's test that the folder can be written and that each game file
-  // is a regular file or absent goes here, the same routine, once start-up
-  // has one.
+  // Start-up's own look at the folder and the files the door writes.
+  std::vector<DoorError> folderProblems = GameFolderProblems();
+  for (const DoorError& problem : folderProblems) check.Problem(ReportedText(problem));
+  if (folderProblems.empty())
+    check.Found("game folder", "the door can create and replace its files here");
   checkScreens(check);
   checkPrize(check);
   checkGameFiles(check, callerKnown);

@@ -1,33 +1,35 @@
 #include "game/game_files.h"
 
+#include <filesystem>
+
 #include "host/errors.h"
 #include "host/text.h"
 
 namespace {
 
+// The sysop's configuration may be a link; the game's data may not. Of
+// the data, the door writes all but the prize, which it writes only where
+// there is none.
+enum class Use { configuration, read, written };
+
 struct GameFile {
   const std::string& name;
   int location;
+  Use use;
 };
 
 const GameFile kGameFiles[] = {
-    {kConfigFile, 201},     {kNumbersFile, 202}, {kPrizeFile, 203},    {kPlayerFile, 204},
-    {kLastWinnerFile, 205}, {kWinnerFile, 206},  {kBulletinFile, 207}, {kWinLockFile, 208},
+    {kConfigFile, 201, Use::configuration}, {kNumbersFile, 202, Use::written},
+    {kPrizeFile, 203, Use::read},           {kPlayerFile, 204, Use::written},
+    {kLastWinnerFile, 205, Use::written},   {kWinnerFile, 206, Use::written},
+    {kBulletinFile, 207, Use::written},     {kWinLockFile, 208, Use::written},
+    {kCallerLockFile, 209, Use::written},
 };
 
-// Runs a file operation; a failure is reported at `location`.
-template <typename Operation>
-auto AtLocation(int location, Operation operation) {
-  try {
-    return operation();
-  } catch (const DoorError& error) {
-    throw DoorError(error.code, location, error.what());
-  }
-}
+// Where the game folder itself fails.
+constexpr int kGameFolderLocation = 200;
 
 constexpr int kEnd = -1;
-// Longer items are cut: a file of garbage cannot fill the memory.
-constexpr size_t kLongestItem = 4096;
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
@@ -46,6 +48,7 @@ void SkipBlanks(ItemReader& reader) {
 // Takes a comma or one line end (CR LF, LF or CR) at the reading position.
 void ConsumeSeparator(ItemReader& reader) {
   int c = Peek(reader);
+  reader.lineEnded = c == '\r' || c == '\n';
   if (c == ',' || c == '\n') {
     reader.file.Skip();
   } else if (c == '\r') {
@@ -70,40 +73,71 @@ int GameFileLocation(const std::string& fileName) {
   return 0;
 }
 
+Links GameFileLinks(const std::string& fileName) {
+  for (const GameFile& file : kGameFiles)
+    if (file.name == fileName && file.use == Use::configuration) return Links::follow;
+  return Links::refuse;
+}
+
+std::vector<DoorError> GameFolderProblems() {
+  std::vector<DoorError> problems;
+  std::error_code unknown;
+  std::string folder = std::filesystem::current_path(unknown).string();
+  try {
+    CheckFolderWritable(folder.empty() ? "." : folder);
+  } catch (const DoorError& error) {
+    problems.emplace_back(error.code, kGameFolderLocation,
+                          "the game folder " + std::string(error.what()));
+  }
+  for (const GameFile& file : kGameFiles) {
+    if (file.use == Use::configuration) continue;
+    try {
+      CheckFileAtPath(file.name, file.use == Use::written);
+    } catch (const DoorError& error) {
+      problems.emplace_back(error.code, file.location, error.what());
+    }
+  }
+  return problems;
+}
+
 bool GameFileExists(const std::string& fileName) { return PathExists(fileName); }
 
 void ReplaceGameFile(const std::string& fileName, const std::string& content) {
   ReplaceGameFiles({{fileName, content}});
 }
 
-// A failure to put the files in place is reported at the first one's
-// location.
 void ReplaceGameFiles(std::initializer_list<std::pair<std::string, std::string>> files) {
   FileReplacement replacement;
   for (const auto& file : files)
     AtLocation(GameFileLocation(file.first), [&] { replacement.Write(file.first, file.second); });
-  AtLocation(GameFileLocation(files.begin()->first), [&] { replacement.PutInPlace(); });
+  try {
+    replacement.PutInPlace();
+  } catch (const DoorError& error) {
+    throw DoorError(error.code, GameFileLocation(replacement.FailedFile()), error.what());
+  }
 }
 
 std::string GameFileContent(const std::string& fileName) {
   if (!GameFileExists(fileName)) return "";
-  return AtLocation(GameFileLocation(fileName), [&] { return ReadWholeFile(fileName); });
+  return AtLocation(GameFileLocation(fileName),
+                    [&] { return ReadWholeFile(fileName, GameFileLinks(fileName)); });
 }
 
-void AppendGameFile(const std::string& fileName, const std::string& content) {
-  AtLocation(GameFileLocation(fileName), [&] { AppendToFile(fileName, content); });
+void AppendGameFile(const std::string& fileName, const std::string& content,
+                    const std::function<size_t(size_t)>& wholeLength) {
+  AtLocation(GameFileLocation(fileName),
+             [&] { AppendToFile(fileName, content, wholeLength, GameFileLinks(fileName)); });
 }
 
 void DeleteGameFile(const std::string& fileName) {
   AtLocation(GameFileLocation(fileName), [&] { DeleteFile(fileName); });
 }
 
-WinLock::WinLock()
-    : lock_(AtLocation(GameFileLocation(kWinLockFile), [] { return FileLock(kWinLockFile); })) {}
-
-ItemReader OpenItems(const std::string& fileName) {
+ItemReader OpenItems(const std::string& fileName, size_t from) {
   int location = GameFileLocation(fileName);
-  return AtLocation(location, [&] { return ItemReader{FileStream(fileName), location}; });
+  return AtLocation(location, [&] {
+    return ItemReader{FileStream(fileName, from, GameFileLinks(fileName)), location};
+  });
 }
 
 bool EndOfItems(ItemReader& reader) {
@@ -138,6 +172,10 @@ std::string StorableText(const std::string& text) {
   for (char& c : storable)
     if (c == '"') c = '\'';
   return storable;
+}
+
+std::string ReadBackText(const std::string& text) {
+  return StorableText(text).substr(0, kLongestItem);
 }
 
 std::string TextItem(const std::string& text) { return "\"" + StorableText(text) + "\""; }

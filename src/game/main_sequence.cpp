@@ -3,6 +3,8 @@
 // exit, which writes the play record.
 #include "game/main_sequence.h"
 
+#include <vector>
+
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/exit_door.h"
@@ -12,6 +14,7 @@
 #include "door/sysop_log.h"
 #include "door/terminal_detect.h"
 #include "dropfile/door_context.h"
+#include "game/caller_lock.h"
 #include "game/game_config.h"
 #include "game/game_files.h"
 #include "game/game_state.h"
@@ -49,6 +52,15 @@ void refuseSecondPlay() {
   PressEnter();
 }
 
+void refusePlayingElsewhere() {
+  LogEvent("refused: " + door.userName + " plays on another node just now");
+  ClearScreen(kBlack);
+  showCentred("Sorry....You are playing Prize Picker on another node right now!", kLightRed,
+              kBlack, 3);
+  showCentred("One game at a time...please finish that one first.", kLightRed, kBlack, 4);
+  PressEnter();
+}
+
 void showExplanation() {
   ClearScreen(kBlack);
   readPrizeLines();
@@ -77,6 +89,13 @@ char askGiveItATry() {
   }
 }
 
+// From the terminal's answer on, the run counts for the once-a-day rule,
+// whichever way it ends, however early: a caller who hangs up gets no
+// fresh tries by calling again.
+void recordPlayPastTheAnsiTest() {
+  if (door.ansiDetected == -1) recordPlay();
+}
+
 // The game for the sysop's log: the tries used and how it ended. A try
 // with all four right that another node's winner beat is not counted as
 // a loss.
@@ -97,6 +116,7 @@ void logPlay(GameResult result) {
   // A ppick.cfg the game cannot use stops the run before the caller sees it.
   readSysopLevel();
   LogRunStart();
+  SetExitStep(recordPlayPastTheAnsiTest);
   ClearScreen(kBlack);
   DetectTerminal();
   if (!door.ansiDetected) {
@@ -106,9 +126,6 @@ void logPlay(GameResult result) {
     PressEnter();
     ExitDoor("Y");
   }
-  // From here on the run counts for the once-a-day rule, whichever way it
-  // ends: a caller who hangs up gets no fresh tries by calling again.
-  SetExitStep(recordPlay);
 
   showOpeningScreen();
   if (!GameFileExists(kNumbersFile)) chooseSecretNumbers();
@@ -117,9 +134,17 @@ void logPlay(GameResult result) {
   game.correctCount = 0;
 
   bool refused = false;
+  // Held to the end of the run: its play record is written first.
+  std::unique_ptr<FileLock> playing;
   if (!game.sysopCaller) {
-    refused = playedToday();
-    if (refused) refuseSecondPlay();
+    playing = lockCaller();
+    if (!playing) {
+      refused = true;
+      refusePlayingElsewhere();
+    } else if (playedToday()) {
+      refused = true;
+      refuseSecondPlay();
+    }
   } else {
     reviewWinners();
     setupPrize();
@@ -147,6 +172,9 @@ void RunPrizePicker() {
   door.keyboardTimeout = 240;
   StartDoor();
   try {
+    // Before the caller sees the game: what would fail at a win.
+    if (std::vector<DoorError> problems = GameFolderProblems(); !problems.empty())
+      throw problems.front();
     runDoor();
   } catch (const DoorError& error) {
     ReportError(error);

@@ -35,24 +35,34 @@ namespace {
   ThrowErrno(path);
 }
 
-[[noreturn]] void ThrowNotRegular(const std::string& path, mode_t mode) {
-  const char* kind = S_ISDIR(mode)    ? "a folder"
-                     : S_ISFIFO(mode) ? "a FIFO"
-                     : S_ISSOCK(mode) ? "a socket"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                      : "something else";
-  throw DoorError(kFileNotFound, 0, path + ": not a regular file but " + std::string(kind));
+const char* KindOfFile(mode_t mode) {
+  return S_ISDIR(mode)                    ? "a folder"
+         : S_ISFIFO(mode)                 ? "a FIFO"
+         : S_ISSOCK(mode)                 ? "a socket"
+         : S_ISLNK(mode)                  ? "a symbolic link"
+         : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                          : "something else";
 }
 
-// Opens a regular file and nothing else. The look before the open keeps a
-// device from being opened at all; O_NONBLOCK keeps a FIFO that appears in
-// between from holding the open until a writer comes, and the look after
-// it refuses that one too.
-int OpenRegularFile(const std::string& path, int flags) {
+[[noreturn]] void ThrowNotRegular(const std::string& path, mode_t mode) {
+  throw DoorError(kFileNotFound, 0,
+                  path + ": not a regular file but " + std::string(KindOfFile(mode)));
+}
+
+// Opens a regular file and nothing else; with Links::refuse not through a
+// link either. The look before the open keeps a device from being opened
+// at all; O_NONBLOCK keeps a FIFO that appears in between from holding the
+// open until a writer comes, and the look after it refuses that one too.
+int OpenRegularFile(const std::string& path, int flags, Links links = Links::follow) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) ThrowNotRegular(path, info.st_mode);
-  int descriptor = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  bool follow = links == Links::follow;
+  if ((follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) == 0 &&
+      !S_ISREG(info.st_mode))
+    ThrowNotRegular(path, info.st_mode);
+  int descriptor = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                          (follow ? 0 : O_NOFOLLOW), 0666);
   if (descriptor < 0 && errno == ENXIO) ThrowNotRegular(path, S_IFIFO);  // a FIFO nobody reads
+  if (descriptor < 0 && errno == ELOOP && !follow) ThrowNotRegular(path, S_IFLNK);
   if (descriptor < 0) ThrowErrno(path);
   if (fstat(descriptor, &info) != 0) CloseAndThrow(descriptor, path);
   if (!S_ISREG(info.st_mode)) {
@@ -60,6 +70,10 @@ int OpenRegularFile(const std::string& path, int flags) {
     ThrowNotRegular(path, info.st_mode);
   }
   return descriptor;
+}
+
+FileVersion VersionFrom(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
 bool Exists(const std::string& path) {
@@ -136,12 +150,6 @@ std::string ResolveDosPath(const std::string& dosName) {
 
 bool PathExists(const std::string& path) { return Exists(ResolveDosPath(path)); }
 
-FileIdentity IdentityOf(const std::string& path) {
-  struct stat info;
-  if (path.empty() || stat(ResolveDosPath(path).c_str(), &info) != 0) return {};
-  return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
-}
-
 bool FileReadable(const std::string& path) {
   if (path.empty()) return false;
   std::string resolved = ResolveDosPath(path);
@@ -153,9 +161,9 @@ bool FileReadable(const std::string& path) {
   }
 }
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path, Links links) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = OpenRegularFile(resolved, O_RDONLY);
+  int descriptor = OpenRegularFile(resolved, O_RDONLY, links);
   std::string content;
   char buffer[8192];
   for (;;) {
@@ -197,15 +205,29 @@ std::vector<std::string> ReadTextLines(const std::string& path, size_t maxLines)
   return SplitTextLines(ReadWholeFile(path), maxLines);
 }
 
-FileStream::FileStream(const std::string& path)
-    : path_(ResolveDosPath(path)), buffer_(8192) {
-  descriptor_ = OpenRegularFile(path_, O_RDONLY);
+FileVersion VersionOf(const std::string& path, Links links) {
+  struct stat info;
+  std::string resolved = ResolveDosPath(path);
+  int found = links == Links::follow ? stat(resolved.c_str(), &info) : lstat(resolved.c_str(), &info);
+  return !path.empty() && found == 0 ? VersionFrom(info) : FileVersion{};
+}
+
+FileStream::FileStream(const std::string& path, size_t from, Links links)
+    : path_(ResolveDosPath(path)), buffer_(8192), start_(from) {
+  descriptor_ = OpenRegularFile(path_, O_RDONLY, links);
+  struct stat info;
+  if (fstat(descriptor_, &info) != 0) CloseAndThrow(descriptor_, path_);
+  version_ = VersionFrom(info);
+  if (from > 0 && lseek(descriptor_, static_cast<off_t>(from), SEEK_SET) < 0)
+    CloseAndThrow(descriptor_, path_);
 }
 
 FileStream::FileStream(FileStream&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       path_(std::move(other.path_)),
+      version_(other.version_),
       buffer_(std::move(other.buffer_)),
+      start_(other.start_),
       next_(other.next_),
       end_(other.end_) {}
 
@@ -214,13 +236,14 @@ FileStream::~FileStream() {
 }
 
 int FileStream::Refill() {
+  start_ += end_;
+  next_ = end_ = 0;
   if (descriptor_ < 0) return -1;
   ssize_t count;
   do {
     count = read(descriptor_, buffer_.data(), buffer_.size());
   } while (count < 0 && errno == EINTR);
   if (count < 0) ThrowErrno(path_);
-  next_ = 0;
   end_ = static_cast<size_t>(count);
   if (count > 0) return static_cast<unsigned char>(buffer_[0]);
   close(descriptor_);
@@ -229,7 +252,8 @@ int FileStream::Refill() {
 }
 
 FileReplacement::~FileReplacement() {
-  for (const auto& [temporary, final] : written_) unlink(temporary.c_str());
+  for (const Written& file : written_)
+    if (!file.temporary.empty()) unlink(file.temporary.c_str());
 }
 
 void FileReplacement::Write(const std::string& path, const std::string& content) {
@@ -238,18 +262,64 @@ void FileReplacement::Write(const std::string& path, const std::string& content)
   std::string temporary = resolved + ".XXXXXX";
   int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) ThrowErrno(resolved);
-  written_.emplace_back(temporary, resolved);
+  written_.push_back({.name = path, .temporary = temporary, .final = resolved});
   WriteAll(descriptor, content, resolved);
   if (fchmod(descriptor, mode) != 0 || fsync(descriptor) != 0) CloseAndThrow(descriptor, resolved);
-  close(descriptor);
+  // A file system that writes late (NFS) reports its failure here.
+  if (close(descriptor) != 0 && errno != EINTR) ThrowErrno(resolved);
+}
+
+// A hard link keeps the old file under its name as well; a file system
+// without links has it renamed aside instead.
+void FileReplacement::KeepAside(Written& file) {
+  if (!Exists(file.final)) return;
+  std::string aside = file.temporary + ".old";
+  if (link(file.final.c_str(), aside.c_str()) != 0) {
+    if (rename(file.final.c_str(), aside.c_str()) != 0) {
+      failed_ = file.name;
+      ThrowErrno(file.final);
+    }
+    file.moved = true;
+  }
+  file.aside = aside;
+}
+
+// Best effort: a rename that fails here leaves the old file under its
+// second name rather than lose it.
+void FileReplacement::PutBack(size_t count) {
+  for (size_t i = 0; i < written_.size(); ++i) {
+    Written& file = written_[i];
+    bool replaced = i < count;
+    if (file.aside.empty()) {
+      if (replaced) unlink(file.final.c_str());
+    } else if (replaced || file.moved) {
+      rename(file.aside.c_str(), file.final.c_str());
+    } else {
+      unlink(file.aside.c_str());
+    }
+    file.aside.clear();
+  }
 }
 
 void FileReplacement::PutInPlace() {
-  while (!written_.empty()) {
-    const auto& [temporary, final] = written_.front();
-    if (rename(temporary.c_str(), final.c_str()) != 0) ThrowErrno(final);
-    written_.erase(written_.begin());
+  size_t replaced = 0;
+  try {
+    for (size_t i = 0; i + 1 < written_.size(); ++i) KeepAside(written_[i]);
+    for (; replaced < written_.size(); ++replaced) {
+      Written& file = written_[replaced];
+      if (rename(file.temporary.c_str(), file.final.c_str()) != 0) {
+        failed_ = file.name;
+        ThrowErrno(file.final);
+      }
+      file.temporary.clear();
+    }
+  } catch (const DoorError&) {
+    PutBack(replaced);
+    throw;
   }
+  for (const Written& file : written_)
+    if (!file.aside.empty()) unlink(file.aside.c_str());
+  written_.clear();
 }
 
 void ReplaceFile(const std::string& path, const std::string& content) {
@@ -258,12 +328,48 @@ void ReplaceFile(const std::string& path, const std::string& content) {
   replacement.PutInPlace();
 }
 
+namespace {
+
+// The file cut back to wholeLength(size). The length is asked again under
+// the lock: another appender may have cut and appended meanwhile. An open
+// file's own lock, so that the reading of the file in wholeLength cannot
+// let it go.
+void CutToWholeLength(int descriptor, const std::string& path,
+                      const std::function<size_t(size_t)>& wholeLength) {
+  auto size = [&] {
+    struct stat info;
+    if (fstat(descriptor, &info) != 0) ThrowErrno(path);
+    return static_cast<size_t>(info.st_size);
+  };
+  size_t length = size();
+  if (wholeLength(length) >= length) return;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  while (fcntl(descriptor, F_OFD_SETLKW, &whole) != 0)
+    if (errno != EINTR) ThrowErrno(path);
+  length = size();
+  size_t keep = wholeLength(length);
+  if (keep < length && ftruncate(descriptor, static_cast<off_t>(keep)) != 0) ThrowErrno(path);
+}
+
+}  // namespace
+
 // One write, so that records of two nodes never interleave. A write that
 // stops part way (the disk filled) is cut off again where it began: with
 // O_APPEND the offset after it is the end of what it wrote.
-void AppendToFile(const std::string& path, const std::string& content) {
+void AppendToFile(const std::string& path, const std::string& content,
+                  const std::function<size_t(size_t)>& wholeLength, Links links) {
   std::string resolved = ResolveDosPath(path);
-  int descriptor = OpenRegularFile(resolved, O_WRONLY | O_APPEND | O_CREAT);
+  int descriptor = OpenRegularFile(resolved, O_WRONLY | O_APPEND | O_CREAT, links);
+  if (wholeLength) {
+    try {
+      CutToWholeLength(descriptor, resolved, wholeLength);
+    } catch (...) {
+      close(descriptor);
+      throw;
+    }
+  }
   ssize_t count;
   do {
     count = write(descriptor, content.data(), content.size());
@@ -322,18 +428,49 @@ void DeleteFile(const std::string& path) {
   if (unlink(resolved.c_str()) != 0 && errno != ENOENT) ThrowErrno(resolved);
 }
 
-FileLock::FileLock(const std::string& path) {
-  std::string resolved = ResolveDosPath(path);
-  descriptor_ = OpenRegularFile(resolved, O_RDWR | O_CREAT);
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  while (fcntl(descriptor_, F_SETLKW, &whole) != 0)
-    if (errno != EINTR) CloseAndThrow(descriptor_, resolved);
+FileLock::FileLock(const std::string& path, long long byte, Links links)
+    : path_(ResolveDosPath(path)), byte_(byte) {
+  descriptor_ = OpenRegularFile(path_, O_RDWR | O_CREAT, links);
 }
 
+FileLock::FileLock(FileLock&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      path_(std::move(other.path_)),
+      byte_(other.byte_) {}
+
 // Closing the descriptor lets the lock go.
-FileLock::~FileLock() { close(descriptor_); }
+FileLock::~FileLock() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+bool FileLock::TryLock() {
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  if (byte_ != kWholeFile) {
+    range.l_start = static_cast<off_t>(byte_);
+    range.l_len = 1;
+  }
+  if (fcntl(descriptor_, F_SETLK, &range) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES) return false;
+  ThrowErrno(path_);
+}
+
+void CheckFileAtPath(const std::string& path, bool forWriting) {
+  std::string resolved = ResolveDosPath(path);
+  struct stat info;
+  if (lstat(resolved.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    ThrowErrno(resolved);
+  }
+  if (!S_ISREG(info.st_mode)) ThrowNotRegular(resolved, info.st_mode);
+  if (forWriting && faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0)
+    ThrowErrno(resolved);
+}
+
+void CheckFolderWritable(const std::string& folder) {
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) ThrowErrno(folder);
+}
 
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {
   std::string content;

@@ -102,6 +102,7 @@ TEST_F(StatusLineTest, FieldVariants) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    TearDown();  // each case from the start, in a folder of its own
     SetUp();
     c.set(*this);
     ShowStatusLine();

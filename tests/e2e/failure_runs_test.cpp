@@ -34,7 +34,6 @@ struct RefusedStart {
   bool ownUser = false;
   int folderMode = 0755;
   int configurationMode = 0644;
-  bool passesOpeningScreen = false;  // the caller presses ENTER there
 };
 
 // A PCBOARD.SYS whose connect rate is blank.
@@ -202,11 +201,10 @@ const RefusedStart kRefusedStarts[] = {
               "\"Sysop\", not a number"}},
     {.name = "GameFolderNotWritable",
      .files = kCallersFiles,
-     .told = {"Permission denied (ERROR # 70 in Line 202): numbers.dat: Permission denied",
+     .told = {"Permission denied (ERROR # 70 in Line 200): the game folder ", ": Permission denied",
               "; not logged: WICKET.ERR: Permission denied"},
      .ownUser = true,
-     .folderMode = 0555,
-     .passesOpeningScreen = true},
+     .folderMode = 0555},
 };
 
 // Names the case in test listings.
@@ -263,14 +261,8 @@ TEST_P(RefusedStartTest, EndsWithItsCodeAndReasonAndLeavesTheBbsFilesAlone) {
   {
     DoorProcess door(folder.Name(), start.arguments, DoorProcess::Seat::caller,
                      start.environment, limits);
-    if (start.passesOpeningScreen) {
-      EXPECT_TRUE(door.WaitFor("to Continue")) << door.Received();
-      door.Send("\r");
-    }
     EXPECT_EQ(door.Finish(15000), start.exitCode) << folder.Read("door.log");
-    if (!start.passesOpeningScreen) {
-      EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
-    }
+    EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
   }
   // The pauses of the missing-file path and the report take 6 seconds;
   // nothing may block on a file that is not one.

@@ -85,6 +85,28 @@ TEST_F(GameEndToEndTest, CallerLosesThenIsRefusedUntilTheNextDay) {
   EXPECT_EQ(CountOf(Read("player.dat"), "Ann Smith"), 3);
 }
 
+// A name longer than the longest item a game file gives back is compared
+// as it is given back: the second call of the day is refused all the same.
+TEST_F(GameEndToEndTest, CallerWithAFiveThousandCharacterNameIsRefusedTheSecondTime) {
+  const std::string name(5000, 'N');
+  Write("DOOR.SYS", DoorSysFor(name, 10));
+  for (bool second : {false, true}) {
+    DoorProcess door(folder, {"PPICK.CFG"});
+    PassOpeningScreen(door);
+    if (second) {
+      ASSERT_TRUE(door.WaitFor("You already tried to play Prize Picker today!"))
+          << door.SinceLastWait();
+      ASSERT_TRUE(door.WaitFor("to Continue"));
+      door.Send("\r");
+    } else {
+      ASSERT_TRUE(door.WaitFor("I'll try another day!"));
+      door.Send("q");
+    }
+    EXPECT_EQ(door.Finish(), 0);
+  }
+  EXPECT_EQ(CountOf(Read("player.dat"), name), 2);
+}
+
 TEST_F(GameEndToEndTest, WinnerChangesTheGameFiles) {
   Write("numbers.dat", "407,12,98,5\r\n");
   const std::string prize = Read("prize.dat");

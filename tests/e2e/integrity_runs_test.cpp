@@ -1,26 +1,34 @@
 // Door runs of the built program with a real fault put in their way: a
-// call that ends while the caller plays, a game file that is not a file, a
-// disk that fills at each write, ten winners at once, a caller's Ctrl-S.
-// Nothing may be lost, and nobody may get more than the game gives.
+// call that ends while the caller plays or right after the ANSI answer, a
+// game file that is not a file or a link, a damaged play log, a disk that
+// fills at each write, a fault at each file event of a win, ten winners at
+// once, a node stopped inside its win, one caller on two nodes, a winner
+// added during the sysop's review, a caller's Ctrl-S. Nothing may be lost,
+// and nobody may get more than the game gives.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "game/count_of.h"
 #include "game/door_sys_text.h"
+#include "game/stopped_node.h"
 #include "support/terminal_emulator.h"
 
 namespace fs = std::filesystem;
@@ -147,67 +155,219 @@ INSTANTIATE_TEST_SUITE_P(Each, CallEndingTest, ::testing::ValuesIn(kCallEndings)
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------
-// A game file that is not a file: refused at once as missing, with the
-// file's location, before the door reads a byte of it.
+// The carrier cut right after the terminal's answer to the ANSI query, at
+// each byte the door sends after it: every such call got past the ANSI
+// test and keeps its play record.
+
+// The caller's terminal on a socket pair of the test's own, read a byte at
+// a time; it answers a cursor query once the query has come whole.
+class ByteCaller {
+ public:
+  explicit ByteCaller(int end) : end_(end) {}
+  ~ByteCaller() { HangUp(); }
+
+  // One byte, within `milliseconds`; false when none came.
+  bool ReadByte(int milliseconds = 3000) {
+    pollfd waiting{end_, POLLIN, 0};
+    char byte;
+    if (end_ < 0 || poll(&waiting, 1, milliseconds) != 1 || read(end_, &byte, 1) != 1) return false;
+    received_ += byte;
+    if (received_.ends_with("\x1b[6n")) {
+      ++answers_;
+      [[maybe_unused]] ssize_t sent = send(end_, "\x1b[1;1R", 6, MSG_NOSIGNAL);
+    }
+    return true;
+  }
+  int Answers() const { return answers_; }
+  size_t Count() const { return received_.size(); }
+  const std::string& Received() const { return received_; }
+  void HangUp() {
+    if (end_ >= 0) close(end_);
+    end_ = -1;
+  }
+
+ private:
+  int end_;
+  std::string received_;
+  int answers_ = 0;
+};
+
+// A door run whose line is `caller`'s socket pair.
+std::unique_ptr<DoorProcess> StartOnOwnLine(const GameFolder& folder,
+                                            std::unique_ptr<ByteCaller>& caller) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return nullptr;
+  fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+  auto door = std::make_unique<DoorProcess>(
+      folder.Name(), std::vector<std::string>{"ppick.cfg"}, DoorProcess::Seat::caller,
+      std::vector<std::string>{"DOOR_COM1=fd:" + std::to_string(ends[1])});
+  close(ends[1]);
+  caller = std::make_unique<ByteCaller>(ends[0]);
+  return door;
+}
+
+TEST(AnsiAnswerHangUpTest, CarrierCutAtEachByteAfterTheAnswerKeepsThePlayRecord) {
+  GameFolder folder;
+  InstallCaller(folder);
+  folder.Write("numbers.dat", "500,500,500,500\r\n");
+  // What the door sends after the answer up to the opening screen's
+  // prompt, where it waits for the caller.
+  size_t sent = 0;
+  {
+    std::unique_ptr<ByteCaller> caller;
+    auto door = StartOnOwnLine(folder, caller);
+    while (caller->Answers() == 0) ASSERT_TRUE(caller->ReadByte()) << caller->Received();
+    const size_t answered = caller->Count();
+    while (caller->Received().find("to Continue") == std::string::npos)
+      ASSERT_TRUE(caller->ReadByte()) << caller->Received();
+    while (caller->ReadByte(300)) {
+    }
+    sent = caller->Count() - answered;
+    caller->HangUp();
+    EXPECT_EQ(door->Finish(), 0);
+  }
+  ASSERT_GT(sent, 100u);
+  // Each byte of the probe for the character set and its clearing, and of
+  // the screen's first part; then, the screen being one write, which the
+  // door has sent whole before any cut, one cut in 97 and the last byte.
+  std::vector<size_t> cuts;
+  for (size_t cut = 0; cut <= sent; cut += cut < 128 ? 1 : 97) cuts.push_back(cut);
+  cuts.push_back(sent);
+  for (size_t cut : cuts) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(sent));
+    std::filesystem::remove(folder.Path() / "player.dat");
+    folder.Write("node1/DOOR.SYS", CallersDoorSys());
+    std::unique_ptr<ByteCaller> caller;
+    auto door = StartOnOwnLine(folder, caller);
+    while (caller->Answers() == 0) ASSERT_TRUE(caller->ReadByte()) << caller->Received();
+    for (size_t read = 0; read < cut; ++read) ASSERT_TRUE(caller->ReadByte());
+    caller->HangUp();
+    EXPECT_EQ(door->Finish(5000), 0);
+    EXPECT_EQ(folder.Read("player.dat"), PlayRecord("Ann Smith"));
+  }
+}
+
+// ---------------------------------------------------------------------
+// A game file that is not a file, or a link that would lead out of the
+// game folder: refused with the file's location before the opening screen
+// and before the door reads or writes a byte of it.
+
+enum class Made { fifo, linkToDevZero, folder, linkOutside };
 
 struct BrokenGameFile {
   const char* name;
   const char* file;
-  bool fifo;  // else a link to /dev/zero
-  std::vector<std::string> keys;
+  Made made;
   int location;
+  const char* kind;  // what the reason calls it
 };
 
 const BrokenGameFile kBrokenGameFiles[] = {
-    {"ConfigurationIsAFifo", "ppick.cfg", true, {}, 201},  // read before the opening screen
-    {"NumbersAreAFifo", "numbers.dat", true, {"\r", "g"}, 202},
-    {"PrizeIsEndlessZeros", "prize.dat", false, {"\r"}, 203},
-    {"PlayLogIsEndlessZeros", "player.dat", false, {"\r"}, 204},
-    {"LastWinnerIsAFifo", "lastwin.dat", true, {"\r"}, 205},
+    {"ConfigurationIsAFifo", "ppick.cfg", Made::fifo, 201, "a FIFO"},
+    {"NumbersAreAFifo", "numbers.dat", Made::fifo, 202, "a FIFO"},
+    {"PrizeIsEndlessZeros", "prize.dat", Made::linkToDevZero, 203, "a symbolic link"},
+    {"PlayLogIsEndlessZeros", "player.dat", Made::linkToDevZero, 204, "a symbolic link"},
+    {"LastWinnerIsAFifo", "lastwin.dat", Made::fifo, 205, "a FIFO"},
+    {"LockIsAFolder", "ppick.lck", Made::folder, 208, "a folder"},
+    {"LockIsAFifo", "ppick.lck", Made::fifo, 208, "a FIFO"},
+    // Appended to, it would grow a file outside the game folder.
+    {"PlayLogLinksOutside", "player.dat", Made::linkOutside, 204, "a symbolic link"},
+    // Read, it would show another file's first line to every caller.
+    {"LastWinnerLinksOutside", "lastwin.dat", Made::linkOutside, 205, "a symbolic link"},
 };
 
 void PrintTo(const BrokenGameFile& c, std::ostream* out) { *out << c.name; }
 
 class BrokenGameFileTest : public ::testing::TestWithParam<BrokenGameFile> {};
 
-TEST_P(BrokenGameFileTest, IsRefusedAsMissingAtOnce) {
+TEST_P(BrokenGameFileTest, IsRefusedAtOnce) {
   const BrokenGameFile& broken = GetParam();
   GameFolder folder;
+  GameFolder outside;
+  const std::string secret = "\"Not for callers\"\r\n";
+  outside.Write("secret", secret);
   // The door's own configuration apart, so that ppick.cfg is the game's.
   folder.Write("node1.cfg", ConfigurationFor("node1/DOOR.SYS"));
   folder.Write("node1/DOOR.SYS", CallersDoorSys());
   const fs::path path = folder.Path() / broken.file;
   fs::remove(path);
-  if (broken.fifo)
-    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-  else
-    fs::create_symlink("/dev/zero", path);
+  switch (broken.made) {
+    case Made::fifo: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+    case Made::linkToDevZero: fs::create_symlink("/dev/zero", path); break;
+    case Made::folder: fs::create_directory(path); break;
+    case Made::linkOutside: fs::create_symlink(outside.Path() / "secret", path); break;
+  }
+  const fs::file_type type = fs::symlink_status(path).type();
+  const std::string reason = std::string(broken.file) + ": not a regular file but " + broken.kind;
+  // ppick --check finds it as start-up does, and leaves it as it is.
+  const Files before = folder.Files();
+  EXPECT_NE(CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && DOOR_COM1=fd:5 '" +
+                                           PPICK_BINARY + "' --check node1.cfg; echo exit $?"})
+                .find(reason),
+            std::string::npos);
+  EXPECT_EQ(folder.Files(), before);
   {
     DoorProcess door(folder.Name(), {"node1.cfg"});
-    for (const std::string& keys : broken.keys) {
-      ASSERT_TRUE(door.WaitFor(keys == "g" ? "I'll try another day!" : "to Continue"))
-          << door.Received();
-      door.Send(keys);
-    }
     // Refused at once: what takes time is the error banner's two seconds.
     auto sent = std::chrono::steady_clock::now();
     EXPECT_EQ(door.Finish(5000), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(3000));
     EXPECT_LT(door.PeakMemoryKilobytes(), 8 * 1024);
+    EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
+    EXPECT_EQ(door.Received().find("Not for callers"), std::string::npos);
   }
   EXPECT_NE(folder.Read("WICKET.ERR")
                 .find("Wicket: ERROR #  53  in Line " + std::to_string(broken.location) + "  ON "),
             std::string::npos)
       << folder.Read("WICKET.ERR");
+  EXPECT_NE(folder.Read("door.log").find(reason), std::string::npos) << folder.Read("door.log");
   EXPECT_EQ(folder.Read("node1/DOOR.SYS"), CallersDoorSys());
-  EXPECT_EQ(fs::symlink_status(path).type(),
-            broken.fifo ? fs::file_type::fifo : fs::file_type::symlink);
+  EXPECT_EQ(fs::symlink_status(path).type(), type);
+  EXPECT_EQ(outside.Read("secret"), secret);
   if (std::string(broken.file) != "player.dat") {
     EXPECT_FALSE(folder.There("player.dat"));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, BrokenGameFileTest, ::testing::ValuesIn(kBrokenGameFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A play log damaged before and after the caller's record of today (a
+// record without its name, a garbage line, a record cut off as it was
+// written): the caller is refused as played all the same, and the record
+// of this call replaces the damage after it. (A line cut off before
+// another record, as older doors left it, takes that record with it.)
+struct TornPlayLog {
+  const char* name;
+  std::string before, after;
+};
+
+const TornPlayLog kTornPlayLogs[] = {
+    {"RecordsWithoutTheirNames", "\"" + TodayText(-1) + "\"\r\n", "\"" + TodayText() + "\"\r\n"},
+    {"GarbageThenACutName", "12-x,garbage\r\n", "\"" + TodayText() + "\"\r\n\"Ann Sm"},
+    {"GarbageThenACutDate", "\"" + TodayText(-1) + "\"\r\n\"Bob\"\r\n\xfe\xff garbage,,\r\n",
+     "\"" + TodayText().substr(0, 4)},
+};
+
+void PrintTo(const TornPlayLog& c, std::ostream* out) { *out << c.name; }
+
+class TornPlayLogTest : public ::testing::TestWithParam<TornPlayLog> {};
+
+TEST_P(TornPlayLogTest, CallerOfTodayIsStillRefused) {
+  const TornPlayLog& log = GetParam();
+  GameFolder folder;
+  InstallCaller(folder);
+  folder.Write("player.dat", log.before + PlayRecord("Ann Smith") + log.after);
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(RefusedAfterTheOpeningScreen(door));
+    EXPECT_EQ(door.Finish(), 0);
+    EXPECT_EQ(door.Received().find("Tries left"), std::string::npos);
+  }
+  EXPECT_EQ(folder.Read("player.dat"), log.before + PlayRecord("Ann Smith") + PlayRecord("Ann Smith"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, TornPlayLogTest, ::testing::ValuesIn(kTornPlayLogs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Years of play records are read as they come, never held whole.
@@ -341,6 +501,7 @@ TEST_P(FullDiskTest, WriteThatFailsChangesNothing) {
   Files after = folder.Files();
   after.erase("WICKET.ERR");
   after.erase("ppick.lck");
+  after.erase("player.lck");
   EXPECT_EQ(after, before);
 
   // Room again: the caller was recorded nowhere and may play.
@@ -419,6 +580,336 @@ TEST(WinnersAtOnceTest, OneOfTenIsRecordedAndTheOthersAreTold) {
   EXPECT_NE(folder.Read("numbers.dat"), kWinningNumbers);
   EXPECT_EQ(CountOf(folder.Read("player.dat"), "\r\n"), 2 * kNodes);
 }
+
+// ---------------------------------------------------------------------
+// The same caller on two nodes at once: the first plays, the second is
+// refused while the first plays (and recorded like a refused call); once
+// the first is done, calling again is refused as played today.
+TEST(SameCallerTwiceTest, SecondNodeIsRefusedWhileTheFirstPlays) {
+  GameFolder folder;
+  for (const std::string node : {"node1", "node2"}) {
+    folder.Write(node + ".cfg", ConfigurationFor(node + "/DOOR.SYS"));
+    folder.Write(node + "/DOOR.SYS", CallersDoorSys());
+  }
+  folder.Write("ppick.cfg", ConfigurationFor("node1/DOOR.SYS"));
+  DoorProcess first(folder.Name(), {"node1.cfg"});
+  ASSERT_TRUE(ToTheMenu(first));
+  {
+    DoorProcess second(folder.Name(), {"node2.cfg"});
+    ASSERT_TRUE(second.WaitFor("to Continue")) << second.Received();
+    second.Send("\r");
+    ASSERT_TRUE(second.WaitFor("Sorry....You are playing Prize Picker on another node right now!"))
+        << second.SinceLastWait();
+    ASSERT_TRUE(second.WaitFor("to Continue"));
+    second.Send("\r");
+    EXPECT_EQ(second.Finish(), 0);
+    EXPECT_EQ(second.Received().find("Prize Picker gives you"), std::string::npos);
+  }
+  first.Send("g");
+  ASSERT_TRUE(first.WaitFor("Tries left"));
+  first.Send("q");
+  EXPECT_EQ(first.Finish(), 0);
+  EXPECT_EQ(folder.Read("player.dat"), PlayRecord("Ann Smith") + PlayRecord("Ann Smith"));
+  {
+    DoorProcess again(folder.Name(), {"node2.cfg"});
+    ASSERT_TRUE(RefusedAfterTheOpeningScreen(again));
+    EXPECT_EQ(again.Finish(), 0);
+  }
+}
+
+// ---------------------------------------------------------------------
+// Another node stopped (SIGSTOP) inside its win, holding the win lock: a
+// second winner waits for it, and the wait ends at once when the call
+// does, the sysop told of the win that was not recorded.
+
+struct EndWhileWaiting {
+  const char* name;
+  std::function<void(DoorProcess&)> end;
+};
+
+const EndWhileWaiting kEndsWhileWaiting[] = {
+    {"HangUp", Hangs},
+    {"Sigterm", Signalled<SIGTERM>},
+};
+
+void PrintTo(const EndWhileWaiting& c, std::ostream* out) { *out << c.name; }
+
+class StoppedNodeTest : public ::testing::TestWithParam<EndWhileWaiting> {};
+
+TEST_P(StoppedNodeTest, WinnerWaitingForItsLockEndsAtOnce) {
+  GameFolder folder;
+  InstallCaller(folder);
+  folder.Write("numbers.dat", kWinningNumbers);
+  StoppedNode other(StoppedNode::WinLockOf(folder.Name()));
+  ASSERT_TRUE(other.Holding());
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(ToTheWinnersEnding(door));
+    door.Send("\r");
+    ASSERT_TRUE(door.WaitFor("Writing Bulletins.  Please Wait..."));
+    ASSERT_TRUE(door.WaitQuiet(500));  // waiting for the lock
+    GetParam().end(door);
+    auto ended = std::chrono::steady_clock::now();
+    EXPECT_EQ(door.Finish(5000), 0) << folder.Read("door.log");
+    EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(1));
+  }
+  EXPECT_NE(folder.Read("door.log").find("The win of Ann Smith with 407, 12, 98, 5 was not "
+                                         "recorded: the call ended"),
+            std::string::npos)
+      << folder.Read("door.log");
+  EXPECT_EQ(folder.Read("numbers.dat"), kWinningNumbers);
+  EXPECT_FALSE(folder.There("winner.dat"));
+  EXPECT_EQ(folder.Read("player.dat"), PlayRecord("Ann Smith"));  // a hang-up counts
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, StoppedNodeTest, ::testing::ValuesIn(kEndsWhileWaiting),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------
+// Another node's winner comes in while the sysop's review asks whether to
+// delete the winner list: the list is kept, with the new winner, and the
+// sysop is told.
+TEST(WinnerReviewRunTest, WinnerAddedDuringTheQuestionIsKept) {
+  GameFolder folder;
+  folder.Write("ppick.cfg", ConfigurationFor("node1/DOOR.SYS"));
+  folder.Write("node1/DOOR.SYS", DoorSysFor("Jane Sysop", 100));
+  folder.Write("winner.dat", "\"Al\"\r\n");
+  DoorProcess door(folder.Name(), {"ppick.cfg"});
+  ASSERT_TRUE(door.WaitFor("to Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Al") && door.WaitFor("to Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Would you like to delete the Winner File? [Y/N]"));
+  const std::string withTheNewWinner = "\"Al\"\r\n\"Ann Smith\"\r\n";
+  folder.Write("winner.dat.new", withTheNewWinner);
+  fs::rename(folder.Path() / "winner.dat.new", folder.Path() / "winner.dat");
+  door.Send("y");
+  ASSERT_TRUE(door.WaitFor("There is a new winner in Prize Picker since this list!"))
+      << door.SinceLastWait();
+  ASSERT_TRUE(door.WaitFor("to Continue"));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("I'll try another day!"));
+  door.Send("q");
+  EXPECT_EQ(door.Finish(), 0);
+  EXPECT_EQ(folder.Read("winner.dat"), withTheNewWinner);
+}
+
+// ---------------------------------------------------------------------
+// A fault at each file event of a win, put there by strace (as any user):
+// whatever fails, the win's files are all old or all new, and what the
+// winner and the sysop are told says which.
+
+struct WinFault {
+  const char* name;
+  std::set<std::string> calls;  // one system call by each name it may have
+  const char* error;
+  enum Outcome { notRecorded, recorded, either } outcome;
+};
+
+const std::set<std::string> kRenames = {"rename", "renameat", "renameat2"};
+const WinFault kWinFaults[] = {
+    {"FullDiskAtEachOpen", {"open", "openat"}, "ENOSPC", WinFault::notRecorded},
+    {"FullDiskAtEachWrite", {"write"}, "ENOSPC", WinFault::notRecorded},
+    {"FullDiskAtEachSync", {"fsync"}, "ENOSPC", WinFault::notRecorded},
+    {"FullDiskAtEachModeChange", {"fchmod"}, "ENOSPC", WinFault::notRecorded},
+    // Closing what was read cannot fail the win; closing what was written can.
+    {"IoErrorAtEachClose", {"close"}, "EIO", WinFault::either},
+    // Without a link the old file is renamed aside instead.
+    {"FullDiskAtEachLink", {"link", "linkat"}, "ENOSPC", WinFault::recorded},
+    {"FullDiskAtEachRename", kRenames, "ENOSPC", WinFault::notRecorded},
+    {"IoErrorAtEachRename", kRenames, "EIO", WinFault::notRecorded},
+    // What is left once the win is in place is only tidied away.
+    {"IoErrorAtEachUnlink", {"unlink", "unlinkat"}, "EIO", WinFault::recorded},
+};
+
+void PrintTo(const WinFault& c, std::ostream* out) { *out << c.name; }
+
+// One file event: the system call's name, and which call of that name it
+// is in the run (strace's "when").
+struct FileEvent {
+  std::string call;
+  int number;
+  std::string line;  // as strace shows it
+};
+
+// The game files as a win finds them; pick.ans and winner.dat exist, so
+// that each old file has to be kept and put back.
+const Files kBeforeTheWin = {{"numbers.dat", kWinningNumbers},
+                             {"winner.dat", "\"Al\"\r\n"},
+                             {"lastwin.dat", "\"Bob\"\r\n"},
+                             {"pick.ans", "the last bulletin\r\n"}};
+
+class WinFaultTest : public ::testing::TestWithParam<WinFault> {
+ protected:
+  void SetUp() override {
+    if (!OnPath("strace")) GTEST_SKIP() << "strace is not installed";
+    if (CommandOutput({"sh", "-c", "strace -o /dev/null true 2>&1 && echo traced"}) != "traced\n")
+      GTEST_SKIP() << "strace may not trace here (no ptrace)";
+    InstallCaller(folder);
+    for (const auto& [name, content] : kBeforeTheWin) folder.Write(name, content);
+    folder.Write("ppick.lck", "");
+    before = folder.Files();
+  }
+
+  // The door under strace, with `options` before the program.
+  std::unique_ptr<DoorProcess> StartTraced(const std::vector<std::string>& options) {
+    auto underStrace = [options] {
+      std::vector<std::string> words = {"strace"};
+      words.insert(words.end(), options.begin(), options.end());
+      words.insert(words.end(), {PPICK_BINARY, "ppick.cfg"});
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execvp("strace", argv.data());
+      _exit(127);
+    };
+    return std::make_unique<DoorProcess>(folder.Name(), std::vector<std::string>{},
+                                         DoorProcess::Seat::caller, std::vector<std::string>{},
+                                         underStrace);
+  }
+
+  // The calls of this row's names from the opening of the win lock to the
+  // last of the win's renames and the tidying after it, numbered by name
+  // from the start of the run, as a traced winning run makes them.
+  std::vector<FileEvent> EventsOfAWin() {
+    std::string calls = "open,openat,rename,renameat,renameat2,unlink,unlinkat";
+    for (const std::string& call : GetParam().calls) calls += "," + call;
+    const std::string log = (folder.Path() / "win.trace").string();
+    Reset();
+    {
+      auto door = StartTraced({"-o", log, "-e", "trace=" + calls});
+      EXPECT_TRUE(ToTheWinnersEnding(*door));
+      door->Send("\r");
+      EXPECT_TRUE(door->WaitFor("Your Sysop has already been notified!"));
+      EXPECT_TRUE(door->WaitFor("to Continue"));
+      door->Send("\r");
+      EXPECT_EQ(door->Finish(), 0);
+    }
+    std::ifstream trace(log);
+    std::map<std::string, int> made;
+    std::vector<FileEvent> events;
+    bool inTheWin = false, numbersIn = false;
+    for (std::string line; std::getline(trace, line);) {
+      std::string call = line.substr(0, line.find('('));
+      int number = ++made[call];
+      if (line.find("\"ppick.lck\"") != std::string::npos) inTheWin = true;
+      bool tidying = call.starts_with("unlink") && line.find(".old\"") != std::string::npos;
+      if (numbersIn && !tidying) break;
+      if (call.starts_with("rename") && line.find(", \"numbers.dat\")") != std::string::npos)
+        numbersIn = true;
+      if (inTheWin && GetParam().calls.count(call)) events.push_back({call, number, line});
+    }
+    std::filesystem::remove(log);
+    EXPECT_TRUE(numbersIn) << "no win in the trace";
+    return events;
+  }
+
+  // To the winner's ending, past the last winner's screen.
+  static ::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door) {
+    if (!door.WaitFor("to Continue")) return ::testing::AssertionFailure() << door.Received();
+    door.Send("\r");
+    if (!door.WaitFor("Prize Won:") || !door.WaitFor("to Continue"))
+      return ::testing::AssertionFailure() << "no last winner: " << door.SinceLastWait();
+    door.Send("\r");
+    if (!door.WaitFor("I'll try another day!"))
+      return ::testing::AssertionFailure() << "no menu: " << door.SinceLastWait();
+    return MenuToTheWinnersEnding(door);
+  }
+
+  // Back to the game files before the win, and nothing of the last run: each
+  // run makes the same calls as the traced one.
+  void Reset() {
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      std::string name = entry.path().filename().string();
+      if (name != "door.log" && !before.count(name) && name != "node1") made.push_back(entry);
+    }
+    for (const fs::path& path : made) fs::remove_all(path);
+    for (const auto& [name, content] : before) folder.Write(name, content);
+  }
+
+  // The four files of the win: as before it, as after it, or neither.
+  std::string WinFiles() const {
+    Files now;
+    for (const auto& [name, content] : kBeforeTheWin) now[name] = folder.Read(name);
+    if (now == kBeforeTheWin) return "old";
+    if (now["numbers.dat"] != kWinningNumbers && now["winner.dat"] == "\"Al\"\r\n\"Ann Smith\"\r\n" &&
+        now["lastwin.dat"] == "\"Ann Smith\"\r\n" &&
+        now["pick.ans"].find("latest winner: @0F@Ann Smith\r\n") != std::string::npos)
+      return "new";
+    std::string mixed;
+    for (const auto& [name, content] : now) mixed += name + ": " + content + "\n";
+    return mixed;
+  }
+
+  // Files beside the game's that a win left: temporary files or old ones.
+  std::vector<std::string> LeftBeside() const {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      std::string name = entry.path().filename().string();
+      for (const auto& [file, content] : kBeforeTheWin)
+        if (name.starts_with(file + ".")) left.push_back(name);
+    }
+    return left;
+  }
+
+  GameFolder folder;
+  Files before;  // the folder as each run finds it
+};
+
+TEST_P(WinFaultTest, WinIsAllOldOrAllNewAndTheWinnerIsToldWhich) {
+  const WinFault& fault = GetParam();
+  const std::vector<FileEvent> events = EventsOfAWin();
+  ASSERT_FALSE(events.empty()) << "no " << fault.name << " in a win";
+  for (const FileEvent& event : events) {
+    SCOPED_TRACE(event.line);
+    Reset();
+    int exitCode;
+    std::string said;
+    {
+      auto door = StartTraced({"-o", "/dev/null", "-e", "trace=" + event.call, "-e",
+                               "inject=" + event.call + ":error=" + fault.error +
+                                   ":when=" + std::to_string(event.number)});
+      ASSERT_TRUE(ToTheWinnersEnding(*door));
+      door->Send("\r");
+      ASSERT_TRUE(door->WaitFor("Writing Bulletins"));
+      if (door->WaitFor("to Continue", 3000)) door->Send("\r");
+      exitCode = door->Finish();
+      said = door->Received();
+    }
+    const std::string told = folder.Read("door.log");
+    const std::string files = WinFiles();
+    if (files == "old") {
+      EXPECT_NE(fault.outcome, WinFault::recorded);
+      EXPECT_EQ(exitCode, 1);
+      // The winner's last screen.
+      EXPECT_NE(TerminalEmulator::Rendered(TerminalRules::kAnsiSys, said)
+                    .Row(9)
+                    .find("Sorry...your win could not be recorded!"),
+                std::string::npos);
+      EXPECT_NE(told.find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: "),
+                std::string::npos)
+          << told;
+      EXPECT_NE(told.find("may call again today"), std::string::npos) << told;
+      const std::string code = std::string(fault.error) == "EIO" ? "57" : "61";
+      EXPECT_NE(folder.Read("WICKET.ERR").find("Wicket: ERROR #  " + code + "  in Line 20"),
+                std::string::npos)
+          << folder.Read("WICKET.ERR");
+      EXPECT_EQ(folder.Read("node1/DOOR.SYS"), CallersDoorSys());
+      EXPECT_FALSE(folder.There("player.dat"));
+      EXPECT_EQ(LeftBeside(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(files, "new");
+      EXPECT_NE(fault.outcome, WinFault::notRecorded);
+      EXPECT_EQ(exitCode, 0);
+      EXPECT_NE(said.find("Your Sysop has already been notified!"), std::string::npos);
+      EXPECT_EQ(told.find("not recorded"), std::string::npos) << told;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, WinFaultTest, ::testing::ValuesIn(kWinFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------
 // A caller on a pty line presses Ctrl-S during the answer's spinner and

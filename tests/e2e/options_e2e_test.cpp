@@ -60,6 +60,7 @@ TEST(CheckOptionTest, SaysWhatACallWouldGetAndChangesNothing) {
         "caller         Ann Smith, security level 10, 60 minutes left, node 1\n",
         "line           COM1 is DOOR_COM1=fd:5, which the call itself brings: not tried here\n",
         "sysop level    100 (item 5 of ppick.cfg): Ann Smith plays as a caller, once a day\n",
+        "game folder    the door can create and replace its files here\n",
         "screens        open.ans, winner.ans, main.ans found\n", "prize          \"",
         "numbers        numbers.dat is not there yet: the first game draws them\n",
         "today          Ann Smith has not played today\n", "A call would start.\n"},

@@ -7,6 +7,13 @@
 #include "host/errors.h"
 #include "support/door_test.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
 namespace {
 
 class GameFilesTest : public DoorTest {
@@ -140,4 +147,113 @@ TEST_F(GameFilesTest, ShortOrMissingConfigurationFails) {
   EXPECT_EQ(ErrorCodeOf(readSysopLevel), kFileNotFound);
   WriteFile(kConfigFile, "C:\\BBS\\DOOR.SYS\r\nMy BBS\r\nJohn\r\nDoe\r\n");
   EXPECT_EQ(ErrorCodeOf(readSysopLevel), kInputPastEnd);
+}
+
+namespace {
+
+// Each problem as "location code reason".
+std::vector<std::string> Described(const std::vector<DoorError>& problems) {
+  std::vector<std::string> described;
+  for (const DoorError& problem : problems)
+    described.push_back(std::to_string(problem.location) + " " + std::to_string(problem.code) +
+                        " " + problem.what());
+  return described;
+}
+
+// Every entry of the folder with its kind, mode, size and time: what a
+// look must leave as it was.
+std::map<std::string, std::string> FolderState() {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    struct stat info;
+    lstat(entry.path().c_str(), &info);
+    state[entry.path().filename().string()] =
+        std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+        std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+  }
+  struct stat folder;
+  stat(".", &folder);
+  state["."] = std::to_string(folder.st_mode) + " " + std::to_string(folder.st_mtim.tv_nsec);
+  return state;
+}
+
+// The problems as the door's own user sees them: nobody, owner of the
+// folder and its files, when the tests run as root, who may write
+// anything.
+std::vector<std::string> ProblemsAsTheDoorsUser() {
+  constexpr uid_t kNobody = 65534;
+  int found[2];
+  if (pipe(found) != 0) return {"no pipe"};
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0) {
+      for (const auto& entry : std::filesystem::directory_iterator("."))
+        lchown(entry.path().c_str(), kNobody, kNobody);
+      if (chown(".", kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+        _exit(1);
+    }
+    std::string described;
+    for (const std::string& problem : Described(GameFolderProblems())) described += problem + "\n";
+    [[maybe_unused]] ssize_t told = write(found[1], described.data(), described.size());
+    _exit(0);
+  }
+  close(found[1]);
+  std::string described;
+  char buffer[4096];
+  for (ssize_t count; (count = read(found[0], buffer, sizeof buffer)) > 0;)
+    described.append(buffer, static_cast<size_t>(count));
+  close(found[0]);
+  waitpid(child, nullptr, 0);
+  std::vector<std::string> problems;
+  for (size_t start = 0, end; (end = described.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    problems.push_back(described.substr(start, end - start));
+  return problems;
+}
+
+}  // namespace
+
+// The look at start-up finds every file the door could not write or would
+// follow out of the folder, each at its location, and changes nothing.
+TEST_F(GameFilesTest, GameFolderProblemsAreEachFileThatWouldFailAndChangeNothing) {
+  WriteFile(kNumbersFile, "1,2,3,4\r\n");
+  WriteFile(kWinnerFile, "\"Al\"\r\n");
+  WriteFile(kConfigFile, "x\r\n");
+  EXPECT_EQ(Described(GameFolderProblems()), std::vector<std::string>{});
+
+  std::filesystem::create_directory(kWinLockFile);
+  ASSERT_EQ(mkfifo(kCallerLockFile.c_str(), 0644), 0);
+  std::filesystem::create_symlink("elsewhere.dat", kPlayerFile);
+  std::filesystem::create_symlink("/dev/null", kPrizeFile);
+  std::filesystem::remove(kConfigFile);
+  std::filesystem::create_symlink(kWinnerFile, kConfigFile);  // the sysop's, and may be
+  const auto before = FolderState();
+  EXPECT_EQ(Described(GameFolderProblems()),
+            (std::vector<std::string>{
+                "203 53 prize.dat: not a regular file but a symbolic link",
+                "204 53 player.dat: not a regular file but a symbolic link",
+                "208 53 ppick.lck: not a regular file but a folder",
+                "209 53 player.lck: not a regular file but a FIFO",
+            }));
+  EXPECT_EQ(FolderState(), before);
+}
+
+// What the door's user may not write: the folder itself, or a file the
+// door writes. A prize it may only read is fine, as the door writes a
+// prize only where there is none.
+TEST_F(GameFilesTest, GameFolderProblemsNameWhatTheDoorsUserMayNotWrite) {
+  WriteFile(kWinLockFile, "");
+  chmod(kWinLockFile.c_str(), 0444);
+  WriteFile(kPrizeFile, "\"A\",\"\",\"\"\r\n");
+  chmod(kPrizeFile.c_str(), 0444);
+  EXPECT_EQ(ProblemsAsTheDoorsUser(),
+            std::vector<std::string>{"208 70 ppick.lck: Permission denied"});
+
+  chmod(kWinLockFile.c_str(), 0644);
+  chmod(".", 0555);
+  const std::vector<std::string> problems = ProblemsAsTheDoorsUser();
+  chmod(".", 0755);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "200 70 the game folder " + std::filesystem::current_path().string() +
+                             ": Permission denied");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/caller_lock.h"
 #include "game/game_run_test.h"
+#include "game/stopped_node.h"
 
 using GameFlowTest = GameRunTest;
 
@@ -220,4 +222,40 @@ TEST_F(GameFlowTest, LocalGameWithTheInstalledFilesPlaysToTheEnd) {
   EXPECT_TRUE(host.line->sent.empty());
   EXPECT_EQ(ReadFile(kPlayerFile), "\"12-23-2026\"\r\n\"SysOp\"\r\n");
   EXPECT_TRUE(FileThere(kNumbersFile));
+}
+
+// The same caller already plays on another node: refused after the
+// opening screen, as a caller who played today is, and the run is
+// recorded like theirs. Another caller plays meanwhile; the caller's own
+// lock goes with the other run.
+TEST_F(GameFlowTest, CallerPlayingOnAnotherNodeIsRefused) {
+  StoppedNode otherNode([] {
+    door.userName = "Ann Smith";
+    return lockCaller();
+  });
+  ASSERT_TRUE(otherNode.Holding());
+  Types({"\r"});
+  host.Then([&] {
+    ExpectShown({{3, 8, "Sorry....You are playing Prize Picker on another node right now!", 0x0c},
+                 {4, 15, "One game at a time...please finish that one first.", 0x0c}});
+  });
+  Types({"\r"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(PlayRecords(), 1);
+  EXPECT_EQ(host.line->terminal.Row(3).find("Prize Picker gives you"), std::string::npos);
+
+  Caller("Bob Jones", 10);
+  Types({"\r", "q"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(PlayRecords(), 2);
+
+  otherNode.End();
+  Caller("Ann Smith", 10);
+  Types({"\r"});
+  host.Then([&] { EXPECT_TRUE(ScreenShows(3, "You already tried to play Prize Picker today!")); });
+  Types({"\r"});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(host.ScriptDone());
 }

@@ -79,3 +79,79 @@ TEST_F(PlayLogTest, RecordWithoutItsNameIsIgnored) {
     EXPECT_FALSE(playedToday()) << tail;
   }
 }
+
+// A name longer than the longest item is given back cut: it is compared
+// cut too, so its caller is held to the rule like any other.
+TEST_F(PlayLogTest, NameLongerThanAnItemIsFound) {
+  door.userName = std::string(5000, 'N');
+  recordPlay();
+  EXPECT_NE(ReadFile(kPlayerFile).find(std::string(5000, 'N')), std::string::npos);
+  EXPECT_TRUE(playedToday());
+  door.userName = std::string(4095, 'N');
+  EXPECT_FALSE(playedToday());
+}
+
+// A damaged record, before or after another, costs only itself: the reader
+// keeps in step, as a record begins at a dated line. A caller whose name
+// looks like a date is still read as a name.
+TEST_F(PlayLogTest, DamagedRecordsCostOnlyThemselves) {
+  host.clock.Set(2026, 12, 23, 10, 0, 0);
+  const std::string ann = "\"12-23-2026\"\r\n\"Ann\"\r\n";
+  const std::string bob = "\"12-23-2026\"\r\n\"Bob\"\r\n";
+  const struct {
+    const char* what;
+    std::string log;
+  } cases[] = {
+      {"a record without its name first", "\"12-22-2026\"\r\n" + ann + bob},
+      {"one in the middle", ann + "\"12-22-2026\"\r\n" + bob},
+      {"a garbage line in the middle", ann + "x,y\r\n" + bob},
+      {"a garbage item in a line of its own", ann + "garbage\r\n" + bob},
+      {"a name that looks like a date", "\"12-23-2026\"\r\n\"12-24-2026\"\r\n" + ann + bob},
+      {"a cut record after", ann + bob + "\"12-23-2026\"\r\n\"Ca"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(kPlayerFile, c.log);
+    for (const char* name : {"Ann", "Bob"}) {
+      door.userName = name;
+      EXPECT_TRUE(playedToday()) << name;
+    }
+    door.userName = "Carl";
+    EXPECT_FALSE(playedToday());
+  }
+  WriteFile(kPlayerFile, "\"12-23-2026\"\r\n\"12-24-2026\"\r\n" + ann);
+  door.userName = "12-24-2026";
+  EXPECT_TRUE(playedToday());
+}
+
+// An append after a record that was cut off as it was written first cuts
+// the log back to its last whole record: the new record is read in step,
+// and nothing whole is lost.
+TEST_F(PlayLogTest, AppendAfterACutRecordCutsItAway) {
+  host.clock.Set(2026, 12, 23, 10, 0, 0);
+  const std::string whole = "\"12-22-2026\"\r\n\"Ann\"\r\n";
+  const std::string carl = "\"12-23-2026\"\r\n\"Carl\"\r\n";
+  const struct {
+    std::string before, tail;
+  } cases[] = {
+      {whole, "\"12-23-2026\"\r\n"}, {whole, "\"12-23-2026\""},
+      {whole, "\"12-2"},                {whole, "\"12-23-2026\"\r\n\"Bo"},
+      {whole, "x,y\r\n"},              {"", "\"12-23-2026\"\r\n"},
+      {whole, ""},
+      // A long log: only its end is looked at.
+      {std::string(20000, ' ') + [&] {
+         std::string many;
+         for (int i = 0; i < 3000; ++i) many += whole;
+         return many;
+       }(),
+       "\"12-23-2026\"\r\n\"Bo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail);
+    WriteFile(kPlayerFile, c.before + c.tail);
+    door.userName = "Carl";
+    recordPlay();
+    EXPECT_TRUE(ReadFile(kPlayerFile) == c.before + carl) << ReadFile(kPlayerFile).substr(0, 200);
+    EXPECT_TRUE(playedToday());
+  }
+}

@@ -10,6 +10,7 @@
 #include "game/game_run_test.h"
 #include "host/signals.h"
 #include "support/door_signals.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -73,18 +74,28 @@ TEST_F(RunEndingsTest, EveryEndingLeavesThePlayRecordAndTheDropFile) {
   }
 }
 
-// A record that cannot be written ends the run as an error: logged, and no
-// drop file handed back.
+// A record that cannot be written (the disk is full) ends the run as an
+// error: logged, and no drop file handed back.
 TEST_F(RunEndingsTest, PlayRecordThatCannotBeWrittenIsAnError) {
   Caller("Jane Sysop", 100);  // never looks at player.dat before the end
-  std::filesystem::create_directory(kPlayerFile);
   const std::string dropFile = ReadFile("DOOR.SYS");
+  std::string log;
+  for (int i = 0; i < 3; ++i) log += "\"12-22-2026\"\r\n\"Jane Sysop\"\r\n";
+  WriteFile(kPlayerFile, log);
   Types({"\r"});
   host.CallerHangsUp();
-  EXPECT_EQ(Run(), 1);
-  EXPECT_NE(ReadFile("WICKET.ERR").find(" " + std::to_string(GameFileLocation(kPlayerFile)) + " "),
-            std::string::npos);
+  int exitCode;
+  {
+    FileSizeLimit full(log.size() + 10);  // the log line fits, the record does not
+    exitCode = Run();
+  }
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_NE(ReadFile("WICKET.ERR").find(" 61  in Line " +
+                                        std::to_string(GameFileLocation(kPlayerFile)) + " "),
+            std::string::npos)
+      << ReadFile("WICKET.ERR");
   EXPECT_EQ(ReadFile("DOOR.SYS"), dropFile);
+  EXPECT_EQ(ReadFile(kPlayerFile), log);
 }
 
 }  // namespace

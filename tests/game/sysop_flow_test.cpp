@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game/game_run_test.h"
+#include "host/files.h"
 
 namespace {
 
@@ -100,6 +101,40 @@ TEST_F(SysopFlowTest, ReviewsWinnersAndEntersThePrize) {
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_FALSE(FileThere(kWinnerFile));
   EXPECT_EQ(PlayRecords(), 2);
+}
+
+// A winner that another node adds while the sysop's question waits is
+// not deleted with the names the sysop saw: the file stays, and the sysop
+// is told. However the file changed: replaced, as a win does, or appended
+// to in place.
+TEST_F(SysopFlowTest, WinnerAddedDuringTheQuestionKeepsTheWinnerFile) {
+  const std::string seen = ReadFile(kWinnerFile);
+  const std::string added = seen + "\"Carl\"\r\n";
+  const struct {
+    const char* what;
+    std::function<void()> addWinner;
+  } cases[] = {
+      {"replaced", [&] { ReplaceFile(kWinnerFile, added); }},
+      {"appended", [&] { AppendToFile(kWinnerFile, "\"Carl\"\r\n"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(kWinnerFile, seen);
+    WriteFile(kPrizeFile, "\"A free month\",\"\",\"\"\r\n");
+    Types({"\r", "\r", "\r"});
+    host.Then(c.addWinner);
+    Types({"y"});
+    host.Then([&] {
+      ExpectShown({{19, 13, "There is a new winner in Prize Picker since this list!", 0x0c},
+                   {20, 12, "The Winner File was kept, so that you can see who it is.", 0x0c}});
+    });
+    Types({"\r"});
+    host.Then([&] { EXPECT_TRUE(ScreenShows(3, "Prize Picker gives you a chance")); });
+    Types({"q"});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(host.ScriptDone());
+    EXPECT_EQ(ReadFile(kWinnerFile), added);
+  }
 }
 
 TEST_F(SysopFlowTest, DoorRunEndingDuringThePrizeEntryLeavesNoPrizeFile) {

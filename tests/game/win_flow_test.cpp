@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "game/game_run_test.h"
+#include "game/stopped_node.h"
 #include "support/file_size_limit.h"
 
 namespace {
@@ -18,6 +20,16 @@ class WinFlowTest : public GameRunTest {
       keys += number.size() < 3 ? number + "\r" : number;
     }
     return keys;
+  }
+
+  // The caller's terminal by ANSI.SYS rules, and what the sysop was told.
+  std::string CallerRow(int row) const {
+    return TerminalEmulator::Rendered(TerminalRules::kAnsiSys, host.line->sent).Row(row);
+  }
+  std::string Told() const {
+    std::string told;
+    for (const std::string& notice : host.notices) told += notice + "\n";
+    return told;
   }
 };
 
@@ -132,30 +144,153 @@ TEST_F(WinFlowTest, WinRecordedElsewhereFirstIsNotRecordedAgain) {
   EXPECT_EQ(PlayRecords(), 1);
 }
 
-// The disk fills while the bulletin is written: the error is logged, and
-// every game file stays as it was, the numbers included, with no
-// temporary file left beside them.
+// The disk fills while a file of the win is written, the first or one
+// after it: the error is logged, and every game file stays as it was, the
+// numbers included, with no temporary file left beside them. The winner
+// and the sysop are told.
 TEST_F(WinFlowTest, WinThatCannotBeWrittenWholeChangesNothing) {
-  WriteFile(kNumbersFile, "407,12,98,5\r\n");
-  WriteFile(kWinnerFile, "\"Al\"\r\n");
+  const struct {
+    const char* what;
+    rlim_t largestFile;
+    std::string winners;
+    const std::string& failing;
+  } cases[] = {
+      {"the bulletin", 600, "\"Al\"\r\n", kBulletinFile},
+      // The bulletin fits; the winner list, written next, does not.
+      {"the winner list", 1200, "\"" + std::string(1200, 'A') + "\"\r\n", kWinnerFile},
+  };
   auto folder = [this] {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator("."))
       files[entry.path().filename().string()] = ReadFile(entry.path());
     files.erase("WICKET.ERR");
     files.erase(kWinLockFile);
+    files.erase(kCallerLockFile);
     return files;
   };
-  const auto before = folder();
-  Types({"\r", "g", WinningTry(), "\r"});
-  int exitCode;
-  {
-    FileSizeLimit full(600);  // the bulletin is longer
-    exitCode = Run();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallGame();
+    WriteFile(kNumbersFile, "407,12,98,5\r\n");
+    WriteFile(kWinnerFile, c.winners);
+    const auto before = folder();
+    Types({"\r", "g", WinningTry(), "\r"});
+    int exitCode;
+    {
+      FileSizeLimit full(c.largestFile);
+      exitCode = Run();
+    }
+    EXPECT_EQ(exitCode, 1);
+    std::string log = ReadFile("WICKET.ERR");
+    EXPECT_NE(log.find("ERROR #  61  in Line " + std::to_string(GameFileLocation(c.failing)) + " "),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(folder() == before);
+    EXPECT_EQ(ReadFile(kNumbersFile), "407,12,98,5\r\n");
+    // The winner's last screen, and the sysop, say so.
+    EXPECT_NE(CallerRow(9).find("Sorry...your win could not be recorded!"), std::string::npos);
+    EXPECT_NE(Told().find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: " +
+                          c.failing + ": File too large; no play is recorded, so Ann Smith "
+                          "may call again today"),
+              std::string::npos)
+        << Told();
+    host.notices.clear();
   }
-  EXPECT_EQ(exitCode, 1);
-  std::string log = ReadFile("WICKET.ERR");
-  EXPECT_NE(log.find("ERROR #  61  in Line 207 "), std::string::npos) << log;
-  EXPECT_TRUE(folder() == before);
-  EXPECT_EQ(ReadFile(kNumbersFile), "407,12,98,5\r\n");
+}
+
+// The winner's wait for another node's win.
+class WinLockWaitTest : public WinFlowTest {
+ protected:
+  void SetUp() override {
+    WinFlowTest::SetUp();
+    WriteFile(kNumbersFile, "407,12,98,5\r\n");
+    other = std::make_unique<StoppedNode>(StoppedNode::WinLockOf("."));
+    ASSERT_TRUE(other->Holding());
+    Types({"\r", "g", WinningTry(), "\r"});
+    // The first wait for the lock: the win's screen is out.
+    host.Then([this] {
+      waitStarted = host.clock.Elapsed();
+      waitsBefore = host.waits;
+    });
+  }
+
+  // Nothing of the win written.
+  void ExpectNoWinRecorded() {
+    EXPECT_EQ(ReadFile(kNumbersFile), "407,12,98,5\r\n");
+    for (const std::string& file : {kWinnerFile, kLastWinnerFile, kBulletinFile})
+      EXPECT_FALSE(FileThere(file)) << file;
+  }
+
+  std::unique_ptr<StoppedNode> other;
+  long long waitStarted = -1;
+  int waitsBefore = 0;
+};
+
+// A minute, and the door gives up: the winner is told, the sysop is told
+// whom to honour, and the run ends on the error path with no play
+// recorded. It waited four times a second, not more.
+TEST_F(WinLockWaitTest, GivesUpAfterAMinuteAndTellsTheWinnerAndTheSysop) {
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(host.ScriptDone());
+  ASSERT_GE(waitStarted, 0);
+  ASSERT_FALSE(host.clock.pauses.empty());
+  const long long waited = host.clock.pauses.back().at - waitStarted;  // the error report's pause
+  EXPECT_GE(waited, 60 * 1000);
+  EXPECT_LT(waited, 61 * 1000);
+  EXPECT_LT(host.waits - waitsBefore, 260);
+  EXPECT_NE(CallerRow(6).find("Writing Bulletins.  Please Wait..."), std::string::npos);
+  EXPECT_NE(CallerRow(9).find("Sorry...your win could not be recorded!"), std::string::npos)
+      << CallerRow(9);
+  EXPECT_NE(CallerRow(10).find("Your Sysop has been told that you won, and with which numbers."),
+            std::string::npos);
+  EXPECT_NE(Told().find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: ppick.lck: "
+                        "another node has held it for a minute; no play is recorded, so Ann "
+                        "Smith may call again today"),
+            std::string::npos)
+      << Told();
+  EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  70  in Line 208 "), std::string::npos)
+      << ReadFile("WICKET.ERR");
+  ExpectNoWinRecorded();
+  EXPECT_EQ(PlayRecords(), 0);
+}
+
+// The caller hangs up while the door waits: the call ends at the next
+// look, as a hang-up ends it anywhere (the play counts), and the sysop is
+// told of the win that was not recorded.
+TEST_F(WinLockWaitTest, HangUpEndsTheCallAtOnceAndTheSysopIsTold) {
+  long long hungUp = -1;
+  host.Then([&] {
+    host.After(5, [&] {
+      host.line->carrier = false;
+      hungUp = host.clock.Elapsed();
+    });
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_GE(hungUp, 0);
+  EXPECT_LE(host.clock.Elapsed() - hungUp, 250);
+  EXPECT_NE(Told().find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: the call "
+                        "ended (the caller hung up) while another node's win held ppick.lck"),
+            std::string::npos)
+      << Told();
+  ExpectNoWinRecorded();
+  EXPECT_EQ(PlayRecords(), 1);
+  EXPECT_FALSE(FileThere("WICKET.ERR"));
+}
+
+// The other node goes on after a while: the win is recorded then. (Each
+// wait takes a scripted step: what comes after the wait is timed.)
+TEST_F(WinLockWaitTest, WinIsRecordedOnceTheOtherNodeLetsGo) {
+  host.Then([&] {
+    host.After(20, [&] { other->End(); });
+    host.After(25, [&] {
+      EXPECT_NE(CallerRow(10).find("Your Sysop has already been notified!"), std::string::npos);
+      host.line->incoming += "\r";
+    });
+  });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(ReadFile(kWinnerFile), "\"Ann Smith\"\r\n");
+  EXPECT_NE(ReadFile(kNumbersFile), "407,12,98,5\r\n");
+  EXPECT_EQ(Told().find("not recorded"), std::string::npos) << Told();
+  EXPECT_EQ(PlayRecords(), 1);
 }

@@ -158,6 +158,32 @@ TEST_F(FilesTest, OnlyRegularFilesAreReadOrWritten) {
   }
 }
 
+// The game's own files are not opened through a link, whatever it points
+// to; the BBS's files may be links.
+TEST_F(FilesTest, LinksAreRefusedWhereAskedAndFollowedElsewhere) {
+  WriteFile("target", "\"x\"\r\n");
+  std::filesystem::create_symlink("target", "link");
+  const std::function<void()> operations[] = {
+      [] { ReadWholeFile("link", Links::refuse); },
+      [] { FileStream stream("link", 0, Links::refuse); },
+      [] { AppendToFile("link", "y\r\n", {}, Links::refuse); },
+      [] { FileLock lock("link", FileLock::kWholeFile, Links::refuse); },
+  };
+  for (const auto& operation : operations) {
+    std::string reason;
+    EXPECT_EQ(ErrorCodeOf(operation, &reason), kFileNotFound);
+    EXPECT_EQ(reason, "link: not a regular file but a symbolic link");
+  }
+  EXPECT_EQ(ReadFile("target"), "\"x\"\r\n");
+  EXPECT_EQ(ReadWholeFile("link"), "\"x\"\r\n");
+  // A look finds it too, and finds nothing wrong with a missing file.
+  std::string reason;
+  EXPECT_EQ(ErrorCodeOf([] { CheckFileAtPath("link", false); }, &reason), kFileNotFound);
+  EXPECT_EQ(reason, "link: not a regular file but a symbolic link");
+  EXPECT_EQ(ErrorCodeOf([] { CheckFileAtPath("absent", true); }), 0);
+  EXPECT_EQ(ErrorCodeOf([] { CheckFileAtPath("target", true); }), 0);
+}
+
 TEST_F(FilesTest, TextFilesAreReadWholeUpToOneMegabyte) {
   WriteFile("DOOR.SYS", std::string(kLargestTextFile, 'x'));
   EXPECT_EQ(ReadWholeFile("DOOR.SYS").size(), kLargestTextFile);
@@ -219,28 +245,69 @@ TEST_F(FilesTest, ReplacementPutsFilesInPlaceOnlyWhenAllAreWritten) {
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"one", "three", "two"}));
 }
 
-// Another process holding the lock keeps the next one waiting until it
-// lets go.
-TEST_F(FilesTest, LockWaitsForAnotherProcess) {
-  int ready[2];
+// A rename that fails part way (here the last name is a folder) puts back
+// what the renames before it replaced: all old, a file that was not there
+// before included, and nothing left beside them.
+TEST_F(FilesTest, ReplacementThatFailsPartWayPutsTheOldFilesBack) {
+  WriteFile("one", "old one");
+  std::filesystem::create_directory("three");
+  const std::vector<std::string> before = FolderEntries();
+  {
+    FileReplacement replacement;
+    replacement.Write("one", "new one");
+    replacement.Write("TWO", "new two");
+    replacement.Write("three", "new three");
+    std::string reason;
+    EXPECT_EQ(ErrorCodeOf([&] { replacement.PutInPlace(); }, &reason), kPermissionDenied);
+    EXPECT_NE(reason.find("three: "), std::string::npos) << reason;
+    EXPECT_EQ(replacement.FailedFile(), "three");
+    EXPECT_EQ(ReadFile("one"), "old one");
+    EXPECT_FALSE(FileThere("TWO"));
+  }
+  EXPECT_EQ(FolderEntries(), before);
+}
+
+// Another process holding a lock keeps it from this one, at once and
+// without waiting, until it lets go; a lock on one byte leaves the other
+// bytes free.
+TEST_F(FilesTest, LockIsRefusedWhileAnotherProcessHoldsIt) {
+  int ready[2], done[2];
   ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
   pid_t holder = fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
-    FileLock lock("ppick.lck");
-    [[maybe_unused]] ssize_t told = write(ready[1], "L", 1);
-    usleep(300 * 1000);
+    FileLock whole("ppick.lck");
+    FileLock byte("player.lck", 7);
+    bool taken = whole.TryLock() && byte.TryLock();
+    [[maybe_unused]] ssize_t told = write(ready[1], taken ? "L" : "-", 1);
+    char go;
+    [[maybe_unused]] ssize_t waited = read(done[0], &go, 1);
     _exit(0);
   }
   char byte;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
-  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(byte, 'L');
   {
-    FileLock lock("PPICK.LCK");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    FileLock whole("PPICK.LCK");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(whole.TryLock());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
   }
+  {
+    FileLock seventh("player.lck", 7);
+    EXPECT_FALSE(seventh.TryLock());
+  }
+  {
+    FileLock eighth("player.lck", 8);
+    EXPECT_TRUE(eighth.TryLock());
+  }
+  ASSERT_EQ(write(done[1], "x", 1), 1);
   waitpid(holder, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
+  FileLock whole("ppick.lck");
+  EXPECT_TRUE(whole.TryLock());
+  FileLock seventh = FileLock("other.lck", 7);
+  EXPECT_TRUE(seventh.TryLock());
+  for (int end : {ready[0], ready[1], done[0], done[1]}) close(end);
   EXPECT_TRUE(FileThere("ppick.lck"));
 }
