@@ -109,8 +109,7 @@ class ReadmeTest : public ::testing::Test {
   static std::regex QuotedDoorLog(const std::string& name) { return LogLinePattern(Block(name), "\n"); }
   // The README's paths moved under the scratch root.
   std::string Moved(const std::string& text) const {
-    return Replaced(text, {{"/usr/local", root + "/usr/local"}, {"/bbs/", root + "/bbs/"},
-                           {"/sbbs/", root + "/sbbs/"}});
+    return Replaced(text, {{"/usr/local", root + "/usr/local"}, {"/bbs/", root + "/bbs/"}});
   }
   // Runs the README's commands of `block` with sh -e from the source tree,
   // the build being this one; empty when they all succeed, else what they
