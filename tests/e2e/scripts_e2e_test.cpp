@@ -101,10 +101,9 @@ TEST_F(ScriptsTest, PlayLocalBuildsTheDoorAloneAndKeepsTheGameFolder) {
 
 TEST_F(ScriptsTest, RunTestsBuildsEverythingAndRunsTheSuite) {
   TmuxSession tmux(clone.string());
-  // As the README gives it: the fuzz time of a suite run around this one
-  // does not count.
-  tmux.Start("unset PPICK_FUZZ_SECONDS; PATH='" + (clone / "stand-ins").string() +
-             "':$PATH ./run-tests.sh; echo SCRIPT-ENDED-$?; sleep 60");
+  // The fuzzing time as the script sets it, whatever the suite runs with.
+  tmux.Start("PATH='" + (clone / "stand-ins").string() +
+             "':$PATH env -u PPICK_FUZZ_SECONDS ./run-tests.sh; echo SCRIPT-ENDED-$?; sleep 60");
   ASSERT_TRUE(tmux.PaneShows("SCRIPT-ENDED-0")) << tmux.Pane();
   std::string tools = Tools();
   EXPECT_NE(tools.find("cmake --build build\n"), std::string::npos) << tools;
