@@ -2,7 +2,7 @@
 # Installs what building and testing the door needs on Debian, when missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev tmux telnet socat picocom man-db groff-base bsdextrautils
-          clang libclang-rt-dev strace uidmap)
+          clang libclang-rt-dev strace uidmap dpkg)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
