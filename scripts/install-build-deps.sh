@@ -4,7 +4,7 @@
 # GoogleTest source to build for them, and qemu-user to run their programs.
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev tmux telnet socat picocom man-db groff-base bsdextrautils
-          clang libclang-rt-dev strace uidmap)
+          clang libclang-rt-dev strace uidmap dpkg)
 for arch in "$@"; do
   case $arch in
     arm64) packages+=(g++-aarch64-linux-gnu) ;;

@@ -32,7 +32,7 @@ int PrintUsage(const Arguments&);
 int PrintVersion(const Arguments&);
 
 const Option kOptions[] = {
-    {"--help", "", "show this text", PrintUsage},
+    {"--help", "", "show this text (also -h or -?)", PrintUsage},
     {"--version", "", "show the door's name and version", PrintVersion},
     {"--watch", kWatchOperands, kWatchPurpose, RunWatchCommand},
     {"--check", " CONFIG", "what a call would get, and what would stop it; changes nothing",
@@ -112,6 +112,8 @@ int RunDoor(const Arguments& arguments) {
 
 int main(int argc, char** argv) {
   Arguments arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && (arguments[0] == "-h" || arguments[0] == "-?"))
+    arguments[0] = "--help";  // the usual short forms
   if (!arguments.empty() && arguments[0].starts_with("--"))
     return RunOption(arguments[0], Arguments(arguments.begin() + 1, arguments.end()));
   return RunDoor(arguments);

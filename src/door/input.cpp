@@ -4,9 +4,9 @@
 #include "door/input.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "door/door_state.h"
 #include "door/error_report.h"
@@ -27,10 +27,24 @@
 namespace {
 
 // The screen lines an input has filled so far, each with its last blank.
+// Without a length limit (the chat), only the lines the screen still shows
+// are kept: the rest have scrolled away.
 struct WrappedLines {
-  std::vector<std::string> lines;
+  std::deque<std::string> lines;
   size_t totalLength = 0;
   int startColumn = 1;  // where the echo of the first line began
+  bool unlimited = false;
+
+  int LineStart() const { return lines.empty() ? startColumn : 1; }
+  void Add(std::string line) {
+    totalLength += line.size();
+    lines.push_back(std::move(line));
+    if (unlimited && lines.size() >= static_cast<size_t>(kLastTextRow)) {
+      totalLength -= lines.front().size();
+      lines.pop_front();
+      startColumn = 1;
+    }
+  }
 };
 
 // Moves the output position one cell back and blanks that cell on both
@@ -60,9 +74,8 @@ void Backspace(WrappedLines& wrapped, int echo) {
     input.lastInput = wrapped.lines.back();
     wrapped.lines.pop_back();
     wrapped.totalLength -= input.lastInput.size();
-    int lineStart = wrapped.lines.empty() ? wrapped.startColumn : 1;
     output.cursorRow = static_cast<int16_t>(output.cursorRow > 1 ? output.cursorRow - 1 : 1);
-    output.cursorColumn = static_cast<int16_t>(lineStart + input.lastInput.size());
+    output.cursorColumn = static_cast<int16_t>(wrapped.LineStart() + input.lastInput.size());
     DisplayText("", {.row = output.cursorRow, .column = output.cursorColumn});
   }
 }
@@ -72,15 +85,20 @@ void WrapAtLastBlank(WrappedLines& wrapped, int echoFg, int echoBg) {
   size_t blank = input.lastInput.rfind(' ');
   if (blank == std::string::npos) return;
   std::string word = input.lastInput.substr(blank + 1);
-  std::string line = input.lastInput.substr(0, blank + 1);
-  wrapped.totalLength += line.size();
-  wrapped.lines.push_back(std::move(line));
+  wrapped.Add(input.lastInput.substr(0, blank + 1));
   int wordStart = output.cursorColumn - static_cast<int>(word.size());
   output.cursorColumn = static_cast<int16_t>(wordStart < 1 ? 1 : wordStart);
   DisplayText(std::string(word.size(), ' '), {.foreground = echoFg, .background = echoBg,
                                               .newLine = 1});
   DisplayText(word, {.foreground = echoFg, .background = echoBg});
   input.lastInput = word;
+}
+
+// A word too long for its line puts its further characters into column
+// 80, each over the one before: that one is no longer shown, nor kept.
+void KeepWhatIsShown(const WrappedLines& wrapped) {
+  const size_t shown = static_cast<size_t>(kScreenColumns - wrapped.LineStart() + 1);
+  if (input.lastInput.size() > shown) input.lastInput.erase(shown - 1, 1);
 }
 
 // The rest of a cursor or function key from the caller's terminal, as far
@@ -155,16 +173,17 @@ const TimedStep kTimedSteps[] = {
 
 // Milliseconds until the start of the first second after this one at which
 // a timed step would act; within a day, as the refresh acts every 30 seconds.
+// The seconds are SecondsOfDay's, of the clock's steady face.
 int MillisecondsToNextPass(const Passes& passes) {
-  ClockReading now = CurrentHost().Time().Now();
-  int32_t second = now.hour * 3600 + now.minute * 60 + now.second;
+  long long now = CurrentHost().Time().SteadyNow();
+  int32_t second = static_cast<int32_t>(now / 1000 % kSecondsPerDay);
   auto anyActs = [&passes](int32_t at) {
     return std::any_of(std::begin(kTimedSteps), std::end(kTimedSteps),
                        [&](const TimedStep& step) { return step.actsAt(at, passes); });
   };
   int ahead = 1;
   while (ahead < kSecondsPerDay && !anyActs((second + ahead) % kSecondsPerDay)) ++ahead;
-  return ahead * 1000 - now.millisecond;
+  return ahead * 1000 - static_cast<int>(now % 1000);
 }
 
 void CollectInput(const InputOptions& options) {
@@ -172,6 +191,7 @@ void CollectInput(const InputOptions& options) {
   input.lastInput.clear();
   input.lastKeySecond = SecondsOfDay();
   WrappedLines wrapped;
+  wrapped.unlimited = options.maxLength <= 0;
   std::string shownPrompt = options.prompt;
   DisplayText(shownPrompt, {.foreground = options.promptFg, .background = options.promptBg,
                             .row = options.row, .column = options.column, .colourCodes = 1});
@@ -222,6 +242,7 @@ void CollectInput(const InputOptions& options) {
           // A silent input never shows its text, so it is not wrapped either.
           if (options.echo == 1 && output.cursorColumn >= kScreenColumns)
             WrapAtLastBlank(wrapped, options.echoFg, options.echoBg);
+          if (options.echo == 1 && wrapped.unlimited) KeepWhatIsShown(wrapped);
           if (full() && options.returnWhenFull == 1) break;
         }
       }

@@ -3,6 +3,7 @@
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
+#include "door/supervision.h"
 #include "door/time_accounting.h"
 #include "dropfile/door_context.h"
 #include "machine/host.h"
@@ -57,8 +58,7 @@ void EndSysopRows() {
 }
 
 void ShowStatusLine() {
-  ClockReading now = CurrentHost().Time().Now();
-  AccountTime(now.hour * 60 + now.minute);
+  AccountTime(SecondsOfDay() / 60);  // elapsed minutes on the steady clock
   if (door.screenDisplay != -1) return;
 
   BeginSysopRows();
@@ -88,6 +88,6 @@ void ShowStatusLine() {
                       std::to_string(door.totalDownloads));
   WriteSysopField(bottom, 60, "HOME=Help");
   WriteMinutes(bottom, door.minutesLeft);
-  WriteSysopField(bottom, 75, ClockHourMinuteText(now));
+  WriteSysopField(bottom, 75, ClockHourMinuteText(CurrentHost().Time().Now()));
   EndSysopRows();
 }

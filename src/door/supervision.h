@@ -8,4 +8,6 @@ void CheckTime(int32_t& lastKeySecond);
 // the time mark, end the door, reset the port), for the input wait.
 bool CheckTimeActsAt(int32_t second, int32_t lastKeySecond);
 [[noreturn]] void CarrierLost();
+// The time of day in seconds after midnight as the clock's steady face
+// counts it: the calendar's when the door started, and on from there.
 int32_t SecondsOfDay();

@@ -7,6 +7,7 @@
 #include "door/input_state.h"
 #include "door/prompts.h"
 #include "door/status_line.h"
+#include "door/supervision.h"
 #include "door/sysop_chat.h"
 #include "door/sysop_keys.h"
 #include "dropfile/door_context.h"
@@ -20,13 +21,13 @@ namespace {
 
 constexpr int kMinutesPerDay = 1440;
 
-int MinuteOfDay(const ClockReading& now) { return now.hour * 60 + now.minute; }
-
-// Shows the chat's opening or closing line; returns the minute of the day.
+// Shows the chat's opening or closing line with the clock's time; returns
+// the minute of the day as the steady clock counts it, for the time given
+// back.
 int ShowChatTime(const std::string& words) {
-  ClockReading now = CurrentHost().Time().Now();
-  DisplayText(words + ClockHourMinuteText(now), {.foreground = kWhite, .newLine = 1});
-  return MinuteOfDay(now);
+  DisplayText(words + ClockHourMinuteText(CurrentHost().Time().Now()),
+              {.foreground = kWhite, .newLine = 1});
+  return SecondsOfDay() / 60;
 }
 
 void PutLocalCursor() { CurrentHost().screen.SetCursor(output.cursorRow, output.cursorColumn); }

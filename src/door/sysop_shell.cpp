@@ -11,6 +11,7 @@
 #include "machine/host.h"
 #include "screen/pc_constants.h"
 #include "term/display.h"
+#include "term/serial_port.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void SysopShell() {
   NewLine(1);
   ClearWholeLocalScreen();
 
+  SerialPort::SendHeld();  // the caller reads the message while the shell runs
   std::string why;
   bool started = CurrentHost().RunShell(why);
 

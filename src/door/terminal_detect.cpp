@@ -15,24 +15,19 @@
 namespace {
 
 constexpr int kReportWaitMs = 1000;
-constexpr int kMillisecondsPerDay = 24 * 3600 * 1000;
 // e acute: one column on a UTF-8 terminal, two on a single-byte one.
 const std::string kTwoByteCharacter = "\xc3\xa9";
 
-int MillisecondOfDay() {
-  ClockReading now = CurrentHost().Time().Now();
-  return ((now.hour * 60 + now.minute) * 60 + now.second) * 1000 + now.millisecond;
-}
-
 // Hands each character that arrives to `enough` until it says so, for at
-// most `milliseconds`; false when that time passed or the line went.
+// most `milliseconds` by the steady clock; false when that time passed or
+// the line went.
 template <typename Enough>
 bool ReadWithin(int milliseconds, Enough enough) {
-  int start = MillisecondOfDay();
+  long long start = CurrentHost().Time().SteadyNow();
   for (;;) {
     while (SerialPort::CharAvailable())
       if (enough(SerialPort::ReadChar())) return true;
-    int waited = (MillisecondOfDay() - start + kMillisecondsPerDay) % kMillisecondsPerDay;
+    int waited = static_cast<int>(CurrentHost().Time().SteadyNow() - start);
     if (waited >= milliseconds || SerialPort::CarrierMissing()) return false;
     SerialPort::WaitForInput(milliseconds - waited);
   }

@@ -37,12 +37,14 @@ constexpr int32_t kSecondsPerDay = 24 * 3600;
   ExitDoor("Y");
 }
 
-// The line is only suspended, never given back: for the pause, a host's
-// pty would be cooked again, and a caller's Ctrl-C would kill the door.
+// The line is only suspended, never given back (a host's pty would be
+// cooked again, and a caller's Ctrl-C would kill the door), so the reset
+// changes nothing on it; its pause is a wait on the line like the input's,
+// which a key ends at once. The key is then the input's.
 void ResetSerialPort() {
   SerialPort::EnableCarrierEvent(false);
+  SerialPort::WaitForInput(PauseMilliseconds(2));
   SerialPort::Suspend();
-  Pause(2);
   OpenSerialPort();
   if (SerialPort::CarrierMissing()) CarrierLost();
   door.localMode = 0;
@@ -77,9 +79,10 @@ const IdleCheck kIdleChecks[] = {
 
 }  // namespace
 
+// On the clock's steady face: a calendar set back or on while the door
+// runs changes no idle or elapsed time.
 int32_t SecondsOfDay() {
-  ClockReading now = CurrentHost().Time().Now();
-  return now.hour * 3600 + now.minute * 60 + now.second;
+  return static_cast<int32_t>(CurrentHost().Time().SteadyNow() / 1000 % kSecondsPerDay);
 }
 
 void CheckTime(int32_t& lastKeySecond) {

@@ -1,5 +1,5 @@
 // DORINFOx.DEF: 13 lines, the node number in the file name, the rate as
-// the first word of a "2400 BAUD,N,8,1" line.
+// the first word of a "2400 BAUD,N,8,1" or a "57600" line.
 #include "dropfile/drop_files.h"
 #include "dropfile/line_table.h"
 #include "dropfile/number_reading.h"
@@ -47,8 +47,8 @@ void ReadDorinfo() {
     std::vector<std::string> lines =
         ReadDropFileLines(door.dropFilePath, 13, kLocation, true, &linesInFile);
     ReadLineTable(kDorinfoLines, lines);
-    size_t blank = door.dorinfoBaudLine.find(' ');
-    if (blank != std::string::npos) door.baudRate = door.dorinfoBaudLine.substr(0, blank);
+    // The first word: "57600" alone is a rate too.
+    door.baudRate = door.dorinfoBaudLine.substr(0, door.dorinfoBaudLine.find(' '));
     SetComPortOrLocal(PortNumberFrom(door.comPortText));
     door.userName = door.userFirstName + " " + door.userLastName;
     door.ansiEnabled = door.graphicsText == "0" ? 0 : -1;

@@ -11,6 +11,12 @@ namespace {
 // clock several times in every pass.
 class SystemClock : public Clock {
  public:
+  SystemClock() {
+    ClockReading now = Now();
+    steadyAtMidnight_ = ::SteadyMilliseconds() -
+                        ((now.hour * 60LL + now.minute) * 60 + now.second) * 1000 - now.millisecond;
+  }
+
   ClockReading Now() override {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -24,6 +30,7 @@ class SystemClock : public Clock {
     return {local_.tm_year + 1900, local_.tm_mon + 1, local_.tm_mday,
             local_.tm_hour,        local_.tm_min,     local_.tm_sec, millisecond};
   }
+  long long SteadyNow() override { return ::SteadyMilliseconds() - steadyAtMidnight_; }
   void Sleep(int milliseconds) override {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
@@ -31,6 +38,7 @@ class SystemClock : public Clock {
  private:
   std::time_t second_ = -1;  // of local_
   std::tm local_{};
+  long long steadyAtMidnight_ = 0;  // the steady clock at the first midnight
 };
 
 std::string TwoDigits(int value) {

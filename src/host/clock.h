@@ -1,4 +1,7 @@
-// One source for the time of day, the date and the pauses.
+// One source for the time of day, the date and the pauses. It has two
+// faces: the calendar, as the machine's clock is set (and set again, by
+// NTP or the sysop), and a steady count that never goes back, for idle and
+// elapsed times.
 #pragma once
 
 #include <memory>
@@ -13,7 +16,12 @@ struct ClockReading {
 class Clock {
  public:
   virtual ~Clock() = default;
+  // The calendar: the date and the local time of day.
   virtual ClockReading Now() = 0;
+  // Milliseconds since the local midnight that began the day the clock
+  // was made, counted steadily: the calendar's time of day when the clock
+  // was made, and on from there whatever the calendar does.
+  virtual long long SteadyNow() = 0;
   // Waits; a fake clock moves on instead.
   virtual void Sleep(int milliseconds) = 0;
 };

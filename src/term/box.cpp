@@ -53,11 +53,13 @@ void DrawBox(const BoxOptions& box) {
           box.frameBg, box.top, box.left);
   }
 
+  // A fill of character 0 is blanks: ANSI.SYS showed a NUL as a blank cell
+  // in its colour, where terminals of VT100 rules print nothing at all.
   const bool filled = box.fillFg != 0 || box.fillBg != 0;
+  const auto fill = static_cast<unsigned char>(box.fillChar == 0 ? ' ' : box.fillChar);
   for (int row = box.top + 1; row < box.bottom; ++row) {
     Piece(Cell(lines.vertical), box.frameFg, box.frameBg, row, box.left);
-    if (filled)
-      Piece(Run(static_cast<unsigned char>(box.fillChar), width), box.fillFg, box.fillBg, 0, 0);
+    if (filled) Piece(Run(fill, width), box.fillFg, box.fillBg, 0, 0);
     Piece(Cell(lines.vertical), box.frameFg, box.frameBg, row, box.right);
   }
   Piece(Cell(lines.bottomLeft) + Run(lines.horizontal, width) + Cell(lines.bottomRight),

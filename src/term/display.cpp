@@ -66,13 +66,12 @@ void DisplayText(std::string& text, const DisplayOptions& options) {
   }
   if (door.localMode == 0) {
     if (options.beep != 0) sent += '\a';
-    SerialPort::QueueString(sent);
+    SerialPort::SendString(sent);
   }
 
   output.cursorColumn =
       static_cast<int16_t>(std::min(kScreenColumns, output.cursorColumn + shownLength));
   if (options.newLine != 0) NewLine(1);
-  SerialPort::SendQueued();  // the text and its line end in one write
   CurrentHost().screen.SetAttribute(kWhiteOnBlack);
   output.rawEcho = 0;
 }

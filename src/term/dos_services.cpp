@@ -15,8 +15,8 @@ int PauseMilliseconds(int seconds) {
 }
 
 void Pause(int seconds) {
-  ShowLocalScreen();
   SerialPort::BeforeWaiting();
+  ShowLocalScreen();
   if (seconds > 0) CurrentHost().Time().Sleep(PauseMilliseconds(seconds));
 }
 

@@ -10,16 +10,15 @@ void WriteLocalConsole(const std::string& bytes) {
   if (door.screenDisplay == -1) CurrentHost().screen.WriteConsole(bytes);
 }
 
-// The caller's line ends go out with the text that follows, or when the
-// door next waits. At the bottom row the caller gets one more: the input
-// never holds a lone CR, which alone would spare it.
+// At the bottom row the caller gets one more line end: the input never
+// holds a lone CR, which alone would spare it.
 void NewLine(int count) {
   if (count < 1) return;
   for (int i = 0; i < count; ++i) {
-    if (door.localMode == 0) SerialPort::QueueString(CRLF);
+    if (door.localMode == 0) SerialPort::SendString(CRLF);
     WriteLocalConsole(CRLF);
     if (++output.cursorRow > kLastTextRow) {
-      if (door.localMode == 0) SerialPort::QueueString(CRLF);
+      if (door.localMode == 0) SerialPort::SendString(CRLF);
       output.cursorRow = kLastTextRow;
     }
   }

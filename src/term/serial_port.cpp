@@ -2,9 +2,11 @@
 // through the character set on top of it. Received bytes are taken
 // from the line in chunks and handed out one at a time from a small buffer.
 // What the port learns of the line holds until the door next waits: a
-// carrier found present, and a line read empty.
+// carrier found present, and a line read empty. What the door sends is
+// held until then too, and goes out in one write.
 #include "term/serial_port.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "host/errors.h"
@@ -19,6 +21,9 @@ namespace {
 // FlushInput drains at most this many chunks: a source that never runs dry
 // cannot keep the door there.
 constexpr int kFlushChunks = 64;
+// Held output is written once this much has gathered: a screen, or a
+// spinner with its answer, fits.
+constexpr size_t kHeldLimit = 8192;
 
 struct PortState {
   std::unique_ptr<CharacterSetLine> line;  // null while the port is closed
@@ -29,7 +34,7 @@ struct PortState {
   bool drained = false;                    // the last read left nothing on the line
   bool carrierFound = false;               // present when last checked, since the last wait
   bool waitSeesHangUp = true;              // the line's, asked when it opens
-  std::string queued;                      // for the next write
+  std::string unwritten;                   // sent and held for the next write
   void (*carrierLostHandler)() = nullptr;
   bool eventEnabled = false;
   bool eventRaised = false;
@@ -59,13 +64,9 @@ void ForgetLineState() {
   port.carrierFound = false;
 }
 
-void Send(const std::string& text) {
-  if (SerialPort::CarrierMissing() || !port.line->Write(text.data(), text.size())) {
-    port.carrierFound = false;
-    RaiseCarrierEvent();
-    return;
-  }
-  MirrorCallerOutput(text);
+void CarrierGone() {
+  port.carrierFound = false;
+  RaiseCarrierEvent();
 }
 
 }  // namespace
@@ -89,21 +90,23 @@ void Open(const LineSettings& line, int& status, int, int, int, int, int useFoss
   if (!port.line) throw DoorError(kDeviceUnavailable, 0, why);
 }
 
+// The caller-screen copy follows what is sent, in its order, as the
+// local screen does.
 void SendString(const std::string& text) {
   if (!port.line) return;
-  if (port.queued.empty()) return Send(text);
-  std::string whole = std::move(port.queued);
-  port.queued.clear();
-  whole += text;
-  Send(whole);
+  if (CarrierMissing()) return CarrierGone();
+  port.unwritten += text;
+  MirrorCallerOutput(text);
+  if (port.unwritten.size() >= kHeldLimit) SendHeld();
 }
 
-void QueueString(const std::string& text) {
-  if (port.line) port.queued += text;
-}
-
-void SendQueued() {
-  if (!port.queued.empty()) SendString({});
+// What was held went before any carrier loss: it is written even after a
+// hang-up signal, and a line that is gone refuses it.
+void SendHeld() {
+  if (!port.line || port.unwritten.empty()) return;
+  bool written = port.line->Write(port.unwritten.data(), port.unwritten.size());
+  port.unwritten.clear();
+  if (!written) CarrierGone();
 }
 
 int CharAvailable() {
@@ -153,7 +156,7 @@ void FlushInput() {
 }
 
 void Close() {
-  SendQueued();
+  SendHeld();
   port.line.reset();
   port.held.reset();
   port.next = port.end = 0;
@@ -162,7 +165,7 @@ void Close() {
 }
 
 void Suspend() {
-  SendQueued();
+  SendHeld();
   if (port.line) port.held = std::move(port.line);
   port.eventRaised = false;
   ForgetLineState();
@@ -172,7 +175,12 @@ bool IsOpen() { return port.line != nullptr; }
 
 bool CharacterSetAutomatic() { return port.line && port.line->Automatic(); }
 
+// What was sent before goes out in the character set it was sent in; the
+// set changes only the bytes from 128 up.
 void UseUtf8(bool on) {
+  if (std::any_of(port.unwritten.begin(), port.unwritten.end(),
+                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    SendHeld();
   if (port.line) port.line->UseUtf8(on);
 }
 
@@ -187,15 +195,17 @@ void DispatchCarrierEvent() {
 }
 
 // A wait that saw the line stay up checked the carrier as well as a look
-// would have, where a wait can see it go.
+// would have, where a wait can see it go. Input the line took in while
+// the held output waited for room is there at once.
 void WaitForInput(int milliseconds) {
   BeforeWaiting();
+  if (port.line && port.line->InputHeld()) return;
   bool seenUp = CurrentHost().WaitForInput(port.line.get(), milliseconds);
   port.carrierFound = seenUp && WaitSeesHangUp();
 }
 
 void BeforeWaiting() {
-  SendQueued();
+  SendHeld();
   ForgetLineState();
 }
 

@@ -14,19 +14,21 @@ namespace SerialPort {
 // opened throws DoorError 68.
 void Open(const LineSettings& line, int& status, int parity, int dataBits, int speed, int flow,
           int useFossil);
-// Sends what QueueString queued, then `text`, as one write.
+// Sends `text` after what was sent before. It is held and written when
+// the door next waits (BeforeWaiting) or once a few KB are held, so that
+// what the door sends between two waits leaves in one write. A missing
+// carrier (or a hang-up signal) stops what comes after it; what was held
+// before still goes out.
 void SendString(const std::string& text);
-// Queues `text` to go out in front of the next SendString, or at the
-// latest when the door next waits.
-void QueueString(const std::string& text);
-void SendQueued();
+// Writes what is held now: for a wait that does not pass BeforeWaiting.
+void SendHeld();
 int CharAvailable();
 int ReadChar();
 // The next received character without taking it, 0 when none waits.
 int PeekChar();
 int CarrierMissing();
 void FlushInput();
-// Gives the line back as the door found it.
+// Writes what is held and gives the line back as the door found it.
 void Close();
 // Closed until the next Open of the same port, which takes the line back
 // as it is: its modes stay as the door set them, nothing is negotiated
@@ -48,11 +50,11 @@ void EnableCarrierEvent(bool on);
 // Runs the handler once when the event was raised.
 void DispatchCarrierEvent();
 
-// The door's wait for the caller and the sysop: what is queued goes out,
+// The door's wait for the caller and the sysop: what is held goes out,
 // then the host waits on the open line (if any) and the keyboard until
 // input comes or `milliseconds` have passed.
 void WaitForInput(int milliseconds);
-// Before any wait or pause: what is queued goes out, and the carrier and
+// Before any wait or pause: what is held goes out, and the carrier and
 // the line's input are looked at anew afterwards. The carrier is
 // otherwise checked once between two waits, and once a read has found the
 // line empty it is not read again until the door has waited.

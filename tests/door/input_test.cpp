@@ -17,7 +17,7 @@ using InputTest = RemoteCallerTest;
 TEST_F(InputTest, OneKeyAnswerFromEitherSideReturnsAtOnceWithoutEcho) {
   for (bool fromSysop : {false, true}) {
     SCOPED_TRACE(fromSysop ? "sysop" : "caller");
-    host.line->sent.clear();
+    ForgetSent();
     if (fromSysop) {
       host.SysopPresses("g");
     } else {
@@ -25,7 +25,7 @@ TEST_F(InputTest, OneKeyAnswerFromEitherSideReturnsAtOnceWithoutEcho) {
     }
     GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 22, .column = 1});
     EXPECT_EQ(input.lastInput, "g");
-    EXPECT_EQ(host.line->sent.find('g'), std::string::npos);
+    EXPECT_EQ(SentToCaller().find('g'), std::string::npos);
     EXPECT_EQ(output.cursorRow, 23);  // the line end after the answer
     EXPECT_EQ(SerialPort::ReadChar(), fromSysop ? 0 : 'q');
   }
@@ -37,21 +37,21 @@ TEST_F(InputTest, SkipInputNewlineSuppressesOneLineEnd) {
   GetInput({.maxLength = 1, .echoFg = kWhite, .returnWhenFull = 1, .row = 22, .column = 1});
   EXPECT_EQ(output.cursorRow, 22);
   EXPECT_EQ(input.skipInputNewline, 0);
-  EXPECT_EQ(host.line->sent.find("\r\n"), std::string::npos);
+  EXPECT_EQ(SentToCaller().find("\r\n"), std::string::npos);
 }
 
 TEST_F(InputTest, FullFieldRingsTheBellOrReturns) {
   host.CallerTypes("abcd\r");
   EXPECT_EQ(ReadLine(3), "abc");
-  EXPECT_NE(host.line->sent.find('\a'), std::string::npos);
-  EXPECT_EQ(host.line->sent.find('d'), std::string::npos);
+  EXPECT_NE(SentToCaller().find('\a'), std::string::npos);
+  EXPECT_EQ(SentToCaller().find('d'), std::string::npos);
 
-  host.line->sent.clear();
+  ForgetSent();
   host.CallerTypes("xyz9");
   GetInput({.maxLength = 3, .echoFg = kYellow, .returnWhenFull = 1, .promptFg = kLightCyan,
             .echo = 1});
   EXPECT_EQ(input.lastInput, "xyz");
-  EXPECT_EQ(host.line->sent.find('\a'), std::string::npos);
+  EXPECT_EQ(SentToCaller().find('\a'), std::string::npos);
   EXPECT_EQ(SerialPort::ReadChar(), '9');
 }
 
@@ -100,10 +100,10 @@ TEST_F(InputTest, CallerKeysAreTakenWhole) {
     EXPECT_EQ(ScreenRow(row).substr(0, 8), (c.expected + "        ").substr(0, 8));
   }
   // Each DEL that had something to erase erased it on the caller's screen too.
-  host.line->sent.clear();
+  ForgetSent();
   host.CallerTypes("ab\x7f\x7f\x7f\r");
   EXPECT_EQ(ReadLine(), "");
-  EXPECT_EQ(CountOf(host.line->sent, "\b \b"), 2u);
+  EXPECT_EQ(CountOf(SentToCaller(), "\b \b"), 2u);
 }
 
 TEST_F(InputTest, PrintableLocalKeyWinsOverAReceivedCharacter) {
@@ -123,9 +123,9 @@ TEST_F(InputTest, BackspaceErasesOnBothScreens) {
   EXPECT_EQ(ReadLine(), "ad");
   EXPECT_EQ(ScreenRow(5).substr(0, 4), "ad  ");
   // The leading backspace found nothing to erase.
-  size_t first = host.line->sent.find("\b \b");
+  size_t first = SentToCaller().find("\b \b");
   ASSERT_NE(first, std::string::npos);
-  EXPECT_GT(first, host.line->sent.find('c'));
+  EXPECT_GT(first, SentToCaller().find('c'));
 }
 
 TEST_F(InputTest, LastWordMovesToTheNextLineWhenColumn79IsFilled) {
@@ -187,25 +187,51 @@ TEST_F(InputTest, BackspaceIntoALaterWrappedLineLandsAfterItsTextFromColumn1) {
   EXPECT_EQ(ScreenRow(7).substr(0, 10), std::string(10, ' '));
 }
 
+// With a length limit the text is kept whole; without one (the chat) only
+// what the screen still shows: a word longer than its line puts its further
+// characters into column 80, each over the one before, and the lines that
+// scrolled away are gone.
 TEST_F(InputTest, WordLongerThanTheLineStaysInColumn80) {
   const std::string word(85, 'w');
-  output.cursorRow = 5;
-  host.CallerTypes(word);
-  host.Then([&] {
-    EXPECT_EQ(output.cursorRow, 5);
-    EXPECT_EQ(output.cursorColumn, 80);
-    EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
-    host.line->incoming += "\r";
-  });
-  EXPECT_EQ(ReadLine(), word);
+  for (int limit : {100, 0}) {
+    SCOPED_TRACE(limit);
+    output.cursorRow = 5;
+    output.cursorColumn = 1;
+    host.CallerTypes(word + "x");
+    host.Then([&] {
+      EXPECT_EQ(output.cursorRow, 5);
+      EXPECT_EQ(output.cursorColumn, 80);
+      EXPECT_EQ(ScreenRow(5), std::string(79, 'w') + "x");
+      EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
+      host.line->incoming += "\b\bz\r";
+    });
+    EXPECT_EQ(ReadLine(limit), limit > 0 ? word.substr(0, 84) + "z" : std::string(78, 'w') + "z");
+  }
 }
 
-TEST_F(InputTest, InputOfMoreThanTwentyScreenLinesIsKeptWhole) {
+TEST_F(InputTest, InputOfMoreThanTwentyScreenLinesKeepsWhatTheScreenShows) {
   std::string text;
-  while (text.size() < 30 * 80) text += "lorem ipsum ";
-  output.cursorRow = 1;
-  host.CallerTypes(text + "\r");
-  EXPECT_EQ(ReadLine(), text);
+  for (int word = 0; text.size() < 30 * 80; ++word) text += "word" + std::to_string(word) + " ";
+  for (int limit : {static_cast<int>(text.size()) + 1, 0}) {
+    SCOPED_TRACE(limit);
+    output.cursorRow = 1;
+    std::string topRow;
+    host.CallerTypes(text);
+    host.Then([&] {
+      topRow = ScreenRow(1);
+      host.line->incoming += "\r";
+    });
+    const std::string kept = ReadLine(limit);
+    if (limit > 0) {
+      EXPECT_EQ(kept, text);
+    } else {
+      // The last 23 lines: the top row showed where they begin.
+      EXPECT_TRUE(text.ends_with(kept));
+      EXPECT_GT(kept.size(), 22u * 70);
+      EXPECT_LE(kept.size(), 23u * 80);
+      EXPECT_EQ(topRow.substr(0, 30), kept.substr(0, 30));
+    }
+  }
 }
 
 TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
@@ -215,7 +241,7 @@ TEST_F(InputTest, SilentInputShowsNothingEvenAtTheLineEnd) {
             .column = 76});
   EXPECT_EQ(input.lastInput, "a b c");
   EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
-  EXPECT_EQ(host.line->sent.find("a b"), std::string::npos);
+  EXPECT_EQ(SentToCaller().find("a b"), std::string::npos);
 }
 
 TEST_F(InputTest, SilentBackspaceLeavesBothScreensAlone) {

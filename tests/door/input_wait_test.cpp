@@ -115,7 +115,7 @@ TEST_F(InputWaitTest, EveryRunIsTheSameAsWithAPassEverySecond) {
 }
 
 // From 10:00:05 the first checks that can act are the refresh at 10:00:30
-// and the port reset at 50 idle seconds; the 2-second pause of each reset
+// and the port reset at 50 idle seconds; the 2-second wait of each reset
 // ends just before the next second.
 TEST_F(InputWaitTest, WaitsLastUntilTheNextCheckCanAct) {
   host.clock.Set(2026, 12, 21, 10, 0, 5);
@@ -124,7 +124,7 @@ TEST_F(InputWaitTest, WaitsLastUntilTheNextCheckCanAct) {
   ShowStatusLine();
   host.After(62, [&] { host.line->incoming += "\r"; });
   GetInput({.echoFg = kYellow, .promptFg = kLightCyan, .row = 5, .column = 1, .echo = 1});
-  EXPECT_EQ(host.waitedFor, (std::vector<int>{25000, 25000, 23, 23, 29023}));
+  EXPECT_EQ(host.waitedFor, (std::vector<int>{25000, 25000, 1977, 23, 1977, 23, 1977, 29023}));
 }
 
 }  // namespace

@@ -40,17 +40,17 @@ TEST_F(PromptsTest, PlainCallersGetThePromptTextOnTheNextLine) {
   output.cursorColumn = 12;
   host.CallerTypes("\r");
   PressEnter();
-  EXPECT_EQ(host.line->sent, "\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue ");
+  EXPECT_EQ(SentToCaller(), "\r\n" + std::string(27, ' ') + " Press (ENTER) to Continue ");
   EXPECT_EQ(output.cursorRow, 6);
   EXPECT_EQ(output.cursorColumn, 55);
 
-  host.line->sent.clear();
+  ForgetSent();
   host.CallerTypes("e");
   PressEnterOrExit();
   EXPECT_EQ(input.lastInput, "e");
   // Row 23 is cleared first, which puts the output there: the line end
   // after the prompt scrolls.
-  EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[0K" + std::string(20, ' ') +
+  EXPECT_EQ(SentToCaller(), "\x1b[1;37;40m\x1b[0K" + std::string(20, ' ') +
                                  "Press (ENTER) to Continue or (E) to Exit\r\n\r\n");
 }
 

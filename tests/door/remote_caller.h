@@ -56,8 +56,15 @@ class RemoteCallerTest : public DoorTest {
     return input.lastInput;
   }
 
-  bool Sent(const std::string& text) const {
-    return host.line->sent.find(text) != std::string::npos;
+  // What the caller got, with what the door still holds written first.
+  const std::string& SentToCaller() {
+    SerialPort::SendHeld();
+    return host.line->sent;
+  }
+  bool Sent(const std::string& text) { return SentToCaller().find(text) != std::string::npos; }
+  void ForgetSent() {
+    SerialPort::SendHeld();
+    host.line->sent.clear();
   }
 
   // Seconds the fake clock has moved.

@@ -19,14 +19,14 @@ class ShowFileTest : public RemoteCallerTest {
   // What the caller gets for one line in line mode.
   static std::string SentLine(int i) { return LineText(i) + std::string("\0\r\n", 3); }
 
-  size_t Count(const std::string& text) const {
+  size_t Count(const std::string& text) {
     size_t count = 0;
-    for (size_t at = host.line->sent.find(text); at != std::string::npos;
-         at = host.line->sent.find(text, at + 1))
+    for (size_t at = SentToCaller().find(text); at != std::string::npos;
+         at = SentToCaller().find(text, at + 1))
       ++count;
     return count;
   }
-  size_t At(const std::string& text) const { return host.line->sent.find(text); }
+  size_t At(const std::string& text) { return SentToCaller().find(text); }
 };
 
 TEST_F(ShowFileTest, LongFileIsShownTwentyOneLinesAPage) {
@@ -36,7 +36,7 @@ TEST_F(ShowFileTest, LongFileIsShownTwentyOneLinesAPage) {
   ShowFile("news.txt", 0, 1);
   EXPECT_EQ(Count(" to Continue or ("), 2u);
   const size_t firstPrompt = At(" to Continue or (");
-  const size_t secondPrompt = host.line->sent.rfind(" to Continue or (");
+  const size_t secondPrompt = SentToCaller().rfind(" to Continue or (");
   EXPECT_LT(At(SentLine(21)), firstPrompt);
   EXPECT_GT(At(SentLine(22)), firstPrompt);
   EXPECT_LT(At(SentLine(42)), secondPrompt);
@@ -63,7 +63,7 @@ TEST_F(ShowFileTest, FileStartsAtTheTopLeftOfTheCallersScreen) {
 TEST_F(ShowFileTest, ExitKeyEndsTheDisplay) {
   for (const char* key : {"e", "E"}) {
     SCOPED_TRACE(key);
-    host.line->sent.clear();
+    ForgetSent();
     WriteFile("news.txt", NumberedLines(45));
     host.CallerTypes(key);
     ShowFile("news.txt", 0, 1);
@@ -89,7 +89,7 @@ TEST_F(ShowFileTest, ScreenDrawnWithCursorMovesGoesOutWhole) {
   } cases[] = {{"right", "\x1b[C"}, {"save, lower case", "\x1b[s"}, {"up", "\x1b[A"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host.line->sent.clear();
+    ForgetSent();
     std::string content = NumberedLines(39) + "Last" + c.move + "line\r\n";
     WriteFile("main.ans", content);
     ShowFile("main.ans", 0, 1);
@@ -123,9 +123,9 @@ TEST_F(ShowFileTest, FileEndsAtItsFirstCtrlZ) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("screen.ans", c.content);
-    host.line->sent.clear();
+    ForgetSent();
     ShowFile("screen.ans", 0, 1);
-    EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[2J\x1b[H" + c.sent);
+    EXPECT_EQ(SentToCaller(), "\x1b[1;37;40m\x1b[2J\x1b[H" + c.sent);
     EXPECT_FALSE(OnScreen("TRAILER"));
     EXPECT_EQ(output.cursorRow, c.row);
   }
@@ -134,9 +134,9 @@ TEST_F(ShowFileTest, FileEndsAtItsFirstCtrlZ) {
 TEST_F(ShowFileTest, EmptyFileLeavesTheScreenCleared) {
   DisplayText("old text", {.foreground = kWhite, .row = 5, .column = 1});
   WriteFile("empty.txt", "");
-  host.line->sent.clear();
+  ForgetSent();
   ShowFile("empty.txt", 0, 1);
-  EXPECT_EQ(host.line->sent, "\x1b[1;37;40m\x1b[2J\x1b[H");
+  EXPECT_EQ(SentToCaller(), "\x1b[1;37;40m\x1b[2J\x1b[H");
   EXPECT_EQ(ScreenRow(5), std::string(80, ' '));
 }
 
@@ -144,7 +144,7 @@ TEST_F(ShowFileTest, ModeZeroKeepsTheScreenAndPauseAtEndWaitsForEnter) {
   DisplayText("game text", {.foreground = kWhite, .row = 2, .column = 1});
   output.cursorRow = 5;
   WriteFile("news.txt", NumberedLines(2));
-  host.line->sent.clear();
+  ForgetSent();
   host.CallerTypes("\r");
   ShowFile("news.txt", 1, 0);
   EXPECT_EQ(At("\x1b[2J"), std::string::npos);

@@ -91,9 +91,9 @@ TEST_F(SysopChatTest, ScreensAndHalfTypedAnswerComeBack) {
   }
   EXPECT_EQ(ScreenRow(5).substr(9, 14), "Your guess:123");
   // The caller's cursor went back to the interrupted answer before the "3".
-  size_t resumed = host.line->sent.rfind("\x1b[5;23f");
+  size_t resumed = SentToCaller().rfind("\x1b[5;23f");
   ASSERT_NE(resumed, std::string::npos);
-  EXPECT_GT(host.line->sent.find('3', resumed), resumed);
+  EXPECT_GT(SentToCaller().find('3', resumed), resumed);
 }
 
 TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffIsShownAndBlankedAgain) {
@@ -125,7 +125,7 @@ TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffGivesTheCallerTheirScreenBack) {
   host.SysopPresses(ExtendedKey(kF9));
   host.Then([&] {
     DisplayText("Row seven", {.foreground = kLightRed, .row = 7, .column = 1});
-    before = callerView(host.line->sent);
+    before = callerView(SentToCaller());
     host.console.keys.push_back(ExtendedKey(kF10));
   });
   host.Then([&] {
@@ -134,7 +134,7 @@ TEST_F(SysopChatTest, ChatWithTheLocalDisplayOffGivesTheCallerTheirScreenBack) {
     host.CallerTypes("ok\r");
   });
   EXPECT_EQ(ReadLine(), "ok");
-  std::vector<uint16_t> after = callerView(host.line->sent);
+  std::vector<uint16_t> after = callerView(SentToCaller());
   for (int cell = 0; cell < 23 * ScreenModel::kColumns; ++cell) {
     if (cell / 80 == 6 && (cell % 80 == 9 || cell % 80 == 10)) continue;  // "ok" typed after
     ASSERT_EQ(after[cell], before[cell]) << "row " << cell / 80 + 1 << " column " << cell % 80 + 1;
@@ -185,9 +185,9 @@ TEST_F(SysopChatTest, RepaintSendsRunsOfEqualColours) {
   put(1, 3, 'C', 0x1E);  // yellow on blue
   put(1, 4, 'D', 0x1E);
   put(2, 1, 'X', 0x8C);  // blinking light red
-  host.line->sent.clear();
+  ForgetSent();
   RestoreScreen(saved.data());
-  const std::string& sent = host.line->sent;
+  const std::string& sent = SentToCaller();
   const std::string grey = "\x1b[0;37;40m", yellowOnBlue = "\x1b[1;33;44m";
   // A cell that changes the colours is sent alone, then a new run starts.
   EXPECT_NE(sent.find("\x1b[1;1f" + grey + "AB\x1b[0m\x1b[1;3f" + yellowOnBlue + "C\x1b[0m" +

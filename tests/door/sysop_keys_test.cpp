@@ -167,7 +167,7 @@ TEST_F(SysopKeysTest, LocalDisplayOffKeepsServingTheCaller) {
     EXPECT_EQ(door.screenDisplay, 0);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
     EXPECT_FALSE(host.screen.CursorVisible());
-    host.line->sent.clear();
+    ForgetSent();
     DisplayText("Hidden", {.foreground = kWhite, .row = 4, .column = 1});
     EXPECT_EQ(ScreenRow(4), std::string(80, ' '));
     EXPECT_TRUE(Sent("Hidden"));

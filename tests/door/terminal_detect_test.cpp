@@ -35,8 +35,10 @@ class TerminalDetectTest : public DoorTest {
   }
   // What a box corner sent after the detection reaches the caller as.
   std::string CornerSent() {
+    SerialPort::SendHeld();
     size_t before = host.line->sent.size();
     SerialPort::SendString("\xc9");
+    SerialPort::SendHeld();
     return host.line->sent.substr(before);
   }
 };
@@ -156,6 +158,7 @@ TEST_F(TerminalDetectTest, CharacterSetFollowsTheSettingOrTheProbe) {
       OpenLine();
       DetectTerminal();
       EXPECT_EQ(door.ansiDetected, -1);
+      SerialPort::SendHeld();  // as the door's next wait does
       const std::string& sent = host.line->sent;
       EXPECT_EQ(sent, c.probed ? "\x1b[6n" + kProbe + kErasure : "\x1b[6n");
       if (c.probed) {
@@ -213,6 +216,7 @@ TEST_F(TerminalDetectTest, ProbeIsAskedWhereTheNextTextGoes) {
   host.line->terminal = Terminal(TerminalRules::kVt100, true);
   OpenLine();
   DetectTerminal();
+  SerialPort::SendHeld();
   EXPECT_NE(host.line->sent.find("\x1b[5;10H\xc3\xa9\x1b[6n"), std::string::npos);
   EXPECT_NE(host.line->sent.find("\x1b[5;10H  \x1b[5;10H"), std::string::npos);
   EXPECT_EQ(CornerSent(), "\xe2\x95\x94");

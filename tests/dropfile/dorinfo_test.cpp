@@ -118,11 +118,12 @@ TEST_F(DorinfoTest, EmptyFirstNamePlainGraphicsAndAKeptLine13) {
 }
 
 TEST_F(DorinfoTest, AMalformedSampleIsCutToThirteenLines) {
-  // Its rate line has no blank, and it runs on past line 13.
+  // Its rate line is the rate alone, and it runs on past line 13.
   std::vector<std::string> sample = SampleLines("greenm01_esterian_conquest/DORINFO1.DEF");
   GivenDropFile("DORINFO1.DEF", sample);
   ASSERT_TRUE(ReadDropFile());
-  EXPECT_EQ(door.baudRate, "");
+  EXPECT_EQ(door.baudRate, "19200");
+  EXPECT_EQ(door.lockedBaudRate, "19200");
   EXPECT_EQ(door.comPort, 1);
   EXPECT_EQ(door.dorinfoLine13, "1");
 
@@ -130,4 +131,27 @@ TEST_F(DorinfoTest, AMalformedSampleIsCutToThirteenLines) {
   ASSERT_TRUE(WriteDropFile());
   std::vector<std::string> expected(sample.begin(), sample.begin() + 13);
   ExpectWritten("DORINFO1.DEF", With(expected, {{11, " 100"}, {12, " 90"}}));
+}
+
+// The rate is the first word of line 5, whether anything follows it or not.
+TEST_F(DorinfoTest, RateIsTheFirstWordOfTheRateLine) {
+  struct Case {
+    const char* line;
+    const char* rate;
+  } cases[] = {
+      {"57600", "57600"},
+      {"  115200  ", "115200"},
+      {"2400 BAUD,N,8,1", "2400"},
+      {"38400 BAUD-R,N,8,1", "38400"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetProgramState();
+    GivenDropFile("DORINFO1.DEF", {"BBS", "SYS", "OP", "COM1", c.line, "0", "ANN", "SMITH",
+                                   "HERE", "1", "10", "30"});
+    ASSERT_TRUE(ReadDropFile());
+    EXPECT_EQ(door.baudRate, c.rate);
+    EXPECT_EQ(door.lockedBaudRate, c.rate);
+  }
 }

@@ -5,11 +5,15 @@
 // and the door's own texts at their places.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "screen/pc_constants.h"
+#include "support/screen_difference.h"
 
 namespace {
 
@@ -35,8 +39,64 @@ class CallerPaneTest : public ::testing::Test {
     return pane.at(row - 1).find(text) != std::string::npos;
   }
 
+  // The sysop's screen: `ppick --watch` of the door's node in a pane of its
+  // own, 80 x 25 as a sysop's terminal.
+  void WatchTheNode() {
+    const std::string watchFolder = folder.Name() + "/watch";
+    std::filesystem::create_directories(watchFolder);
+    watcher = std::make_unique<TmuxSession>(watchFolder);
+    watcher->Start("cd '" + folder.Name() + "' && exec '" PPICK_BINARY "' --watch 1");
+    ASSERT_TRUE(watcher->PaneShows("Watching node 1.")) << watcher->Pane();
+  }
+
+  // Empty once rows 1 to 23 of the caller's pane show what the sysop's
+  // screen shows, cell for cell: every character, every background, and
+  // the foreground of all but blanks.
+  std::string DifferenceFromTheSysopsScreen() const {
+    auto alike = [](const TerminalEmulator::Cell& caller, const TerminalEmulator::Cell& sysop) {
+      return caller.character == sysop.character &&
+             (caller.attribute & kBackgroundBits) == (sysop.attribute & kBackgroundBits) &&
+             (caller.character == ' ' || caller.attribute == sysop.attribute);
+    };
+    return ScreenDifference(tmux.Cells(24), watcher->Cells(), kLastTextRow, {"caller", "sysop"},
+                            alike);
+  }
+
+  // The ending's box (rows 12 to 18, columns 10 to 70) with every cell
+  // inside blue on the caller's pane, and the pane as the sysop sees it.
+  void ExpectBoxPaintedAsTheSysopSees(const std::string& title) {
+    ASSERT_TRUE(tmux.PaneShows(title)) << tmux.Pane();
+    std::string difference;
+    EXPECT_TRUE(Eventually([&] { return (difference = DifferenceFromTheSysopsScreen()).empty(); }))
+        << difference;
+    TerminalEmulator caller = tmux.Cells(24);
+    for (int row = 13; row <= 17; ++row)
+      for (int column = 11; column <= 69; ++column)
+        ASSERT_EQ(caller.At(row, column).attribute & kBackgroundBits, kBlue << 4)
+            << "row " << row << ", column " << column << "\n" << tmux.Pane();
+  }
+
+  // From the opening screen through the last winner to the play screen.
+  void ToThePlayScreen() {
+    ASSERT_TRUE(tmux.PaneShows("Running on: ")) << tmux.Pane();
+    tmux.Press("Enter");
+    ASSERT_TRUE(tmux.PaneShows("Old Winner")) << tmux.Pane();
+    tmux.Press("Enter");
+    ASSERT_TRUE(tmux.PaneShows("I'll try another day!")) << tmux.Pane();
+    tmux.Type("g");
+    ASSERT_TRUE(tmux.PaneShows("Tries left")) << tmux.Pane();
+  }
+
+  // ENTER at each prompt left until the door has ended.
+  void EndTheRun() {
+    for (int prompt = 0; prompt < 3 && !tmux.PaneShows("door-ended-with-", 500); ++prompt)
+      tmux.Press("Enter");
+    EXPECT_TRUE(tmux.PaneShows("door-ended-with-0")) << tmux.Pane();
+  }
+
   GameFolder folder;
   TmuxSession tmux{folder.Name()};
+  std::unique_ptr<TmuxSession> watcher;
 };
 
 TEST_F(CallerPaneTest, EveryScreenIsInPlaceOnATerminalOfVt100Rules) {
@@ -86,6 +146,28 @@ TEST_F(CallerPaneTest, EveryScreenIsInPlaceOnATerminalOfVt100Rules) {
 
   tmux.Type("q");
   EXPECT_TRUE(tmux.PaneShows("door-ended-with-0")) << tmux.Pane();
+}
+
+// The win and lose boxes are filled with character 0, which a terminal of
+// VT100 rules would not print: every row inside is painted all the same.
+TEST_F(CallerPaneTest, WinnersBoxIsPaintedOnEveryRowAsOnTheSysopsScreen) {
+  ASSERT_NO_FATAL_FAILURE(WatchTheNode());
+  ASSERT_NO_FATAL_FAILURE(ToThePlayScreen());
+  tmux.Type("t500500500500");
+  ExpectBoxPaintedAsTheSysopSees("You've Won:");
+  EndTheRun();
+}
+
+TEST_F(CallerPaneTest, LosersBoxIsPaintedOnEveryRowAsOnTheSysopsScreen) {
+  ASSERT_NO_FATAL_FAILURE(WatchTheNode());
+  ASSERT_NO_FATAL_FAILURE(ToThePlayScreen());
+  for (const char* guesses : {"t100100100100", "t600600600600", "t500500500499"}) {
+    tmux.Type(guesses);
+    ASSERT_TRUE(tmux.PaneShows("to Continue")) << tmux.Pane();
+    tmux.Press("Enter");
+  }
+  ExpectBoxPaintedAsTheSysopSees("Try Again For:");
+  EndTheRun();
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ TEST(OptionsTest, AnswerWithoutTouchingAnyFile) {
     int exitCode;
   } cases[] = {
       {"--help", "Usage: ppick CONFIG [/FD]\n       ppick LOCAL\n", "", 0},
+      {"-h", "Usage: ppick CONFIG [/FD]\n", "", 0},
+      {"'-?'", "Usage: ppick CONFIG [/FD]\n", "", 0},
       {"--version", "Prize Picker v3.1\n", "", 0},
       {"--frobnicate", "",
        "ppick: unknown option --frobnicate (ppick --help shows the usage)\n", 2},

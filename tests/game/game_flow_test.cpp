@@ -52,11 +52,11 @@ TEST_F(GameFlowTest, CallerLosesAfterThreeTriesWithTheHistoryShown) {
     EXPECT_EQ(ScreenText(11, 5, 37), "Sorry...You're not a WINNER this time");
     ExpectShown({{11, 5, "Sorry", 0x1f}, {11, 10, "...You're not", 0x1b},
                  {12, 10, "\xda", 0x1a}, {12, 33, "Try Again For:", 0x1f},
-                 {14, 34, "A free month", 0x1c}, {13, 11, std::string(1, '\0'), 0x10}});
+                 {14, 34, "A free month", 0x1c}, {13, 11, " ", 0x10}});
     EXPECT_TRUE(ScreenShows(12, "Try Again For:"));
     EXPECT_TRUE(ScreenShows(14, "A free month"));
     EXPECT_FALSE(ScreenShows(14, "600"));
-    EXPECT_EQ(ScreenText(16, 55, 2), std::string(2, '\0'));  // the box fill
+    EXPECT_EQ(ScreenText(16, 55, 2), "  ");  // the box fill
   });
   Types({"\r"});
   EXPECT_EQ(Run(), 0);

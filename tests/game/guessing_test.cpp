@@ -39,6 +39,7 @@ TEST_F(AnswerTest, SpinsThenAnswersAtTheNumbersRow) {
     game.secretNumbers[k - 1] = c.secret;
     game.guesses[k - 1] = c.guess;
     answerGuess(k);
+    SerialPort::SendHeld();
     std::string answer = c.answer;
     EXPECT_EQ(ScreenText(row, 55, 13), answer + std::string(13 - answer.size(), ' '))
         << c.secret << " " << c.guess;

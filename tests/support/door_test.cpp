@@ -12,6 +12,7 @@
 #include "host/signals.h"
 #include "support/caller_view.h"
 #include "support/screen_difference.h"
+#include "term/serial_port.h"
 
 void DoorTest::SetUp() {
   previousDirectory_ = std::filesystem::current_path();
@@ -51,6 +52,7 @@ uint8_t DoorTest::ScreenAttribute(int row, int column) const {
 }
 
 void DoorTest::ExpectCallerSeesTheSysopsScreen() const {
+  SerialPort::SendHeld();  // what the caller sees once the door waits
   for (TerminalRules rules : kBothRules)
     EXPECT_EQ(CallerScreenDifference(host.screen, host.line->sent, rules), "");
 }

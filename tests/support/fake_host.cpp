@@ -56,12 +56,17 @@ class FakeLine : public CallerLine {
 }  // namespace
 
 ClockReading FakeClock::Now() {
-  long long now = start_ + elapsed_;
+  long long now = start_ + elapsed_ + calendarStep_;
   std::time_t seconds = static_cast<std::time_t>(now / 1000);
   std::tm parts{};
   gmtime_r(&seconds, &parts);
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
           parts.tm_min,         parts.tm_sec,     static_cast<int>(now % 1000)};
+}
+
+long long FakeClock::SteadyNow() {
+  constexpr long long kMillisecondsPerDay = 24LL * 3600 * 1000;
+  return start_ % kMillisecondsPerDay + elapsed_;
 }
 
 void FakeClock::Sleep(int milliseconds) {
@@ -79,6 +84,7 @@ void FakeClock::Set(int year, int month, int day, int hour, int minute, int seco
   parts.tm_sec = second;
   start_ = static_cast<long long>(timegm(&parts)) * 1000;
   elapsed_ = 0;
+  calendarStep_ = 0;
 }
 
 void FakeClock::Advance(long long milliseconds) {

@@ -16,13 +16,18 @@
 class FakeClock : public Clock {
  public:
   ClockReading Now() override;
+  long long SteadyNow() override;
   // A pause: the clock moves on, and the pause is noted in `pauses`.
   void Sleep(int milliseconds) override;
 
+  // Both faces, anew.
   void Set(int year, int month, int day, int hour, int minute, int second);
   // Moves the clock on, firing the timed steps that fall due.
   void Advance(long long milliseconds);
   long long Elapsed() const { return elapsed_; }  // milliseconds moved since Set
+  // The calendar set forward (or back, when negative), as NTP or the sysop
+  // sets the machine's clock; the steady face does not move.
+  void StepCalendar(long long milliseconds) { calendarStep_ += milliseconds; }
 
   std::function<void(long long)> onAdvance;  // the host's timed steps
   struct Pause {
@@ -35,6 +40,7 @@ class FakeClock : public Clock {
  private:
   long long start_ = 0;   // milliseconds since 1970 at Set, local time as UTC
   long long elapsed_ = 0;
+  long long calendarStep_ = 0;  // what the calendar was set by since Set
 };
 
 // What the fake caller's line holds; it outlives the opened line.

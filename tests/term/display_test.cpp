@@ -183,55 +183,64 @@ TEST_F(DisplayTextTest, NewLineAfterTextEndsTheLine) {
   EXPECT_EQ(output.cursorColumn, 1);
 }
 
-// A line end goes out with its text, or with the next text; only a door
-// that waits right after a line end sends it alone.
-TEST_F(DisplayTextTest, LineEndsShareTheWriteOfAText) {
+// What the door sends between two waits is held and leaves in one write
+// when it next waits or pauses, whatever texts, line ends and clears it
+// was made of; the caller gets the bytes in the order they were sent.
+TEST_F(DisplayTextTest, OutputBetweenTwoWaitsIsOneWrite) {
   const std::string text = Esc("$[5;1f$[0;37;40mx$[0m");
   struct Case {
     const char* name;
     std::function<void()> output;
+    std::function<void()> wait;
     std::string sent;
-    int writes, loneLineEnds;
   } cases[] = {
       {"text with its line end",
        [] { DisplayText("x", {.foreground = kLightGrey, .row = 5, .column = 1, .newLine = 1}); },
-       text + "\r\n", 1, 0},
-      {"line ends, then a text",
+       [] { SerialPort::WaitForInput(10); }, text + "\r\n"},
+      {"line ends, a text, a line end",
        [] {
          NewLine(2);
          DisplayText("x", {.foreground = kLightGrey, .row = 5, .column = 1});
+         NewLine(1);
        },
-       "\r\n\r\n" + text, 1, 0},
-      {"line ends past row 23, then a clear",
+       [] { SerialPort::WaitForInput(10); }, "\r\n\r\n" + text + "\r\n"},
+      {"line ends past row 23, a clear, a text",
        [] {
          output.cursorRow = 23;
          NewLine(1);
          ClearScreen(kBlack);
-       },
-       Esc("\r\n\r\n$[1;37;40m$[2J$[H"), 1, 0},
-      {"a line end, then a wait",
-       [] {
          DisplayText("x", {.foreground = kLightGrey, .row = 5, .column = 1});
-         NewLine(1);
-         SerialPort::WaitForInput(10);
        },
-       text + "\r\n", 2, 1},
-      {"a line end, then a pause",
-       [] {
-         NewLine(1);
-         Pause(1);
-       },
-       "\r\n", 1, 1},
+       [] { Pause(1); }, Esc("\r\n\r\n$[1;37;40m$[2J$[H") + text},
+      {"a line end alone",
+       [] { NewLine(1); }, [] { Pause(1); }, "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ForgetSent();
-    int writes = host.line->writes, loneLineEnds = host.line->loneLineEnds;
+    int writes = host.line->writes;
     c.output();
-    EXPECT_EQ(Sent(), c.sent);
-    EXPECT_EQ(host.line->writes - writes, c.writes);
-    EXPECT_EQ(host.line->loneLineEnds - loneLineEnds, c.loneLineEnds);
+    EXPECT_EQ(host.line->writes, writes) << "written before the door waited";
+    c.wait();
+    EXPECT_EQ(host.line->writes - writes, 1);
+    EXPECT_EQ(host.line->sent, c.sent);
   }
+}
+
+// A long stretch of output without a wait goes out in buffers of a few KB.
+TEST_F(DisplayTextTest, LongOutputWithoutAWaitIsWrittenAsItGathers) {
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    DisplayText("spin", {.foreground = kWhite, .row = 5, .column = 55});
+    expected += Esc("$[5;55f$[1;37;40mspin$[0m");
+  }
+  const int beforeTheWait = host.line->writes;
+  EXPECT_GE(beforeTheWait, 2);
+  EXPECT_LE(beforeTheWait, 5);
+  EXPECT_LT(host.line->sent.size(), expected.size());
+  SerialPort::WaitForInput(10);
+  EXPECT_EQ(host.line->writes, beforeTheWait + 1);
+  EXPECT_EQ(host.line->sent, expected);
 }
 
 class NewLineTest : public TermTest {};
@@ -241,7 +250,7 @@ TEST_F(NewLineTest, PastRow23SendsAFurtherLineEnd) {
   output.cursorRow = 22;
   output.cursorColumn = 9;
   NewLine(2);
-  SerialPort::SendQueued();
+  SerialPort::SendHeld();
   EXPECT_EQ(Sent(), "\r\n\r\n\r\n");
   EXPECT_EQ(output.cursorRow, 23);
   EXPECT_EQ(output.cursorColumn, 1);

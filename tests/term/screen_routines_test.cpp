@@ -4,6 +4,7 @@
 
 #include "screen/font8x8.h"
 #include "screen/pc_constants.h"
+#include "support/terminal_emulator.h"
 #include "term/display.h"
 #include "term_fixture.h"
 
@@ -65,6 +66,27 @@ TEST_F(DrawBoxTest, SidesFillAndBottom) {
   EXPECT_EQ(host.screen.Attribute(), 0x10);
   EXPECT_EQ(output.cursorRow, 18);
   EXPECT_EQ(output.cursorColumn, 71);
+}
+
+// The win and lose boxes are filled with character 0: it goes out as
+// blanks, so that a terminal of either rules paints every row inside.
+TEST_F(DrawBoxTest, FillOfCharacterZeroIsBlanksOnBothScreens) {
+  DrawBox({.top = 12, .left = 10, .bottom = 18, .right = 70, .style = 1, .frameFg = kLightGreen,
+           .frameBg = kBlue, .fillBg = kBlue, .fillChar = 0, .title = "Try Again For:",
+           .titleFg = kWhite, .titleBg = kBlue});
+  EXPECT_EQ(Sent().find('\0'), std::string::npos);
+  for (TerminalRules rules : kBothRules) {
+    SCOPED_TRACE(RulesName(rules));
+    TerminalEmulator caller = TerminalEmulator::Rendered(rules, Sent());
+    for (int row = 13; row <= 17; ++row)
+      for (int column = 11; column <= 69; ++column) {
+        EXPECT_EQ(caller.At(row, column).character, ' ') << row << "," << column;
+        EXPECT_EQ(caller.At(row, column).attribute & 0x70, 0x10) << row << "," << column;
+        EXPECT_EQ(host.screen.At(row, column).character, ' ');
+        EXPECT_EQ(ScreenAttribute(row, column), 0x10);
+      }
+  }
+  ExpectCallerSeesTheSysopsScreen();
 }
 
 TEST_F(DrawBoxTest, TitleOfWidthLessThreeIsDropped) {

@@ -83,11 +83,63 @@ TEST_F(SerialPortTest, DirectModeLineThatCannotOpenIsError68) {
   EXPECT_FALSE(SerialPort::IsOpen());
 }
 
-TEST_F(SerialPortTest, SendStringIsOneWrite) {
+// What is sent is held and written, all of it in one write, when the door
+// next waits or pauses, or when the port closes or is suspended.
+TEST_F(SerialPortTest, SentTextIsHeldUntilTheDoorWaits) {
+  struct Case {
+    const char* name;
+    void (*then)();
+  } cases[] = {
+      {"a wait", [] { SerialPort::WaitForInput(10); }},
+      {"a pause", SerialPort::BeforeWaiting},
+      {"held output written", SerialPort::SendHeld},
+      {"the port closed", SerialPort::Close},
+      {"the port suspended", SerialPort::Suspend},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SerialPort::Close();
+    OpenDirect();
+    host.line->sent.clear();
+    int writes = host.line->writes;
+    SerialPort::SendString("\x1b[2J\x1b[1;1H");
+    SerialPort::SendString("Welcome");
+    SerialPort::SendString("\r\n");
+    EXPECT_EQ(host.line->writes, writes);
+    c.then();
+    EXPECT_EQ(host.line->sent, "\x1b[2J\x1b[1;1HWelcome\r\n");
+    EXPECT_EQ(host.line->writes, writes + 1);
+    SerialPort::SendHeld();  // nothing is held twice
+    EXPECT_EQ(host.line->writes, writes + 1);
+  }
+}
+
+// What was held went out before the hang-up signal came, and goes out at
+// the end of the run; what is sent after it is not.
+TEST_F(SerialPortTest, HeldOutputStillGoesOutAfterAHangUpSignal) {
+  DoorSignals signals;
   OpenDirect();
-  SerialPort::SendString("\x1b[2J\x1b[1;1HWelcome");
-  EXPECT_EQ(host.line->sent, "\x1b[2J\x1b[1;1HWelcome");
-  EXPECT_EQ(host.line->writes, 1);
+  SerialPort::SendString("last screen");
+  std::raise(SIGTERM);
+  SerialPort::SendString(" after the signal");
+  SerialPort::DispatchCarrierEvent();
+  EXPECT_EQ(handlerRuns, 1);
+  SerialPort::Close();
+  EXPECT_EQ(host.line->sent, "last screen");
+}
+
+// A write that had to wait for room may take in the caller's input
+// meanwhile: the wait after it is then no wait.
+TEST_F(SerialPortTest, InputTakenInWhileWritingEndsTheWaitAtOnce) {
+  OpenDirect();
+  SerialPort::SendString("spinner");
+  host.line->incoming = "1";
+  host.line->inputHeld = true;
+  int waits = host.waits;
+  SerialPort::WaitForInput(60000);
+  EXPECT_EQ(host.waits, waits);
+  EXPECT_EQ(host.line->sent, "spinner");
+  EXPECT_EQ(SerialPort::ReadChar(), '1');
 }
 
 TEST_F(SerialPortTest, ReceivedBytesComeOneAtATimeInOrder) {
@@ -163,9 +215,11 @@ TEST_F(SerialPortTest, CarrierIsLookedAtOncePerBurst) {
   SerialPort::SendString("after a pause");
   SerialPort::SendString("and more");
   EXPECT_EQ(checks, 2);
+  SerialPort::BeforeWaiting();
   // A write that fails is a carrier found missing at once.
-  host.line->carrier = false;
   SerialPort::SendString("lost");
+  host.line->carrier = false;
+  SerialPort::BeforeWaiting();
   EXPECT_NE(SerialPort::CarrierMissing(), 0);
   SerialPort::DispatchCarrierEvent();
   EXPECT_EQ(handlerRuns, 1);
@@ -233,6 +287,7 @@ TEST_F(SerialPortTest, OpenWorksAgainAfterClose) {
   SerialPort::SendString("lost while closed");
   OpenDirect();
   SerialPort::SendString("two");
+  SerialPort::SendHeld();
   EXPECT_EQ(host.line->sent, "onetwo");
   EXPECT_EQ(host.line->opens, 2);
   EXPECT_EQ(host.line->closes, 1);
@@ -253,6 +308,7 @@ TEST_F(SerialPortTest, SuspendedLineComesBackWhole) {
   OpenDirect();
   EXPECT_EQ(SerialPort::ReadChar(), 'b');
   SerialPort::SendString("back");
+  SerialPort::SendHeld();
   EXPECT_EQ(host.line->sent, "back");
   EXPECT_EQ(host.line->opens, 1);
   EXPECT_EQ(host.line->closes, 0);
@@ -306,6 +362,8 @@ TEST_F(SerialPortTest, Utf8LineCarriesCp437AsUnicode) {
   OpenDirect();
   SerialPort::UseUtf8(true);
   SerialPort::SendString("\x1b[1;1H\xc9\xcd");
+  EXPECT_EQ(CallerScreen().At(1, 1).character, 0xc9);  // the copy follows at once
+  SerialPort::SendHeld();
   EXPECT_EQ(host.line->sent, "\x1b[1;1H\xe2\x95\x94\xe2\x95\x90");
   EXPECT_EQ(host.line->writes, 1);
   EXPECT_EQ(CallerScreen().At(1, 1).character, 0xc9);
@@ -320,6 +378,7 @@ TEST_F(SerialPortTest, Utf8LineCarriesCp437AsUnicode) {
   OpenDirect();
   host.line->sent.clear();
   SerialPort::SendString("\xc9");
+  SerialPort::SendHeld();
   EXPECT_EQ(host.line->sent, "\xc9");
 }
 

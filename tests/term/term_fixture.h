@@ -21,8 +21,15 @@ class TermTest : public DoorTest {
     SerialPort::Open({.port = 1}, status, 0, 0, 0, 3, 1);
   }
 
-  const std::string& Sent() const { return host.line->sent; }
-  void ForgetSent() { host.line->sent.clear(); }
+  // What the caller got, with what is held written first.
+  const std::string& Sent() {
+    SerialPort::SendHeld();
+    return host.line->sent;
+  }
+  void ForgetSent() {
+    SerialPort::SendHeld();
+    host.line->sent.clear();
+  }
 };
 
 // Expected bytes are written with "$" for ESC.
