@@ -4,4 +4,8 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(PPICK_TRIPLET aarch64-linux-gnu)
 set(PPICK_QEMU_NAME aarch64)
 set(PPICK_QEMU_CPU cortex-a53)
+# Debian's name for the machine, and its programs' ELF machine and class.
+set(PPICK_DEBIAN_ARCH arm64)
+set(PPICK_ELF_MACHINE EM_AARCH64)
+set(PPICK_ELF_BITS 64)
 include(${CMAKE_CURRENT_LIST_DIR}/cross-linux.cmake)

@@ -33,3 +33,9 @@ set(PPICK_REFERENCE_PROGRAM ${CMAKE_SOURCE_DIR}/build/ppick CACHE FILEPATH
     "The x86-64 build's program, to compare the target's runs with")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cross/reference_runs_test.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS PPICK_REFERENCE_BINARY="${PPICK_REFERENCE_PROGRAM}")
+
+# The board's package and program, as the package test checks them.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cross/package_test.cpp APPEND PROPERTY
+             COMPILE_DEFINITIONS PPICK_DEBIAN_ARCH="${PPICK_DEBIAN_ARCH}"
+             PPICK_ELF_MACHINE=${PPICK_ELF_MACHINE} PPICK_ELF_BITS=${PPICK_ELF_BITS}
+             PPICK_QEMU_COMMAND="${emulator}")
