@@ -1,7 +1,7 @@
-// scripts/package.sh for the machine this build is for: the control file
-// names that machine, and the program unpacked from the package is a
-// static ELF program for its processor that gives the door's version under
-// qemu-user.
+// The README's scripts/package.sh line for the machine this build is for:
+// the control file names that machine, and the program unpacked from the
+// package is a static ELF program for its processor that gives the door's
+// version under qemu-user.
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "e2e/bbs_host.h"
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "support/readme_blocks.h"
 #include "support/temp_directory.h"
 
 namespace fs = std::filesystem;
@@ -54,10 +55,16 @@ ElfProgram ElfOf(const std::string& bytes) {
 }
 
 TEST(BoardPackageTest, HoldsTheBoardsStaticProgramWhichGivesItsVersion) {
+  std::string package;
+  for (const std::string& line : Lines(NamedReadmeBlock("board-package").text))
+    if (line.starts_with("scripts/package.sh ")) package = line;
+  ASSERT_FALSE(package.empty()) << "README.md's block board-package packages nothing";
   const fs::path out = NewTempDirectory("ppick-package");
-  std::string made = CommandOutput({"env", "PPICK_PACKAGE_DIR=" + out.string(),
-                                    "PPICK_PACKAGE_TREE=" PPICK_BUILD_DIR,
-                                    PPICK_SOURCE_DIR "/scripts/package.sh", PPICK_DEBIAN_ARCH});
+  std::string made = CommandOutput(
+      {"sh", "-c",
+       "cd '" PPICK_SOURCE_DIR "' && PPICK_PACKAGE_DIR='" + out.string() +
+           "' PPICK_PACKAGE_TREE='" PPICK_BUILD_DIR "' " +
+           Replaced(package, {{"arm64", PPICK_DEBIAN_ARCH}})});
   ASSERT_TRUE(made.ends_with("_" PPICK_DEBIAN_ARCH ".deb\n")) << made;
   made.pop_back();
   EXPECT_EQ(CommandOutput({"dpkg-deb", "--field", made, "Package", "Architecture"}),

@@ -83,7 +83,8 @@ std::string Configuration(const std::string& dropFile, const std::string& more =
 }
 
 Files DoorSysCall() {
-  return {{"node1/DOOR.SYS", DoorSysFor(kName, 10)}, {"ppick.cfg", Configuration("node1/door.sys")}};
+  return {{"node1/DOOR.SYS", DoorSysFor(kName, 10)},
+          {"ppick.cfg", Configuration("node1/door.sys")}};
 }
 
 Files PcboardCall() {
