@@ -28,9 +28,10 @@ file(GENERATE OUTPUT ${PPICK_TESTED_BINARY}
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                       WORLD_READ WORLD_EXECUTE)
 
-# The x86-64 program whose runs the target's must match byte for byte.
+# This machine's program (x86-64 on a PC), whose runs the target's must
+# match byte for byte.
 set(PPICK_REFERENCE_PROGRAM ${CMAKE_SOURCE_DIR}/build/ppick CACHE FILEPATH
-    "The x86-64 build's program, to compare the target's runs with")
+    "This machine's program, to compare the target's runs with")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/tests/cross/reference_runs_test.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS PPICK_REFERENCE_BINARY="${PPICK_REFERENCE_PROGRAM}")
 
