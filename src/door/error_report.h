@@ -6,6 +6,9 @@
 
 struct DoorError;
 
+// The error log in the game folder, appended to and never through a link.
+inline const std::string kErrorLogFile = "WICKET.ERR";
+
 // Banner on the local screen with the reason under it, a line in
 // WICKET.ERR, the reason on standard error and in the end line of the
 // door's log, program ended; no drop-file write-back. `reason` names the

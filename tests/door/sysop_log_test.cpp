@@ -12,6 +12,7 @@
 #include "dropfile/door_context.h"
 #include "game/game_run_test.h"
 #include "support/door_signals.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -81,16 +82,21 @@ TEST_F(DoorLogTest, TellSysopReachesBoth) {
   EXPECT_EQ(Events("-"), std::vector<std::string>{"node 1 is already running"});
 }
 
-// A log that cannot be written is told once and never stops the call.
+// A log that cannot be written (here a full disk, which leaves the other
+// files room) is told once and never stops the call.
 TEST_F(DoorLogTest, ALogThatCannotBeWrittenIsToldOnceAndTheCallGoesOn) {
-  std::filesystem::create_directory(kSysopLogFile);
+  const std::string earlier(4096, 'x');
+  WriteFile(kSysopLogFile, earlier);
   Types({"\r", "q"});
-  EXPECT_EQ(LoggedRun(), 0);
+  {
+    FileSizeLimit full(earlier.size());
+    EXPECT_EQ(LoggedRun(), 0);
+  }
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(PlayRecords(), 1);
+  EXPECT_EQ(ReadFile(kSysopLogFile), earlier);
   ASSERT_EQ(host.notices.size(), 2u);
-  EXPECT_EQ(host.notices[0],
-            "ppick.log: not a regular file but a folder; the door's log misses this run");
+  EXPECT_EQ(host.notices[0], "ppick.log: File too large; the door's log misses this run");
   EXPECT_EQ(host.notices[1].rfind("COM1 opened: ", 0), 0u) << host.notices[1];
 }
 
