@@ -118,10 +118,44 @@ TEST_F(DoorLogTest, EveryRunSaysHowItWentAndEnded) {
        .keys = {"\r", "g", "t100100100100", "\r", "t600600600600", "\r", "t500500500499", "\r",
                 "\r"},
        .events = {"play: Ann Smith, 3 tries used, lost", "end: the game ended"}},
+      // The play comes after its win, with the win's true outcome.
       {.what = "a win in the second try",
        .keys = {"\r", "g", "t100100100100", "\r", "t500500500500", "\r", "\r"},
-       .events = {"play: Ann Smith, 2 tries used, won",
-                  "win: Ann Smith won the prize; the numbers are renewed", "end: the game ended"}},
+       .events = {"win: Ann Smith won the prize; the numbers are renewed",
+                  "play: Ann Smith, 2 tries used, won", "end: the game ended"}},
+      {.what = "a win another node's winner beat as it was recorded",
+       .keys = {"\r", "g", "t500500500500"},
+       .then =
+           [this](FakeHost& h) {
+             h.Then([this] { WriteFile(kNumbersFile, "1,2,3,4\r\n"); });
+             h.CallerTypes("\r");
+             h.CallerTypes("\r");
+           },
+       .events = {"win: too late for Ann Smith, another node's winner renewed the numbers",
+                  "play: Ann Smith, 1 try used, all four right, but too late",
+                  "end: the game ended"}},
+      {.what = "a win whose recording failed",
+       .keys = {"\r", "g", "t500500500500"},
+       .then =
+           [](FakeHost& h) {
+             h.Then([] {
+               std::filesystem::remove(kNumbersFile);
+               std::filesystem::create_directory(kNumbersFile);
+             });
+             h.CallerTypes("\r");
+           },
+       .events = {"The win of Ann Smith with 500, 500, 500, 500 was not recorded: numbers.dat: "
+                  "not a regular file but a folder; no play is recorded, so Ann Smith may call "
+                  "again today",
+                  "play: Ann Smith, 1 try used, won, but the win was not recorded",
+                  "end: an error: File not found (ERROR # 53 in Line 202): numbers.dat: not a "
+                  "regular file but a folder"},
+       .exitCode = 1},
+      {.what = "hung up at the win's last screen",
+       .keys = {"\r", "g", "t500500500500", "\r"},
+       .then = [](FakeHost& h) { h.CallerHangsUp(); },
+       .events = {"win: Ann Smith won the prize; the numbers are renewed",
+                  "play: Ann Smith, 1 try used, won", "end: the caller hung up"}},
       {.what = "hung up",
        .keys = {"\r"},
        .then = [](FakeHost& h) { h.CallerHangsUp(); },
@@ -158,6 +192,7 @@ TEST_F(DoorLogTest, EveryRunSaysHowItWentAndEnded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(kNumbersFile);  // a row may have made it a folder
     InstallGame();
     std::filesystem::remove(kSysopLogFile);
     if (!c.prize) std::filesystem::remove(kPrizeFile);
