@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
+#include "door/sysop_log.h"
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/files.h"

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "door/sysop_log.h"  // TellSysop, which every notice of the door uses
-
 struct DoorError;
 
 // The error log in the game folder, appended to and never through a link.
