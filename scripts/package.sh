@@ -23,7 +23,7 @@ esac
 tree=${PPICK_PACKAGE_TREE:-$tree}
 out=${PPICK_PACKAGE_DIR:-build}
 if [ ! -f "$tree/CMakeCache.txt" ]; then
-  echo "package: $tree is no build tree (scripts/build.sh makes one)" >&2
+  echo "package: $tree is no build tree (scripts/build.sh --arch $arch makes one)" >&2
   exit 1
 fi
 cmake --build "$tree" --target ppick >/dev/null
