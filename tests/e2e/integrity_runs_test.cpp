@@ -274,6 +274,11 @@ const BrokenGameFile kBrokenGameFiles[] = {
     {"PlayLogLinksOutside", "player.dat", Made::linkOutside, 204, "a symbolic link"},
     // Read, it would show another file's first line to every caller.
     {"LastWinnerLinksOutside", "lastwin.dat", Made::linkOutside, 205, "a symbolic link"},
+    // The door's two logs, appended to with the caller's name.
+    {"LogLinksOutside", "ppick.log", Made::linkOutside, 210, "a symbolic link"},
+    {"LogIsAFifo", "ppick.log", Made::fifo, 210, "a FIFO"},
+    {"ErrorLogLinksOutside", "WICKET.ERR", Made::linkOutside, 211, "a symbolic link"},
+    {"ErrorLogIsAFolder", "WICKET.ERR", Made::folder, 211, "a folder"},
 };
 
 void PrintTo(const BrokenGameFile& c, std::ostream* out) { *out << c.name; }
@@ -301,10 +306,11 @@ TEST_P(BrokenGameFileTest, IsRefusedAtOnce) {
   const std::string reason = std::string(broken.file) + ": not a regular file but " + broken.kind;
   // ppick --check finds it as start-up does, and leaves it as it is.
   const Files before = folder.Files();
-  EXPECT_NE(CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && DOOR_COM1=fd:5 '" +
-                                           PPICK_BINARY + "' --check node1.cfg; echo exit $?"})
-                .find(reason),
-            std::string::npos);
+  const std::string checked =
+      CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && DOOR_COM1=fd:5 '" +
+                                     PPICK_BINARY + "' --check node1.cfg; echo exit $?"});
+  EXPECT_NE(checked.find(reason), std::string::npos) << checked;
+  EXPECT_TRUE(checked.ends_with("\nexit 1\n")) << checked;
   EXPECT_EQ(folder.Files(), before);
   {
     DoorProcess door(folder.Name(), {"node1.cfg"});
@@ -316,11 +322,19 @@ TEST_P(BrokenGameFileTest, IsRefusedAtOnce) {
     EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
     EXPECT_EQ(door.Received().find("Not for callers"), std::string::npos);
   }
-  EXPECT_NE(folder.Read("WICKET.ERR")
-                .find("Wicket: ERROR #  53  in Line " + std::to_string(broken.location) + "  ON "),
-            std::string::npos)
-      << folder.Read("WICKET.ERR");
-  EXPECT_NE(folder.Read("door.log").find(reason), std::string::npos) << folder.Read("door.log");
+  const std::string told = folder.Read("door.log");
+  EXPECT_NE(told.find(reason), std::string::npos) << told;
+  if (std::string(broken.file) == "WICKET.ERR") {
+    EXPECT_NE(told.find("; not logged: " + reason), std::string::npos) << told;
+  } else {
+    EXPECT_NE(folder.Read("WICKET.ERR")
+                  .find("Wicket: ERROR #  53  in Line " + std::to_string(broken.location) + "  ON "),
+              std::string::npos)
+        << folder.Read("WICKET.ERR");
+  }
+  if (std::string(broken.file) == "ppick.log") {
+    EXPECT_NE(told.find(reason + "; the door's log misses this run"), std::string::npos) << told;
+  }
   EXPECT_EQ(folder.Read("node1/DOOR.SYS"), CallersDoorSys());
   EXPECT_EQ(fs::symlink_status(path).type(), type);
   EXPECT_EQ(outside.Read("secret"), secret);
