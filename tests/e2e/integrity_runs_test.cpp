@@ -2,9 +2,10 @@
 // call that ends while the caller plays or right after the ANSI answer, a
 // game file that is not a file or a link, a damaged play log, a disk that
 // fills at each write, a fault at each file event of a win, ten winners at
-// once, a node stopped inside its win, one caller on two nodes, a winner
-// added during the sysop's review, a caller's Ctrl-S. Nothing may be lost,
-// and nobody may get more than the game gives.
+// once, a node stopped inside its win or its cut of the play log, one
+// caller on two nodes, a winner added during the sysop's review, a
+// caller's Ctrl-S. Nothing may be lost, and nobody may get more than the
+// game gives.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <fcntl.h>
@@ -385,6 +386,31 @@ TEST(PlayLogRunTest, LongLogIsReadAsAStream) {
     EXPECT_EQ(door.Finish(), 0);
     EXPECT_LT(door.PeakMemoryKilobytes(), 8 * 1024);
   }
+}
+
+// Another node stopped (SIGSTOP) while it cuts a torn play log back holds
+// the cut's lock: a caller who quits ends at once all the same, the record
+// of the call goes after the torn end on a line of its own, and it counts.
+TEST(PlayLogRunTest, NodeStoppedInItsCutHoldsNoOne) {
+  GameFolder folder;
+  InstallCaller(folder);
+  const std::string torn = "\"" + TodayText() + "\"\r\n\"Bo";
+  folder.Write("player.dat", torn);
+  StoppedNode other(StoppedNode::LockOf((folder.Path() / "player.dat").string()));
+  ASSERT_TRUE(other.Holding());
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(ToTheMenu(door));
+    door.Send("q");
+    auto quit = std::chrono::steady_clock::now();
+    EXPECT_EQ(door.Finish(5000), 0) << folder.Read("door.log");
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(1));
+  }
+  EXPECT_EQ(folder.Read("player.dat"), torn + "\r\n" + PlayRecord("Ann Smith"));
+  folder.Write("node1/DOOR.SYS", CallersDoorSys());
+  DoorProcess again(folder.Name(), {"ppick.cfg"});
+  ASSERT_TRUE(RefusedAfterTheOpeningScreen(again));
+  EXPECT_EQ(again.Finish(), 0);
 }
 
 // ---------------------------------------------------------------------
