@@ -54,8 +54,19 @@ std::string PlayRecord(const std::string& name) {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door) {
-  if (!ToTheMenu(door)) return ::testing::AssertionFailure() << "no menu";
+// From the opening screen, past the last winner's screen when there is
+// one.
+::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door, bool lastWinnerShown = false) {
+  if (!door.WaitFor("to Continue"))
+    return ::testing::AssertionFailure() << "no opening screen: " << door.Received();
+  door.Send("\r");
+  if (lastWinnerShown) {
+    if (!door.WaitFor("Prize Won:") || !door.WaitFor("to Continue"))
+      return ::testing::AssertionFailure() << "no last winner: " << door.SinceLastWait();
+    door.Send("\r");
+  }
+  if (!door.WaitFor("I'll try another day!"))
+    return ::testing::AssertionFailure() << "no menu: " << door.SinceLastWait();
   return MenuToTheWinnersEnding(door);
 }
 
@@ -804,7 +815,7 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     Reset();
     {
       auto door = StartTraced({"-o", log, "-e", "trace=" + calls});
-      EXPECT_TRUE(ToTheWinnersEnding(*door));
+      EXPECT_TRUE(ToTheWinnersEnding(*door, /*lastWinnerShown=*/true));
       door->Send("\r");
       EXPECT_TRUE(door->WaitFor("Your Sysop has already been notified!"));
       EXPECT_TRUE(door->WaitFor("to Continue"));
@@ -828,18 +839,6 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     std::filesystem::remove(log);
     EXPECT_TRUE(numbersIn) << "no win in the trace";
     return events;
-  }
-
-  // To the winner's ending, past the last winner's screen.
-  static ::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door) {
-    if (!door.WaitFor("to Continue")) return ::testing::AssertionFailure() << door.Received();
-    door.Send("\r");
-    if (!door.WaitFor("Prize Won:") || !door.WaitFor("to Continue"))
-      return ::testing::AssertionFailure() << "no last winner: " << door.SinceLastWait();
-    door.Send("\r");
-    if (!door.WaitFor("I'll try another day!"))
-      return ::testing::AssertionFailure() << "no menu: " << door.SinceLastWait();
-    return MenuToTheWinnersEnding(door);
   }
 
   // Back to the game files before the win, and nothing of the last run: each
@@ -896,7 +895,7 @@ TEST_P(WinFaultTest, WinIsAllOldOrAllNewAndTheWinnerIsToldWhich) {
       auto door = StartTraced({"-o", "/dev/null", "-e", "trace=" + event.call, "-e",
                                "inject=" + event.call + ":error=" + fault.error +
                                    ":when=" + std::to_string(event.number)});
-      ASSERT_TRUE(ToTheWinnersEnding(*door));
+      ASSERT_TRUE(ToTheWinnersEnding(*door, /*lastWinnerShown=*/true));
       door->Send("\r");
       ASSERT_TRUE(door->WaitFor("Writing Bulletins"));
       if (door->WaitFor("to Continue", 3000)) door->Send("\r");
