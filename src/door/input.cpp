@@ -225,7 +225,7 @@ void CollectInput(const InputOptions& options) {
   for (;;) {
     int received;
     std::string key;
-    if (!TakePass(passes, received, key, kSecondsPerDay * 1000)) continue;
+    if (!TakePass(passes, received, key, kSecondsPerDay * 1000)) continue;  // to the next pass
     bool haveKey = !key.empty();
     int keyChar = haveKey ? static_cast<unsigned char>(key[0]) : 0;
 
