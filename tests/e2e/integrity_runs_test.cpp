@@ -2,9 +2,10 @@
 // call that ends while the caller plays or right after the ANSI answer, a
 // game file that is not a file or a link, a damaged play log, a disk that
 // fills at each write, a fault at each file event of a win, ten winners at
-// once, a node stopped inside its win, one caller on two nodes, a winner
-// added during the sysop's review, a caller's Ctrl-S. Nothing may be lost,
-// and nobody may get more than the game gives.
+// once, a node stopped inside its win or its cut of the play log, one
+// caller on two nodes, a winner added during the sysop's review, a
+// caller's Ctrl-S. Nothing may be lost, and nobody may get more than the
+// game gives.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <fcntl.h>
@@ -53,8 +54,19 @@ std::string PlayRecord(const std::string& name) {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door) {
-  if (!ToTheMenu(door)) return ::testing::AssertionFailure() << "no menu";
+// From the opening screen, past the last winner's screen when there is
+// one.
+::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door, bool lastWinnerShown = false) {
+  if (!door.WaitFor("to Continue"))
+    return ::testing::AssertionFailure() << "no opening screen: " << door.Received();
+  door.Send("\r");
+  if (lastWinnerShown) {
+    if (!door.WaitFor("Prize Won:") || !door.WaitFor("to Continue"))
+      return ::testing::AssertionFailure() << "no last winner: " << door.SinceLastWait();
+    door.Send("\r");
+  }
+  if (!door.WaitFor("I'll try another day!"))
+    return ::testing::AssertionFailure() << "no menu: " << door.SinceLastWait();
   return MenuToTheWinnersEnding(door);
 }
 
@@ -399,6 +411,31 @@ TEST(PlayLogRunTest, LongLogIsReadAsAStream) {
     EXPECT_EQ(door.Finish(), 0);
     EXPECT_LT(door.PeakMemoryKilobytes(), 8 * 1024);
   }
+}
+
+// Another node stopped (SIGSTOP) while it cuts a torn play log back holds
+// the cut's lock: a caller who quits ends at once all the same, the record
+// of the call goes after the torn end on a line of its own, and it counts.
+TEST(PlayLogRunTest, NodeStoppedInItsCutHoldsNoOne) {
+  GameFolder folder;
+  InstallCaller(folder);
+  const std::string torn = "\"" + TodayText() + "\"\r\n\"Bo";
+  folder.Write("player.dat", torn);
+  StoppedNode other(StoppedNode::LockOf((folder.Path() / "player.dat").string()));
+  ASSERT_TRUE(other.Holding());
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(ToTheMenu(door));
+    door.Send("q");
+    auto quit = std::chrono::steady_clock::now();
+    EXPECT_EQ(door.Finish(5000), 0) << folder.Read("door.log");
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(1));
+  }
+  EXPECT_EQ(folder.Read("player.dat"), torn + "\r\n" + PlayRecord("Ann Smith"));
+  folder.Write("node1/DOOR.SYS", CallersDoorSys());
+  DoorProcess again(folder.Name(), {"ppick.cfg"});
+  ASSERT_TRUE(RefusedAfterTheOpeningScreen(again));
+  EXPECT_EQ(again.Finish(), 0);
 }
 
 // ---------------------------------------------------------------------
@@ -792,7 +829,7 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     Reset();
     {
       auto door = StartTraced({"-o", log, "-e", "trace=" + calls});
-      EXPECT_TRUE(ToTheWinnersEnding(*door));
+      EXPECT_TRUE(ToTheWinnersEnding(*door, /*lastWinnerShown=*/true));
       door->Send("\r");
       EXPECT_TRUE(door->WaitFor("Your Sysop has already been notified!"));
       EXPECT_TRUE(door->WaitFor("to Continue"));
@@ -816,18 +853,6 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     std::filesystem::remove(log);
     EXPECT_TRUE(numbersIn) << "no win in the trace";
     return events;
-  }
-
-  // To the winner's ending, past the last winner's screen.
-  static ::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door) {
-    if (!door.WaitFor("to Continue")) return ::testing::AssertionFailure() << door.Received();
-    door.Send("\r");
-    if (!door.WaitFor("Prize Won:") || !door.WaitFor("to Continue"))
-      return ::testing::AssertionFailure() << "no last winner: " << door.SinceLastWait();
-    door.Send("\r");
-    if (!door.WaitFor("I'll try another day!"))
-      return ::testing::AssertionFailure() << "no menu: " << door.SinceLastWait();
-    return MenuToTheWinnersEnding(door);
   }
 
   // Back to the game files before the win, and nothing of the last run: each
@@ -884,7 +909,7 @@ TEST_P(WinFaultTest, WinIsAllOldOrAllNewAndTheWinnerIsToldWhich) {
       auto door = StartTraced({"-o", "/dev/null", "-e", "trace=" + event.call, "-e",
                                "inject=" + event.call + ":error=" + fault.error +
                                    ":when=" + std::to_string(event.number)});
-      ASSERT_TRUE(ToTheWinnersEnding(*door));
+      ASSERT_TRUE(ToTheWinnersEnding(*door, /*lastWinnerShown=*/true));
       door->Send("\r");
       ASSERT_TRUE(door->WaitFor("Writing Bulletins"));
       if (door->WaitFor("to Continue", 3000)) door->Send("\r");
