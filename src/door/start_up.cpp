@@ -62,7 +62,7 @@ std::string UnknownDropFileReason(const std::string& configurationPath) {
   PrintLocal("\a" + CRLF +
              "Configuration error!  You must specify the path to one of the following:" + CRLF +
              "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT," + CRLF +
-             "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS" + CRLF +
+             "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS" + CRLF +
              WithoutControlCharacters(UnknownDropFileReason(configurationPath)) + CRLF);
   TellSysopHowItEnds(UnknownDropFileText(configurationPath));
   Pause(3);

@@ -203,7 +203,7 @@ TEST_F(StartUpTest, UnknownDropFileName) {
   EXPECT_TRUE(ScreenShows(
       "Configuration error!  You must specify the path to one of the following:"));
   EXPECT_TRUE(ScreenShows("USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,"));
-  EXPECT_TRUE(ScreenShows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS"));
+  EXPECT_TRUE(ScreenShows("DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS"));
   EXPECT_TRUE(ScreenShows("line 1 of ppick.cfg names c:\\bbs\\door.txt"));
   EXPECT_EQ(host.notices, std::vector<std::string>{
                               "Configuration error! line 1 of ppick.cfg names c:\\bbs\\door.txt, "

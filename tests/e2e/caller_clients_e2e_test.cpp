@@ -62,15 +62,19 @@ Launch InheritedTcpSocket() {
           "telnet 127.0.0.1 " + std::to_string(port), port, "Ann Smith"};
 }
 
-// The README's lines, on a free port in place of its 2323.
+// The README's test call, on a free port in place of its 2323, in game/
+// holding the program and the samples as the install leaves them.
 Launch ReadmeRecipe() {
   int port = FreePort();
-  std::string files = NamedReadmeBlock("try-remote-files").text;
-  std::string door = NamedReadmeBlock("try-remote-door").text;
-  std::string caller = NamedReadmeBlock("try-remote-caller").text;
+  std::string files = NamedReadmeBlock("test-call-files").text;
+  std::string door = NamedReadmeBlock("test-call-door").text;
+  std::string caller = NamedReadmeBlock("test-call-caller").text;
   EXPECT_NE(door.find("2323"), std::string::npos) << door;
   EXPECT_NE(caller.find("2323"), std::string::npos) << caller;
-  return {files + Replaced(door, {{"2323", std::to_string(port)}}),
+  std::string installed =
+      "cp -R '" PPICK_SOURCE_DIR "/examples' game/; ln -s ../build/ppick game/\n";
+  return {installed + Replaced(files, {{"/bbs/doors/ppick", "game"}}) +
+              Replaced(door, {{"2323", std::to_string(port)}}),
           Replaced(caller, {{"2323", std::to_string(port)}}), port, "Test Caller", false};
 }
 

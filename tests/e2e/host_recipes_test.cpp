@@ -3,7 +3,9 @@
 // there; the host gets its node back and its drop file as the format says.
 // The callers are real clients: the Debian telnet client on the sockets,
 // picocom on the serial line, a tmux pane as the stdio host's pty. Where
-// the door connects back, its peer is the host itself, so the test is.
+// the door connects back, or the host relays the caller over a socket of
+// its own (having done the telnet), the door's peer is the host itself, so
+// the test is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +25,7 @@
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
 #include "host/files.h"
+#include "support/loopback.h"
 #include "support/readme_blocks.h"
 #include "support/terminal_emulator.h"
 
@@ -29,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Way { stdio, inheritedSocket, connectBack, socketAsStdio, serial };
+enum class Way { stdio, inheritedSocket, relayedSocket, connectBack, socketAsStdio, serial };
 
 // The descriptor the host's socket has in the door, as DOOR32.SYS names it.
 constexpr int kSocketInDoor = 5;
@@ -43,10 +47,15 @@ struct Recipe {
   std::function<std::string(const RunMinutes&)> back;  // as it must come back; null: untouched
 };
 
-std::string Door32Sys() {
-  return JoinCrLf({"2", std::to_string(kSocketInDoor), "38400", "Test Host 1.0", "7", "Ann Smith",
+// WWIV's DOOR32.SYS: comm type 0 for every call, the caller's socket on
+// line 2.
+std::string WwivDoor32Sys() {
+  return JoinCrLf({"0", std::to_string(kSocketInDoor), "38400", "WWIV 5.8", "7", "Ann Smith",
                    "annie", "10", "60", "1", "1"});
 }
+
+// A DOOR.SYS as Synchronet writes it, with LF line ends.
+std::string LfDoorSys() { return Replaced(CallersDoorSys(), {{"\r\n", "\n"}}); }
 
 // As one host writes it: the sysop "N/A N/A", the login name as first and
 // last name, 256 minutes.
@@ -61,9 +70,27 @@ const std::vector<std::string> kMysticDoorSys =
             {{15, "10"}});
 
 const Recipe kRecipes[] = {
-    {"stdio", Way::stdio, "Ann Smith", {{"%#", "1"}}, CallersDoorSys, DoorSysWrittenBack},
-    {"socket", Way::inheritedSocket, "Ann Smith", {{"%#", "1"}}, Door32Sys, nullptr},
-    {"connect",
+    {"synchronet-stdio", Way::stdio, "Ann Smith", {{"%#", "1"}}, LfDoorSys, DoorSysWrittenBack},
+    {"synchronet-socket",
+     Way::relayedSocket,
+     "Ann Smith",
+     {{"%#", "1"}, {"%h", std::to_string(kSocketInDoor)}},
+     LfDoorSys,
+     DoorSysWrittenBack},
+    {"wwiv-socket",
+     Way::inheritedSocket,
+     "Ann Smith",
+     {{"%N", "1"}, {"%H", std::to_string(kSocketInDoor)}},
+     CallersDoorSys,
+     DoorSysWrittenBack},
+    {"wwiv-stdio", Way::stdio, "Ann Smith", {{"%N", "1"}}, CallersDoorSys, DoorSysWrittenBack},
+    {"wwiv-door32",
+     Way::inheritedSocket,
+     "Ann Smith",
+     {{"%N", "1"}, {"%H", std::to_string(kSocketInDoor)}},
+     WwivDoor32Sys,
+     nullptr},
+    {"enigma-socket",
      Way::connectBack,
      "annie annie",
      {{"{node}", "1"}},
@@ -72,6 +99,8 @@ const Recipe kRecipes[] = {
        return JoinCrLf(
            Changed(kDorinfo, {{11, " 10"}, {12, " " + std::to_string(at.MinutesLeft(256))}}));
      }},
+    {"enigma-stdio", Way::stdio, "Ann Smith", {{"{node}", "1"}}, CallersDoorSys,
+     DoorSysWrittenBack},
     {"stdsocket",
      Way::socketAsStdio,
      "Dexter Cellfish",
@@ -125,6 +154,8 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
         return StartOnThePanesPty();
       case Way::inheritedSocket:
         return StartWithTheSocketInherited();
+      case Way::relayedSocket:
+        return StartWithARelayedSocket();
       case Way::connectBack:
         return StartToConnectBack();
       case Way::socketAsStdio:
@@ -141,13 +172,25 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
     CallFromPane(doorPane, [this] { kill(panePid, SIGHUP); });
   }
 
-  // The host's own socket for the caller, passed as a descriptor that
-  // DOOR32.SYS names.
+  // The caller's own socket, passed as a descriptor that the command line
+  // names.
   void StartWithTheSocketInherited() {
     int hostSide = TelnetCaller();
     ASSERT_GE(hostSide, 0) << "the telnet client did not connect";
     StartDoor({{kSocketInDoor, hostSide}});
     close(hostSide);
+  }
+
+  // A loopback connection whose other end is the host, which has handled
+  // the caller's telnet: the test is the host, relaying the caller.
+  void StartWithARelayedSocket() {
+    int relay = LoopbackConnection(port.Number());
+    ASSERT_GE(relay, 0) << "no loopback connection";
+    int hostSide = port.Accept();
+    ASSERT_GE(hostSide, 0) << "no loopback connection";
+    StartDoor({{kSocketInDoor, hostSide}});
+    close(hostSide);
+    CallFromSocket(relay);
   }
 
   // On a pty nobody reads, with the host's own environment only; the door
@@ -313,10 +356,14 @@ TEST_P(HostRecipeTest, CallerPlaysToTheMenuAndQuits) {
   if (GetParam().way == Way::serial) {
     EXPECT_TRUE(doorPane.PaneShows("Prize Picker v3.1")) << "no status line on the sysop's screen";
   }
-  if (GetParam().way == Way::inheritedSocket) {
-    std::string told = "COM1 opened: fd:" + std::to_string(kSocketInDoor) + " (from DOOR32.SYS;";
+  if (GetParam().way == Way::inheritedSocket || GetParam().way == Way::relayedSocket) {
+    std::string told = "COM1 opened: DOOR_COM1=fd:" + std::to_string(kSocketInDoor);
     EXPECT_NE(bbs.Read("/bbs/doors/ppick/ppick.log").find(told), std::string::npos)
         << bbs.Read("/bbs/doors/ppick/ppick.log");
+  }
+  // Where the host speaks telnet for the caller, the door does not.
+  if (GetParam().way == Way::relayedSocket) {
+    EXPECT_EQ(callerEnd->Received().find('\xff'), std::string::npos) << "a telnet command";
   }
   std::string nodes = CommandOutput(
       {"sh", "-c", "cd " + bbs.Here("/bbs/doors/ppick") + " && " + Block("watch-list")});
@@ -342,6 +389,28 @@ TEST_P(HostRecipeTest, AHangUpEndsTheDoorWithinASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachHost, HostRecipeTest, ::testing::ValuesIn(kRecipes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) {
+                           return Replaced(info.param.name, {{"-", "_"}});
+                         });
+
+// The ENiGMA½ menu entry the README gives starts the door as the recipe's
+// command line does, with the recipe's drop file and I/O, and its submit
+// line opens that entry.
+TEST(HostRecipeBlocksTest, TheEnigmaMenuEntryIsTheRecipe) {
+  std::string menu = Block("recipe-enigma-socket-menu");
+  std::string host = Block("recipe-enigma-socket-host");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(menu, found, std::regex(R"(\n\s*cmd: (\S+)\n)"))) << menu;
+  std::string command = found[1];
+  ASSERT_TRUE(std::regex_search(menu, found, std::regex(R"(\n\s*args: \[ (.*) \]\n)"))) << menu;
+  command += " " + Replaced(found[1], {{"\", \"", " "}, {"\"", ""}});
+  EXPECT_EQ(command, BlockField(host, "command line"));
+  EXPECT_TRUE(std::regex_search(menu, std::regex(R"(\n\s*io: socket\n)"))) << menu;
+  EXPECT_TRUE(std::regex_search(menu, std::regex(R"(\n\s*dropFileType: DORINFO\n)"))) << menu;
+  EXPECT_TRUE(BlockField(host, "drop file").ends_with("/DORINFO1.DEF"));
+  EXPECT_TRUE(std::regex_search(menu, std::regex(R"(\n\s*cwd: /bbs/doors/ppick\n)"))) << menu;
+  ASSERT_TRUE(std::regex_search(menu, found, std::regex(R"(^(\w+): \{)"))) << menu;
+  EXPECT_NE(menu.find("action: @menu:" + std::string(found[1]) + " }"), std::string::npos) << menu;
+}
 
 }  // namespace

@@ -2,11 +2,13 @@
 // cmake, ctest, dpkg and the fuzz script standing in as recorders, so that
 // no real build runs: ./play-local.sh builds the door alone and keeps
 // ./game between games (--fresh starts over), ./run-tests.sh builds all,
-// runs each fuzz target briefly and runs ctest.
+// runs each fuzz target briefly and runs ctest. And the Debian package,
+// made of this build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
@@ -108,6 +110,64 @@ TEST_F(ScriptsTest, RunTestsBuildsEverythingAndRunsTheSuite) {
   EXPECT_NE(tools.find("ctest --test-dir build"), std::string::npos) << tools;
   // Before ctest, so that the suite's summary ends the output.
   EXPECT_LT(tools.find("fuzz.sh 3\n"), tools.find("ctest --test-dir build")) << tools;
+}
+
+// scripts/package.sh on this build: the package lists the program, the
+// manual page, the game files with the samples and the doc files, its
+// control file has the version and the architecture, and the program
+// unpacked from it gives that version.
+TEST(PackageTest, TheDebHoldsTheDoorItsFilesAndItsVersion) {
+  if (!OnPath("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  const fs::path out = NewTempDirectory("ppick-package");
+  const std::string deb = (out / "ppick_").string();
+  std::string made = CommandOutput({"env", "PPICK_PACKAGE_DIR=" + out.string(),
+                                    "PPICK_PACKAGE_TREE=" PPICK_BUILD_DIR,
+                                    PPICK_SOURCE_DIR "/scripts/package.sh"});
+  std::string said = CommandOutput({PPICK_BINARY, "--version"});
+  std::string version = said.substr(said.rfind(" v") + 2, said.size() - said.rfind(" v") - 3);
+  std::string architecture = CommandOutput({"dpkg", "--print-architecture"});
+  architecture.pop_back();
+  ASSERT_EQ(made, deb + version + "_" + architecture + ".deb\n");
+  made.pop_back();
+
+  std::string contents = CommandOutput({"dpkg-deb", "--contents", made});
+  for (const char* path : {"./usr/bin/ppick", "./usr/share/man/man1/ppick.1.gz",
+                           "./usr/share/doc/ppick/README.md", "./usr/share/doc/ppick/NEWS",
+                           "./usr/share/ppick/ppick.cfg", "./usr/share/ppick/prize.dat",
+                           "./usr/share/ppick/open.ans", "./usr/share/ppick/examples/start.sh",
+                           "./usr/share/ppick/examples/DOOR.SYS"})
+    EXPECT_NE(contents.find(std::string(" ") + path + "\n"), std::string::npos)
+        << path << "\n" << contents;
+  for (const char* program : {"./usr/bin/ppick", "./usr/share/ppick/examples/start.sh"}) {
+    std::regex executable(std::string(R"(-rwxr-xr-x root/root +[0-9]+ \S+ \S+ )") + program + "\n");
+    EXPECT_TRUE(std::regex_search(contents, executable)) << program << "\n" << contents;
+  }
+  EXPECT_EQ(CommandOutput({"dpkg-deb", "--field", made, "Package", "Version", "Architecture"}),
+            "Package: ppick\nVersion: " + version + "\nArchitecture: " + architecture + "\n");
+
+  const fs::path unpacked = out / "unpacked";
+  CommandOutput({"dpkg-deb", "--extract", made, unpacked.string()});
+  EXPECT_EQ(CommandOutput({(unpacked / "usr/bin/ppick").string(), "--version"}), said);
+  EXPECT_EQ(FileContent(unpacked / "usr/share/doc/ppick/NEWS"),
+            FileContent(PPICK_SOURCE_DIR "/NEWS"));
+
+  // The README's game folder from the package, the package unpacked in
+  // place of the installed one.
+  std::vector<std::string> commands = Lines(NamedReadmeBlock("package-install").text);
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands[0], "apt-get install ./" + fs::path(made).filename().string());
+  std::string folder = (out / "bbs/doors/ppick").string();
+  std::string script;
+  for (size_t line = 1; line < commands.size(); ++line)
+    script += Replaced(commands[line], {{"/usr/", (unpacked / "usr/").string()},
+                                        {"/bbs/", (out / "bbs/").string()}}) + "\n";
+  EXPECT_EQ(CommandOutput({"sh", "-ec", script + "echo made"}), "made\n") << script;
+  EXPECT_EQ(fs::read_symlink(folder + "/ppick"), unpacked / "usr/bin/ppick");
+  for (const char* file : {"ppick.cfg", "prize.dat", "main.ans", "examples/start.sh"})
+    EXPECT_EQ(FileContent(folder + "/" + file), FileContent(unpacked / "usr/share/ppick" / file))
+        << file;
+  EXPECT_EQ(CommandOutput({"sh", "-c", "cd '" + folder + "' && ./ppick --version"}), said);
+  fs::remove_all(out);
 }
 
 }  // namespace

@@ -24,3 +24,18 @@ inline int LoopbackListener(int& port) {
   port = ntohs(address.sin_port);
   return listener;
 }
+
+// A TCP connection to `port` of the loopback address; -1 when none.
+inline int LoopbackConnection(int port) {
+  int connection = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (connection >= 0 &&
+      connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(connection);
+    return -1;
+  }
+  return connection;
+}
