@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "screen/screen_model.h"
@@ -159,38 +160,30 @@ TEST(ScreenModel, ReadAllGivesCellsRowByRowCharacterInTheLowByte) {
 
 TEST(ScreenModel, GenerationMovesWithEveryVisibleChangeOnly) {
   ScreenModel screen;
-  uint64_t generation = screen.Generation();
-  auto changes = [&](const char* what, bool expected) {
-    bool changed = screen.Generation() != generation;
-    EXPECT_EQ(changed, expected) << what;
-    generation = screen.Generation();
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    bool changes;
+  } steps[] = {
+      {"new cell", [&] { screen.PutCell(3, 3, 'x', 0x07); }, true},
+      {"same cell again", [&] { screen.PutCell(3, 3, 'x', 0x07); }, false},
+      {"new attribute", [&] { screen.PutCell(3, 3, 'x', 0x70); }, true},
+      {"cursor moved", [&] { screen.SetCursor(4, 4); }, true},
+      {"cursor in place", [&] { screen.SetCursor(4, 4); }, false},
+      {"cursor hidden", [&] { screen.SetCursorVisible(false); }, true},
+      {"current colour alone", [&] { screen.SetAttribute(0x4f); }, false},
+      {"bell", [&] { screen.WriteConsole("\a"); }, true},
+      {"clear", [&] { screen.WriteConsole("\x1b[2J"); }, true},
+      {"clear of a clear screen", [&] { screen.WriteConsole("\x1b[2J"); }, false},
+      {"new run", [&] { screen.PutCells(7, 1, "abcdef", 0x07); }, true},
+      {"same run again", [&] { screen.PutCells(7, 1, "abcdef", 0x07); }, false},
+      {"run with its last cell new", [&] { screen.PutCells(7, 1, "abcdeg", 0x07); }, true},
   };
-  screen.PutCell(3, 3, 'x', 0x07);
-  changes("new cell", true);
-  screen.PutCell(3, 3, 'x', 0x07);
-  changes("same cell again", false);
-  screen.PutCell(3, 3, 'x', 0x70);
-  changes("new attribute", true);
-  screen.SetCursor(4, 4);
-  changes("cursor moved", true);
-  screen.SetCursor(4, 4);
-  changes("cursor in place", false);
-  screen.SetCursorVisible(false);
-  changes("cursor hidden", true);
-  screen.SetAttribute(0x4f);
-  changes("current colour alone", false);
-  screen.WriteConsole("\a");
-  changes("bell", true);
-  screen.WriteConsole("\x1b[2J");
-  changes("clear", true);
-  screen.WriteConsole("\x1b[2J");
-  changes("clear of a clear screen", false);
-  screen.PutCells(7, 1, "abcdef", 0x07);
-  changes("new run", true);
-  screen.PutCells(7, 1, "abcdef", 0x07);
-  changes("same run again", false);
-  screen.PutCells(7, 1, "abcdeg", 0x07);
-  changes("run with its last cell new", true);
+  for (const auto& step : steps) {
+    uint64_t generation = screen.Generation();
+    step.step();
+    EXPECT_EQ(screen.Generation() != generation, step.changes) << step.what;
+  }
   EXPECT_EQ(Row(screen, 7), Padded("abcdeg"));
 }
 
