@@ -3,7 +3,8 @@
 // (no TCP_NODELAY, delayed ACKs) gets the opening prompt at once after
 // the ANSI answer, with telnet on and off; a caller on the host's pty as
 // standard I/O, with DOOR_COM1 forgotten, is refused before anything of
-// the sysop's is drawn there.
+// the sysop's is drawn there; ppick --check refuses a setting of no line's
+// shape as the call does.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 
 #include "e2e/bbs_host.h"
 #include "e2e/e2e_support.h"
+#include "e2e/tmux_session.h"
 #include "line/line_settings.h"
 #include "support/loopback.h"
 
@@ -122,6 +124,40 @@ TEST(CallerOnThePtyRunTest, WithoutDoorCom1IsRefusedBeforeTheStatusLine) {
   EXPECT_TRUE(std::regex_match(after["WICKET.ERR"], line)) << after["WICKET.ERR"];
   after.erase("WICKET.ERR");
   EXPECT_EQ(after, before);  // the drop file as it was
+}
+
+// ppick --check judges a setting's shape with the line kinds' own parsing,
+// as the call does: the same refusal, in both words for words.
+TEST(CheckedLineSettingTest, ASettingOfNoLinesShapeIsTheProblemTheCallIsRefusedFor) {
+  const struct {
+    std::string setting;
+    std::string reason;
+  } cases[] = {
+      {"stdiox", "DOOR_COM1=stdiox: nothing may follow stdio"},
+      {"fd:abc", "DOOR_COM1=fd:abc: 'abc' is not a descriptor number"},
+      {"tcp:nohost", "DOOR_COM1=tcp:nohost: expected tcp:HOST:PORT"},
+      {"tcp:nohost:23", "DOOR_COM1=tcp:nohost:23: 'nohost' is not an IP address or localhost"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    GameFolder folder;
+    InstallCaller(folder);
+    const std::string problem = "Device unavailable (ERROR # 68 in Line 0): " + c.reason;
+    std::string run = "cd '" + folder.Name() + "' && env -i 'DOOR_COM1=" + c.setting + "' '" +
+                      PPICK_BINARY "' --check ppick.cfg";
+    std::string shown = CommandOutput({"sh", "-c", run + " 2>&1; echo exit=$?"});
+    EXPECT_NE(shown.find("  problem        " + problem + "\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("A call would not start: 1 problem.\nexit=1\n"), std::string::npos)
+        << shown;
+
+    StartedDoor door({.command = {PPICK_BINARY, "ppick.cfg"},
+                      .directory = folder.Name(),
+                      .settings = {"DOOR_COM1=" + c.setting},
+                      .log = folder.Name() + "/door.log"});
+    EXPECT_EQ(door.Finish(20000), 1);
+    EXPECT_NE(folder.Read("door.log").find("ppick: " + problem + "\n"), std::string::npos)
+        << folder.Read("door.log");
+  }
 }
 
 }  // namespace
