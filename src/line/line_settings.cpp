@@ -64,8 +64,9 @@ const char* DoorComSetting(int port) { return std::getenv(DoorComName(port).c_st
 
 bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& line,
                       std::string& why) {
-  if (port < 1) {
-    why = "there is no COM port " + std::to_string(port);
+  if (port < 1 || port > kHighestComPort) {
+    why = "there is no COM port " + std::to_string(port) + ": the door's are COM1 to COM" +
+          std::to_string(kHighestComPort);
     return false;
   }
   line = LineSettings{.port = port, .dropped = dropped};

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The COM ports a drop file may name and DOOR_COM<n> may say: 1 to this.
+constexpr int kHighestComPort = 15;
+
 enum class LineSource {
   kUnstated,  // nothing names the port's line
   kDoorCom,   // DOOR_COM<n>
@@ -35,9 +38,9 @@ struct LineSettings {
 
 // Reads the settings of COM port `port`; `dropped` is taken when
 // DOOR_COM<port> is unset. Nothing is opened. False, with the reason in
-// `why`, for a port that cannot be and a value that means nothing,
-// DOOR_COM<port>'s judged by its line kind's own parsing (LineSettingFits)
-// as the line's opening judges it.
+// `why`, for a port that cannot be (outside 1 to kHighestComPort) and a
+// value that means nothing, DOOR_COM<port>'s judged by its line kind's own
+// parsing (LineSettingFits) as the line's opening judges it.
 bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& line, std::string& why);
 
 // DOOR_COM<port>'s value; null when it is unset.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kHighestPort = 15;
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -31,7 +29,7 @@ void KeepStandardDescriptors() {
 }
 
 bool AnyCallerLineSetting(const std::function<bool(const std::string&)>& test) {
-  for (int port = 1; port <= kHighestPort; ++port)
+  for (int port = 1; port <= kHighestComPort; ++port)
     if (const char* setting = DoorComSetting(port); setting && test(setting)) return true;
   return false;
 }

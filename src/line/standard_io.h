@@ -10,8 +10,8 @@
 // line the door opens later takes one of their numbers.
 void KeepStandardDescriptors();
 
-// True when `test` holds for the DOOR_COM<n> of any COM port (1 to 15) that
-// is set.
+// True when `test` holds for the DOOR_COM<n> of any COM port (1 to
+// kHighestComPort) that is set.
 bool AnyCallerLineSetting(const std::function<bool(const std::string&)>& test);
 // True when `setting` ("fd:N" or a path) names the file open on `fd`.
 bool SettingNamesFileOn(const std::string& setting, int fd);

@@ -66,7 +66,8 @@ TEST(LineSettingsTest, AValueThatMeansNothingIsRefusedWithTheReason) {
     Environment environment;
     std::string reason;
   } cases[] = {
-      {0, {"stdio", nullptr, nullptr}, "there is no COM port 0"},
+      {0, {"stdio", nullptr, nullptr}, "there is no COM port 0: the door's are COM1 to COM15"},
+      {16, {"stdio", nullptr, nullptr}, "there is no COM port 16: the door's are COM1 to COM15"},
       {1, {"stdio", "yes", nullptr}, "DOOR_TELNET=yes: use on or off"},
       {1, {"fd:3", "", nullptr}, "DOOR_TELNET=: use on or off"},
       {1, {nullptr, "ON", nullptr}, "DOOR_TELNET=ON: use on or off"},
