@@ -47,6 +47,7 @@ void ReadCallerLine() {
 // local run.
 void ChooseCallerLine() {
   ReadCallerLine();
+  CurrentHost().ChooseSysopConsole(door.localMode == 1 ? nullptr : &doorCore.line);
   if (door.localMode != 1 || CurrentHost().Console().Present()) return;
   std::string call = Door32SysLocalCall() ? "DOOR32.SYS says a local call and DOOR_COM1 is not set"
                                           : "a local call";

@@ -8,6 +8,7 @@
 // names, with what the drop file said. Nothing is opened.
 void ReadCallerLine();
 
-// Start-up's choice before anything is shown: ReadCallerLine, and a local
-// run refused with its reason when it has no sysop's terminal.
+// Start-up's choice before anything is shown: ReadCallerLine, then the
+// sysop's console, which the host gives only now that the line is known;
+// a local run refused with its reason when it has no sysop's terminal.
 void ChooseCallerLine();
