@@ -14,6 +14,7 @@
 #include "door/error_report.h"
 #include "host/errors.h"
 #include "host/signals.h"
+#include "support/door_environment.h"
 
 namespace {
 
@@ -25,12 +26,10 @@ void RemoveScratchFolder() {
 }
 
 // What the door reads from the environment, so that the machine's own
-// settings never steer a run.
-void ClearDoorEnvironment() {
-  for (const char* name : {"DOOR_CHARSET", "DOOR_TELNET", "PCBDAT", "PCBDRIVE", "PCBDIR",
-                           "PCBNODE", "WCNODEID", "IRQ", "COMSPEC", "SHELL"})
-    unsetenv(name);
-  for (int port = 0; port <= 16; ++port) unsetenv(("DOOR_COM" + std::to_string(port)).c_str());
+// settings never steer a run: the door's and the BBS's, and the shell's.
+void ClearEnvironment() {
+  ClearDoorEnvironment();
+  for (const char* name : {"COMSPEC", "SHELL"}) unsetenv(name);
 }
 
 // What failed, with the system's words for errno.
@@ -47,7 +46,7 @@ int OpenRetrying(const std::string& path, int flags) {
 }
 
 std::string MakeScratchFolder() {
-  ClearDoorEnvironment();
+  ClearEnvironment();
   std::string pattern = (std::filesystem::temp_directory_path() / "ppick-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) SystemFailure("no scratch folder");
   scratchFolder = std::filesystem::canonical(pattern).string();

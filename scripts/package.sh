@@ -3,8 +3,8 @@
 #
 #   scripts/package.sh [ARCH]
 #
-# ARCH is amd64 (the default, packaged from build/), arm64 or armhf (from
-# the cross builds in build-arm64/ and build-armhf/). scripts/build.sh makes
+# ARCH is amd64, arm64 or armhf: this machine's (the default) is packaged
+# from build/, another from its cross build in build-ARCH/. scripts/build.sh makes
 # the tree; its program is brought up to date here. The package holds the
 # program in /usr/bin, the game files with examples/ in /usr/share/ppick,
 # the manual page, and the README and NEWS in /usr/share/doc/ppick; its
@@ -13,17 +13,23 @@
 # package in another folder. Prints the package's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-arch=${1:-amd64}
+native=$(dpkg --print-architecture)
+arch=${1:-$native}
 case $arch in
-  amd64) tree=build; emulator=() ;;
-  arm64) tree=build-arm64; emulator=(qemu-aarch64-static) ;;
-  armhf) tree=build-armhf; emulator=(qemu-arm-static) ;;
+  amd64) emulator=(qemu-x86_64-static) ;;
+  arm64) emulator=(qemu-aarch64-static) ;;
+  armhf) emulator=(qemu-arm-static) ;;
   *) echo "usage: $0 [amd64|arm64|armhf]" >&2; exit 2 ;;
 esac
+tree=build-$arch
+if [ "$arch" = "$native" ]; then
+  tree=build
+  emulator=()
+fi
 tree=${PPICK_PACKAGE_TREE:-$tree}
 out=${PPICK_PACKAGE_DIR:-build}
 if [ ! -f "$tree/CMakeCache.txt" ]; then
-  echo "package: $tree is no build tree (scripts/build.sh makes one)" >&2
+  echo "package: $tree is no build tree (scripts/build.sh --arch $arch makes one)" >&2
   exit 1
 fi
 cmake --build "$tree" --target ppick >/dev/null

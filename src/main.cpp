@@ -1,6 +1,7 @@
 // The entry: a door run for the caller the BBS hands over, or one of the
 // options; the door run's end becomes the exit code.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,20 @@
 #include "host/signals.h"
 #include "line/standard_io.h"
 #include "machine/host.h"
+#include "machine/system_host.h"
+#include "screen/sysop_console.h"
 #include "watch/watch_command.h"
 
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+// The command line as DOS gave it: the arguments joined by blanks.
+std::string CommandTail(const Arguments& arguments) {
+  std::string tail;
+  for (size_t at = 0; at < arguments.size(); ++at) tail += (at > 0 ? " " : "") + arguments[at];
+  return tail;
+}
 
 // A first argument starting with "--": the program does something other
 // than a door run, and touches no file of the game or the BBS.
@@ -30,6 +40,7 @@ struct Option {
 
 int PrintUsage(const Arguments&);
 int PrintVersion(const Arguments&);
+int RunCheckCommand(const Arguments& operands);
 
 const Option kOptions[] = {
     {"--help", "", "show this text (also -h or -?)", PrintUsage},
@@ -80,6 +91,25 @@ int PrintVersion(const Arguments&) {
   return 0;
 }
 
+// The operands are the door's command line; the report goes to standard
+// output. Exit code 0 when a call would start, 1 when not, 2 without a
+// command line. A host with no sysop console: the sysop's terminal stays
+// as it is.
+int RunCheckCommand(const Arguments& operands) {
+  const std::string commandTail = CommandTail(operands);
+  if (commandTail.empty()) {
+    std::fputs("ppick: --check needs the door's command line: ppick --check CONFIG\n", stderr);
+    return 2;
+  }
+  std::unique_ptr<Host> host = MakeSystemHost(MakeHeadlessConsole());
+  InstallHost(host.get());
+  CallCheck check;
+  CheckCall(commandTail, check);
+  std::fputs(CheckReport(commandTail, check).c_str(), stdout);
+  InstallHost(nullptr);
+  return check.problems == 0 ? 0 : 1;
+}
+
 int RunOption(const std::string& name, const Arguments& operands) {
   for (const Option& option : kOptions)
     if (option.name == name) return option.run(operands);
@@ -87,12 +117,9 @@ int RunOption(const std::string& name, const Arguments& operands) {
   return 2;
 }
 
-// The command line as DOS gave it: the arguments joined by blanks.
 int RunDoor(const Arguments& arguments) {
-  std::string tail;
-  for (size_t at = 0; at < arguments.size(); ++at) tail += (at > 0 ? " " : "") + arguments[at];
   KeepStandardDescriptors();
-  SetCommandLine(tail);
+  SetCommandLine(CommandTail(arguments));
   InstallSignalHandlers();
   std::unique_ptr<Host> host = MakeSystemHost();
   InstallHost(host.get());

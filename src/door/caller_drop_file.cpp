@@ -2,6 +2,7 @@
 
 #include "door/error_report.h"
 #include "door/local_screen.h"
+#include "door/sysop_log.h"
 #include "dropfile/drop_file_errors.h"
 #include "dropfile/drop_files.h"
 #include "screen/pc_constants.h"

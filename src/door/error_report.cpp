@@ -4,6 +4,7 @@
 
 #include "door/door_state.h"
 #include "door/local_screen.h"
+#include "door/sysop_log.h"
 #include "host/clock.h"
 #include "host/errors.h"
 #include "host/files.h"
@@ -76,7 +77,7 @@ void ReportError(int location, int code, const std::string& reason) {
                      ClockTimeText(now) + CRLF;
   std::string told = ReportedText(location, code, reason);
   try {
-    AppendToFile("WICKET.ERR", line);
+    AppendToFile(kErrorLogFile, line, {}, Links::refuse);
   } catch (const DoorError& error) {
     // The program ends all the same; the banner and the log have told the sysop.
     std::string why = error.what();

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "door/sysop_log.h"  // TellSysop, which every notice of the door uses
-
 struct DoorError;
+
+// The error log in the game folder, appended to and never through a link.
+inline const std::string kErrorLogFile = "WICKET.ERR";
 
 // Banner on the local screen with the reason under it, a line in
 // WICKET.ERR, the reason on standard error and in the end line of the

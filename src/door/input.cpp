@@ -186,6 +186,25 @@ int MillisecondsToNextPass(const Passes& passes) {
   return ahead * 1000 - static_cast<int>(now % 1000);
 }
 
+// One pass of a wait: the timed steps, then a key from each side (a
+// received byte thrown away is 0, no sysop key is empty). False when
+// neither came: the pass then waits for input until the next timed pass,
+// or `longest` milliseconds at most, if no received byte is left unread
+// (a byte thrown away, a FOSSIL "*" or a NUL, may leave more).
+bool TakePass(Passes& passes, int& received, std::string& key, int longest) {
+  for (const TimedStep& step : kTimedSteps) step.run(passes);
+  received = 0;
+  if (door.localMode == 0) {
+    received = ReadCallerKey();
+    if (doorCore.useFossil == 1 && received == '*') received = 0;
+  }
+  if (!CurrentHost().Console().ReadKey(key)) key.clear();
+  if (received != 0 || !key.empty()) return true;
+  if (SerialPort::CharAvailable() == 0)
+    SerialPort::WaitForInput(std::min(longest, MillisecondsToNextPass(passes)));
+  return false;
+}
+
 void CollectInput(const InputOptions& options) {
   CurrentHost().screen.SetCursorVisible(true);
   input.lastInput.clear();
@@ -204,22 +223,11 @@ void CollectInput(const InputOptions& options) {
   };
 
   for (;;) {
-    for (const TimedStep& step : kTimedSteps) step.run(passes);
-
-    int received = 0;
-    if (door.localMode == 0) {
-      received = ReadCallerKey();
-      if (doorCore.useFossil == 1 && received == '*') received = 0;
-    }
+    int received;
     std::string key;
-    bool haveKey = CurrentHost().Console().ReadKey(key) && !key.empty();
+    if (!TakePass(passes, received, key, kSecondsPerDay * 1000)) continue;  // to the next pass
+    bool haveKey = !key.empty();
     int keyChar = haveKey ? static_cast<unsigned char>(key[0]) : 0;
-    // A byte thrown away (a FOSSIL "*", a NUL) may leave more received
-    // bytes unread: wait only when none are left.
-    if (received == 0 && !haveKey && SerialPort::CharAvailable() == 0) {
-      SerialPort::WaitForInput(MillisecondsToNextPass(passes));
-      continue;
-    }
 
     if (received == kBackspace || keyChar == kBackspace) Backspace(wrapped, options.echo);
     if (received == kEnter || keyChar == kEnter) break;
@@ -271,6 +279,18 @@ void GetInput(const InputOptions& options) {
     CollectInput(options);
   } catch (const DoorError& error) {
     ReportError(error);
+  }
+}
+
+void WaitDiscardingInput(int milliseconds) {
+  const long long end = CurrentHost().Time().SteadyNow() + milliseconds;
+  Passes passes;
+  for (long long left = milliseconds; left > 0; left = end - CurrentHost().Time().SteadyNow()) {
+    int received;
+    std::string key;
+    if (!TakePass(passes, received, key, static_cast<int>(left))) continue;
+    input.lastKeySecond = SecondsOfDay();
+    if (!key.empty()) ServeSysopKey(KeyCode(key));
   }
 }
 

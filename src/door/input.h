@@ -21,5 +21,10 @@ struct InputOptions {
 // Waits for a key or a line from either keyboard; the text is left in
 // input.lastInput. Serves the sysop keys and the housekeeping meanwhile.
 void GetInput(const InputOptions& options);
+// Waits as GetInput does, for `milliseconds` at most: every pass runs the
+// timed steps (carrier, time limit, keyboard time-out, port resets, status
+// line) and serves the sysop's keys. What the caller types is thrown away,
+// but counts as a key for the idle time.
+void WaitDiscardingInput(int milliseconds);
 // Code of a one- or two-character key; also sets input.lastKeyCode.
 int32_t KeyCode(const std::string& key);

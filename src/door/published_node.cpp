@@ -3,8 +3,8 @@
 #include <string>
 
 #include "door/door_state.h"
-#include "door/error_report.h"
 #include "door/input_state.h"
+#include "door/sysop_log.h"
 #include "dropfile/door_context.h"
 #include "machine/host.h"
 

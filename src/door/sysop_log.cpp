@@ -32,7 +32,8 @@ void StartSysopLog() { doorCore.sysopLogOn = true; }
 void LogEvent(const std::string& event) {
   if (!doorCore.sysopLogOn) return;
   try {
-    AppendToFile(kSysopLogFile, LinePrefix() + WithoutControlCharacters(event) + "\n");
+    AppendToFile(kSysopLogFile, LinePrefix() + WithoutControlCharacters(event) + "\n", {},
+                 Links::refuse);
   } catch (const DoorError& error) {
     if (std::exchange(doorCore.sysopLogFailed, true)) return;
     CurrentHost().Notice(std::string(error.what()) + "; the door's log misses this run");

@@ -2,8 +2,9 @@
 // sysop. One line per event, each starting with the date, the time and the
 // node: "2026-12-24 15:41:07 node 1: end: the caller hung up". Lines end in
 // LF and go out as one append each, so that the lines of several nodes
-// never mix. Only a door run writes it (StartSysopLog); a log that cannot
-// be written is told once on standard error and never stops the call.
+// never mix. Only a door run writes it (StartSysopLog), never through a
+// link; a log that cannot be written is told once on standard error and
+// never stops the call.
 #pragma once
 
 #include <string>

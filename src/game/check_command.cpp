@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <vector>
 
 #include "door/door_state.h"
 #include "door/error_report.h"
@@ -15,8 +15,6 @@
 #include "game/prize.h"
 #include "host/errors.h"
 #include "host/text.h"
-#include "machine/system_host.h"
-#include "screen/sysop_console.h"
 
 namespace {
 
@@ -108,22 +106,4 @@ std::string CheckReport(const std::string& commandTail, const CallCheck& check) 
   if (check.problems == 0) return report + "A call would start.\n";
   return report + "A call would not start: " + std::to_string(check.problems) +
          (check.problems == 1 ? " problem.\n" : " problems.\n");
-}
-
-// A host with no sysop console: the sysop's terminal stays as it is.
-int RunCheckCommand(const std::vector<std::string>& operands) {
-  std::string commandTail;
-  for (const std::string& operand : operands)
-    commandTail += (commandTail.empty() ? "" : " ") + operand;
-  if (commandTail.empty()) {
-    std::fputs("ppick: --check needs the door's command line: ppick --check CONFIG\n", stderr);
-    return 2;
-  }
-  std::unique_ptr<Host> host = MakeSystemHost(MakeHeadlessConsole());
-  InstallHost(host.get());
-  CallCheck check;
-  CheckCall(commandTail, check);
-  std::fputs(CheckReport(commandTail, check).c_str(), stdout);
-  InstallHost(nullptr);
-  return check.problems == 0 ? 0 : 1;
 }

@@ -2,14 +2,16 @@
 
 #include <filesystem>
 
+#include "door/error_report.h"
+#include "door/sysop_log.h"
 #include "host/errors.h"
 #include "host/text.h"
 
 namespace {
 
-// The sysop's configuration may be a link; the game's data may not. Of
-// the data, the door writes all but the prize, which it writes only where
-// there is none.
+// The sysop's configuration may be a link; the game's data and the door's
+// two logs may not. The door writes all of them but the prize, which it
+// writes only where there is none.
 enum class Use { configuration, read, written };
 
 struct GameFile {
@@ -23,7 +25,8 @@ const GameFile kGameFiles[] = {
     {kPrizeFile, 203, Use::read},           {kPlayerFile, 204, Use::written},
     {kLastWinnerFile, 205, Use::written},   {kWinnerFile, 206, Use::written},
     {kBulletinFile, 207, Use::written},     {kWinLockFile, 208, Use::written},
-    {kCallerLockFile, 209, Use::written},
+    {kCallerLockFile, 209, Use::written},   {kSysopLogFile, 210, Use::written},
+    {kErrorLogFile, 211, Use::written},
 };
 
 // Where the game folder itself fails.

@@ -34,9 +34,10 @@ Links GameFileLinks(const std::string& fileName);
 
 // Every reason the game folder would fail a call later, each at its
 // location: the folder must let this user create and replace files, each
-// game file the door writes must be a regular file this user may write,
-// or absent, and no game data file may be a link. It only looks: nothing
-// on disk changes. For the start-up and for `ppick --check`.
+// game file the door writes, and its logs ppick.log and WICKET.ERR, must
+// be a regular file this user may write, or absent, and none may be a
+// link. It only looks: nothing on disk changes. For the start-up and for
+// `ppick --check`.
 std::vector<DoorError> GameFolderProblems();
 
 // Runs a file operation; a failure is reported at `location`.

@@ -96,16 +96,26 @@ void recordPlayPastTheAnsiTest() {
   if (door.ansiDetected == -1) recordPlay();
 }
 
-// The game for the sysop's log: the tries used and how it ended. A try
-// with all four right that another node's winner beat is not counted as
-// a loss.
+// How a game ended: a try with all four right is a win once processWin
+// has recorded it, too late when another node's winner came first.
+const char* playOutcome(GameResult result) {
+  if (result == GameResult::quit) return "quit";
+  if (game.correctCount != 4) return "lost";
+  switch (game.winRecord) {
+    case WinRecord::recorded: return "won";
+    case WinRecord::tooLate: return "all four right, but too late";
+    case WinRecord::pending: break;
+  }
+  return result == GameResult::won ? "won, but the win was not recorded"
+                                   : "all four right, but too late";
+}
+
+// The game for the sysop's log, after its win: the tries used and how it
+// ended.
 void logPlay(GameResult result) {
   bool allRight = game.correctCount == 4;
   int used = 3 - game.triesLeft + (allRight ? 1 : 0);
-  const char* how = result == GameResult::won   ? "won"
-                    : allRight                  ? "all four right, but too late"
-                    : result == GameResult::quit ? "quit"
-                                                 : "lost";
+  const char* how = playOutcome(result);
   if (result == GameResult::quit) doorCore.endReason = "the caller quit";
   LogEvent("play: " + door.userName + ", " + std::to_string(used) +
            (used == 1 ? " try" : " tries") + " used, " + how);
@@ -155,8 +165,15 @@ void logPlay(GameResult result) {
     if (askGiveItATry() == 'G') {
       readPrizeLines();
       GameResult result = playGame();
+      // The play is logged with its outcome, also when the win's screens
+      // end the run.
+      try {
+        if (result == GameResult::won) processWin();
+      } catch (...) {
+        logPlay(result);
+        throw;
+      }
       logPlay(result);
-      if (result == GameResult::won) processWin();
     }
   }
 

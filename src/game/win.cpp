@@ -76,6 +76,7 @@ void processWin() {
     throw;
   }
   if (!recorded) {
+    game.winRecord = WinRecord::tooLate;
     LogEvent("win: too late for " + door.userName + ", another node's winner renewed the numbers");
     showCentred("Sorry...another caller won these numbers a moment before you!", kLightRed,
                 kBlack, 9, 0);
@@ -84,6 +85,7 @@ void processWin() {
     return;
   }
 
+  game.winRecord = WinRecord::recorded;
   LogEvent("win: " + door.userName + " won the prize; the numbers are renewed");
   showCentred("Since you are a }WINNER} this time around in", kLightCyan, kBlack, 9, 1);
   showCentred("}Prize Picker}...Your Sysop has already been notified!", kLightCyan, kBlack, 10, 1);

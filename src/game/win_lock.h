@@ -6,9 +6,10 @@
 
 class WinLock {
  public:
-  // Waits while another node holds the lock, as the door waits for input:
-  // a hang-up, a signal or the sysop's key ends the call as it would at a
-  // prompt. After a minute it gives up with error 70.
+  // Waits while another node holds the lock as the door waits at a prompt
+  // (WaitDiscardingInput): a hang-up, a signal, the caller's time running
+  // out or the sysop's key ends the call as it would there. After a minute
+  // it gives up with error 70.
   WinLock();
 
  private:

@@ -330,11 +330,13 @@ void ReplaceFile(const std::string& path, const std::string& content) {
 
 namespace {
 
-// The file cut back to wholeLength(size). The length is asked again under
-// the lock: another appender may have cut and appended meanwhile. An open
-// file's own lock, so that the reading of the file in wholeLength cannot
-// let it go.
-void CutToWholeLength(int descriptor, const std::string& path,
+// The file cut back to wholeLength(size), under an open file's lock, so
+// that the reading of the file in wholeLength cannot let it go. The lock
+// is never waited for (its holder may be stopped): false, cutting nothing,
+// while another appender holds it. The length is asked again under the
+// lock, and once more right before the cut: an appender that found the
+// lock held may have appended meanwhile, and what it wrote stays.
+bool CutToWholeLength(int descriptor, const std::string& path,
                       const std::function<size_t(size_t)>& wholeLength) {
   auto size = [&] {
     struct stat info;
@@ -342,15 +344,22 @@ void CutToWholeLength(int descriptor, const std::string& path,
     return static_cast<size_t>(info.st_size);
   };
   size_t length = size();
-  if (wholeLength(length) >= length) return;
+  if (wholeLength(length) >= length) return true;
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  while (fcntl(descriptor, F_OFD_SETLKW, &whole) != 0)
-    if (errno != EINTR) ThrowErrno(path);
-  length = size();
-  size_t keep = wholeLength(length);
-  if (keep < length && ftruncate(descriptor, static_cast<off_t>(keep)) != 0) ThrowErrno(path);
+  if (fcntl(descriptor, F_OFD_SETLK, &whole) != 0) {
+    if (errno == EAGAIN || errno == EACCES) return false;
+    ThrowErrno(path);
+  }
+  for (;;) {
+    length = size();
+    size_t keep = wholeLength(length);
+    if (keep >= length) return true;
+    if (size() != length) continue;  // appended to meanwhile
+    if (ftruncate(descriptor, static_cast<off_t>(keep)) != 0) ThrowErrno(path);
+    return true;
+  }
 }
 
 }  // namespace
@@ -362,9 +371,10 @@ void AppendToFile(const std::string& path, const std::string& content,
                   const std::function<size_t(size_t)>& wholeLength, Links links) {
   std::string resolved = ResolveDosPath(path);
   int descriptor = OpenRegularFile(resolved, O_WRONLY | O_APPEND | O_CREAT, links);
+  std::string written = content;
   if (wholeLength) {
     try {
-      CutToWholeLength(descriptor, resolved, wholeLength);
+      if (!CutToWholeLength(descriptor, resolved, wholeLength)) written = "\r\n" + content;
     } catch (...) {
       close(descriptor);
       throw;
@@ -372,9 +382,9 @@ void AppendToFile(const std::string& path, const std::string& content,
   }
   ssize_t count;
   do {
-    count = write(descriptor, content.data(), content.size());
+    count = write(descriptor, written.data(), written.size());
   } while (count < 0 && errno == EINTR);
-  if (count == static_cast<ssize_t>(content.size())) {
+  if (count == static_cast<ssize_t>(written.size())) {
     close(descriptor);
     return;
   }

@@ -120,7 +120,9 @@ void ReplaceFile(const std::string& path, const std::string& content);
 // a write that fails part way is undone, so the file keeps its old length.
 // With `wholeLength`, what lies past wholeLength(size) of the file (a record
 // cut off as it was written) is cut away first, under a lock that keeps two
-// appenders from cutting at once.
+// appenders from cutting at once. The lock is never waited for: while
+// another appender holds it, nothing is cut and the content goes after a
+// CR LF, on a line of its own.
 void AppendToFile(const std::string& path, const std::string& content,
                   const std::function<size_t(size_t size)>& wholeLength = {},
                   Links links = Links::follow);

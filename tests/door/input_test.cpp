@@ -295,6 +295,26 @@ TEST_F(InputTest, StatusLineIsRecomputedEveryThirtySeconds) {
   EXPECT_EQ(door.minutesLeft, 70);
 }
 
+// A wait for time to pass is a wait at a prompt: what the caller types is
+// thrown away (but counts for the idle time), the sysop's keys are served,
+// and the status line is refreshed at 10:00:30 as at any prompt.
+TEST_F(InputTest, WaitDiscardingInputServesEveryPassForItsTime) {
+  host.clock.Set(2026, 12, 21, 10, 0, 5);
+  host.After(3, [&] { host.line->incoming += "ab\r"; });
+  host.After(4, [&] { host.console.keys.push_back(ExtendedKey(kUp)); });
+  host.After(10, [&] {
+    EXPECT_EQ(door.minutesLeft, 65);  // the sysop's five minutes
+    door.timeAdjust -= 10;            // changed behind the status line's back
+  });
+  host.After(24, [&] { EXPECT_EQ(door.minutesLeft, 65); });
+  WaitDiscardingInput(40000);
+  EXPECT_DOUBLE_EQ(SecondsPassed(), 40);
+  EXPECT_EQ(door.minutesLeft, 75);
+  EXPECT_EQ(input.lastKeySecond, 10 * 3600 + 9);
+  EXPECT_EQ(SerialPort::CharAvailable(), 0);
+  EXPECT_FALSE(Sent("ab"));
+}
+
 TEST_F(InputTest, CarrierLossDuringInputEndsWithoutFarewell) {
   host.CallerTypes("ab");
   host.CallerHangsUp();

@@ -12,6 +12,7 @@
 #include "dropfile/door_context.h"
 #include "game/game_run_test.h"
 #include "support/door_signals.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -81,16 +82,21 @@ TEST_F(DoorLogTest, TellSysopReachesBoth) {
   EXPECT_EQ(Events("-"), std::vector<std::string>{"node 1 is already running"});
 }
 
-// A log that cannot be written is told once and never stops the call.
+// A log that cannot be written (here a full disk, which leaves the other
+// files room) is told once and never stops the call.
 TEST_F(DoorLogTest, ALogThatCannotBeWrittenIsToldOnceAndTheCallGoesOn) {
-  std::filesystem::create_directory(kSysopLogFile);
+  const std::string earlier(4096, 'x');
+  WriteFile(kSysopLogFile, earlier);
   Types({"\r", "q"});
-  EXPECT_EQ(LoggedRun(), 0);
+  {
+    FileSizeLimit full(earlier.size());
+    EXPECT_EQ(LoggedRun(), 0);
+  }
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(PlayRecords(), 1);
+  EXPECT_EQ(ReadFile(kSysopLogFile), earlier);
   ASSERT_EQ(host.notices.size(), 2u);
-  EXPECT_EQ(host.notices[0],
-            "ppick.log: not a regular file but a folder; the door's log misses this run");
+  EXPECT_EQ(host.notices[0], "ppick.log: File too large; the door's log misses this run");
   EXPECT_EQ(host.notices[1].rfind("COM1 opened: ", 0), 0u) << host.notices[1];
 }
 
@@ -112,10 +118,44 @@ TEST_F(DoorLogTest, EveryRunSaysHowItWentAndEnded) {
        .keys = {"\r", "g", "t100100100100", "\r", "t600600600600", "\r", "t500500500499", "\r",
                 "\r"},
        .events = {"play: Ann Smith, 3 tries used, lost", "end: the game ended"}},
+      // The play comes after its win, with the win's true outcome.
       {.what = "a win in the second try",
        .keys = {"\r", "g", "t100100100100", "\r", "t500500500500", "\r", "\r"},
-       .events = {"play: Ann Smith, 2 tries used, won",
-                  "win: Ann Smith won the prize; the numbers are renewed", "end: the game ended"}},
+       .events = {"win: Ann Smith won the prize; the numbers are renewed",
+                  "play: Ann Smith, 2 tries used, won", "end: the game ended"}},
+      {.what = "a win another node's winner beat as it was recorded",
+       .keys = {"\r", "g", "t500500500500"},
+       .then =
+           [this](FakeHost& h) {
+             h.Then([this] { WriteFile(kNumbersFile, "1,2,3,4\r\n"); });
+             h.CallerTypes("\r");
+             h.CallerTypes("\r");
+           },
+       .events = {"win: too late for Ann Smith, another node's winner renewed the numbers",
+                  "play: Ann Smith, 1 try used, all four right, but too late",
+                  "end: the game ended"}},
+      {.what = "a win whose recording failed",
+       .keys = {"\r", "g", "t500500500500"},
+       .then =
+           [](FakeHost& h) {
+             h.Then([] {
+               std::filesystem::remove(kNumbersFile);
+               std::filesystem::create_directory(kNumbersFile);
+             });
+             h.CallerTypes("\r");
+           },
+       .events = {"The win of Ann Smith with 500, 500, 500, 500 was not recorded: numbers.dat: "
+                  "not a regular file but a folder; no play is recorded, so Ann Smith may call "
+                  "again today",
+                  "play: Ann Smith, 1 try used, won, but the win was not recorded",
+                  "end: an error: File not found (ERROR # 53 in Line 202): numbers.dat: not a "
+                  "regular file but a folder"},
+       .exitCode = 1},
+      {.what = "hung up at the win's last screen",
+       .keys = {"\r", "g", "t500500500500", "\r"},
+       .then = [](FakeHost& h) { h.CallerHangsUp(); },
+       .events = {"win: Ann Smith won the prize; the numbers are renewed",
+                  "play: Ann Smith, 1 try used, won", "end: the caller hung up"}},
       {.what = "hung up",
        .keys = {"\r"},
        .then = [](FakeHost& h) { h.CallerHangsUp(); },
@@ -152,6 +192,7 @@ TEST_F(DoorLogTest, EveryRunSaysHowItWentAndEnded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(kNumbersFile);  // a row may have made it a folder
     InstallGame();
     std::filesystem::remove(kSysopLogFile);
     if (!c.prize) std::filesystem::remove(kPrizeFile);

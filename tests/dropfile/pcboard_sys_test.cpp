@@ -164,6 +164,38 @@ TEST_F(PcboardTest, PcbdatNamesPcboardDatWhenSet) {
   EXPECT_EQ(door.pcbDatPath, "NODE1/PCBOARD.DAT");
 }
 
+// PCBOARD.DAT beside PCBOARD.SYS is named in the case of the drop file's
+// name, as the sysop wrote it, also when it is missing.
+TEST_F(PcboardTest, PcboardDatIsNamedInTheCaseOfTheDropFilesName) {
+  struct Case {
+    const char* dropFile;
+    std::string pcboardDat;
+  } cases[] = {
+      {"NODE1/PCBOARD.SYS", "NODE1/PCBOARD.DAT"},
+      {"node1/pcboard.sys", "node1/pcboard.dat"},
+      {"node1/Pcboard.Sys", "node1/Pcboard.Dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropFile);
+    WriteType1();
+    door.dropFilePath = c.dropFile;
+    ReadPcboardSys();
+    EXPECT_EQ(door.pcbDatPath, c.pcboardDat);
+    EXPECT_EQ(door.securityLevel, 20);
+
+    WriteType1();
+    std::filesystem::remove("node1/pcboard.dat");
+    door.dropFilePath = c.dropFile;
+    std::string told;
+    try {
+      ReadPcboardSys();
+    } catch (const DoorError& error) {
+      told = error.what();
+    }
+    EXPECT_EQ(told, c.pcboardDat + ": No such file or directory");
+  }
+}
+
 TEST_F(PcboardTest, EmptyConnectRateEndsQuietly) {
   std::string pcbSys = PcboardSys();
   Put(pcbSys, 18, "     ");

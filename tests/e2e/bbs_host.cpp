@@ -76,8 +76,8 @@ StartedDoor::StartedDoor(const DoorLaunch& launch) {
   if (launch.environment) {
     environment = *launch.environment;
   } else {
-    for (char** entry = environ; *entry; ++entry)
-      if (!std::string(*entry).starts_with("DOOR_COM")) environment.push_back(*entry);
+    // The test program's, which holds no DOOR_ setting (support/door_environment.h).
+    for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
   }
   environment.insert(environment.end(), launch.settings.begin(), launch.settings.end());
   std::vector<char*> argv, envp;

@@ -92,6 +92,14 @@ const RefusedStart kRefusedStarts[] = {
      .files = {{"ppick.cfg", ConfigurationFor("node1/door.sys")}},
      .logLine = kDoorSys53,
      .told = {"File not found (ERROR # 53 in Line 30): node1/door.sys: No such file or directory"}},
+    // PCBOARD.DAT beside a pcboard.sys is named in the drop file's case.
+    {.name = "MissingLowerCasePcboardDat",
+     .files = {{"ppick.cfg", ConfigurationFor("node1/pcboard.sys")},
+               {"node1/pcboard.sys", pcboard_fixture::PcboardSys()},
+               {"users", pcboard_fixture::UsersFile()}},
+     .logLine = "Wicket: ERROR #  53  in Line 0  ON ",
+     .told = {"File not found (ERROR # 53 in Line 0): node1/pcboard.dat: No such file or "
+              "directory"}},
     {.name = "MissingLowerCaseConfiguration",
      .files = kCallersFiles,
      .logLine = "Wicket: ERROR #  53  in Line 0  ON ",

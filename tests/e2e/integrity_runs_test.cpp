@@ -2,9 +2,10 @@
 // call that ends while the caller plays or right after the ANSI answer, a
 // game file that is not a file or a link, a damaged play log, a disk that
 // fills at each write, a fault at each file event of a win, ten winners at
-// once, a node stopped inside its win, one caller on two nodes, a winner
-// added during the sysop's review, a caller's Ctrl-S. Nothing may be lost,
-// and nobody may get more than the game gives.
+// once, a node stopped inside its win or its cut of the play log, one
+// caller on two nodes, a winner added during the sysop's review, a
+// caller's Ctrl-S. Nothing may be lost, and nobody may get more than the
+// game gives.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <fcntl.h>
@@ -53,8 +54,19 @@ std::string PlayRecord(const std::string& name) {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door) {
-  if (!ToTheMenu(door)) return ::testing::AssertionFailure() << "no menu";
+// From the opening screen, past the last winner's screen when there is
+// one.
+::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door, bool lastWinnerShown = false) {
+  if (!door.WaitFor("to Continue"))
+    return ::testing::AssertionFailure() << "no opening screen: " << door.Received();
+  door.Send("\r");
+  if (lastWinnerShown) {
+    if (!door.WaitFor("Prize Won:") || !door.WaitFor("to Continue"))
+      return ::testing::AssertionFailure() << "no last winner: " << door.SinceLastWait();
+    door.Send("\r");
+  }
+  if (!door.WaitFor("I'll try another day!"))
+    return ::testing::AssertionFailure() << "no menu: " << door.SinceLastWait();
   return MenuToTheWinnersEnding(door);
 }
 
@@ -274,6 +286,11 @@ const BrokenGameFile kBrokenGameFiles[] = {
     {"PlayLogLinksOutside", "player.dat", Made::linkOutside, 204, "a symbolic link"},
     // Read, it would show another file's first line to every caller.
     {"LastWinnerLinksOutside", "lastwin.dat", Made::linkOutside, 205, "a symbolic link"},
+    // The door's two logs, appended to with the caller's name.
+    {"LogLinksOutside", "ppick.log", Made::linkOutside, 210, "a symbolic link"},
+    {"LogIsAFifo", "ppick.log", Made::fifo, 210, "a FIFO"},
+    {"ErrorLogLinksOutside", "WICKET.ERR", Made::linkOutside, 211, "a symbolic link"},
+    {"ErrorLogIsAFolder", "WICKET.ERR", Made::folder, 211, "a folder"},
 };
 
 void PrintTo(const BrokenGameFile& c, std::ostream* out) { *out << c.name; }
@@ -301,10 +318,11 @@ TEST_P(BrokenGameFileTest, IsRefusedAtOnce) {
   const std::string reason = std::string(broken.file) + ": not a regular file but " + broken.kind;
   // ppick --check finds it as start-up does, and leaves it as it is.
   const Files before = folder.Files();
-  EXPECT_NE(CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && DOOR_COM1=fd:5 '" +
-                                           PPICK_BINARY + "' --check node1.cfg; echo exit $?"})
-                .find(reason),
-            std::string::npos);
+  const std::string checked =
+      CommandOutput({"sh", "-c", "cd '" + folder.Name() + "' && DOOR_COM1=fd:5 '" +
+                                     PPICK_BINARY + "' --check node1.cfg; echo exit $?"});
+  EXPECT_NE(checked.find(reason), std::string::npos) << checked;
+  EXPECT_TRUE(checked.ends_with("\nexit 1\n")) << checked;
   EXPECT_EQ(folder.Files(), before);
   {
     DoorProcess door(folder.Name(), {"node1.cfg"});
@@ -316,11 +334,19 @@ TEST_P(BrokenGameFileTest, IsRefusedAtOnce) {
     EXPECT_EQ(door.Received().find("Running on"), std::string::npos);
     EXPECT_EQ(door.Received().find("Not for callers"), std::string::npos);
   }
-  EXPECT_NE(folder.Read("WICKET.ERR")
-                .find("Wicket: ERROR #  53  in Line " + std::to_string(broken.location) + "  ON "),
-            std::string::npos)
-      << folder.Read("WICKET.ERR");
-  EXPECT_NE(folder.Read("door.log").find(reason), std::string::npos) << folder.Read("door.log");
+  const std::string told = folder.Read("door.log");
+  EXPECT_NE(told.find(reason), std::string::npos) << told;
+  if (std::string(broken.file) == "WICKET.ERR") {
+    EXPECT_NE(told.find("; not logged: " + reason), std::string::npos) << told;
+  } else {
+    EXPECT_NE(folder.Read("WICKET.ERR")
+                  .find("Wicket: ERROR #  53  in Line " + std::to_string(broken.location) + "  ON "),
+              std::string::npos)
+        << folder.Read("WICKET.ERR");
+  }
+  if (std::string(broken.file) == "ppick.log") {
+    EXPECT_NE(told.find(reason + "; the door's log misses this run"), std::string::npos) << told;
+  }
   EXPECT_EQ(folder.Read("node1/DOOR.SYS"), CallersDoorSys());
   EXPECT_EQ(fs::symlink_status(path).type(), type);
   EXPECT_EQ(outside.Read("secret"), secret);
@@ -385,6 +411,31 @@ TEST(PlayLogRunTest, LongLogIsReadAsAStream) {
     EXPECT_EQ(door.Finish(), 0);
     EXPECT_LT(door.PeakMemoryKilobytes(), 8 * 1024);
   }
+}
+
+// Another node stopped (SIGSTOP) while it cuts a torn play log back holds
+// the cut's lock: a caller who quits ends at once all the same, the record
+// of the call goes after the torn end on a line of its own, and it counts.
+TEST(PlayLogRunTest, NodeStoppedInItsCutHoldsNoOne) {
+  GameFolder folder;
+  InstallCaller(folder);
+  const std::string torn = "\"" + TodayText() + "\"\r\n\"Bo";
+  folder.Write("player.dat", torn);
+  StoppedNode other(StoppedNode::LockOf((folder.Path() / "player.dat").string()));
+  ASSERT_TRUE(other.Holding());
+  {
+    DoorProcess door(folder.Name(), {"ppick.cfg"});
+    ASSERT_TRUE(ToTheMenu(door));
+    door.Send("q");
+    auto quit = std::chrono::steady_clock::now();
+    EXPECT_EQ(door.Finish(5000), 0) << folder.Read("door.log");
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(1));
+  }
+  EXPECT_EQ(folder.Read("player.dat"), torn + "\r\n" + PlayRecord("Ann Smith"));
+  folder.Write("node1/DOOR.SYS", CallersDoorSys());
+  DoorProcess again(folder.Name(), {"ppick.cfg"});
+  ASSERT_TRUE(RefusedAfterTheOpeningScreen(again));
+  EXPECT_EQ(again.Finish(), 0);
 }
 
 // ---------------------------------------------------------------------
@@ -778,7 +829,7 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     Reset();
     {
       auto door = StartTraced({"-o", log, "-e", "trace=" + calls});
-      EXPECT_TRUE(ToTheWinnersEnding(*door));
+      EXPECT_TRUE(ToTheWinnersEnding(*door, /*lastWinnerShown=*/true));
       door->Send("\r");
       EXPECT_TRUE(door->WaitFor("Your Sysop has already been notified!"));
       EXPECT_TRUE(door->WaitFor("to Continue"));
@@ -802,18 +853,6 @@ class WinFaultTest : public ::testing::TestWithParam<WinFault> {
     std::filesystem::remove(log);
     EXPECT_TRUE(numbersIn) << "no win in the trace";
     return events;
-  }
-
-  // To the winner's ending, past the last winner's screen.
-  static ::testing::AssertionResult ToTheWinnersEnding(DoorProcess& door) {
-    if (!door.WaitFor("to Continue")) return ::testing::AssertionFailure() << door.Received();
-    door.Send("\r");
-    if (!door.WaitFor("Prize Won:") || !door.WaitFor("to Continue"))
-      return ::testing::AssertionFailure() << "no last winner: " << door.SinceLastWait();
-    door.Send("\r");
-    if (!door.WaitFor("I'll try another day!"))
-      return ::testing::AssertionFailure() << "no menu: " << door.SinceLastWait();
-    return MenuToTheWinnersEnding(door);
   }
 
   // Back to the game files before the win, and nothing of the last run: each
@@ -870,7 +909,7 @@ TEST_P(WinFaultTest, WinIsAllOldOrAllNewAndTheWinnerIsToldWhich) {
       auto door = StartTraced({"-o", "/dev/null", "-e", "trace=" + event.call, "-e",
                                "inject=" + event.call + ":error=" + fault.error +
                                    ":when=" + std::to_string(event.number)});
-      ASSERT_TRUE(ToTheWinnersEnding(*door));
+      ASSERT_TRUE(ToTheWinnersEnding(*door, /*lastWinnerShown=*/true));
       door->Send("\r");
       ASSERT_TRUE(door->WaitFor("Writing Bulletins"));
       if (door->WaitFor("to Continue", 3000)) door->Send("\r");

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
+#include "support/another_user.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -43,6 +47,32 @@ TEST(OptionsTest, AnswerWithoutTouchingAnyFile) {
   std::filesystem::remove_all(folder);
 }
 
+struct Checked {
+  int exitCode;
+  std::string shown;  // standard output and standard error
+};
+
+// `ENVIRONMENT ppick --check ppick.cfg` run in `folder`, its output to a
+// file of `outputs`; `beforeExec` runs in the child last (another user,
+// who is given a program it can reach).
+Checked RunCheck(const GameFolder& folder, const std::string& environment,
+                 const GameFolder& outputs, const std::function<void()>& beforeExec = {}) {
+  const std::filesystem::path out = outputs.Path() / "check.out";
+  const std::string program = beforeExec ? ProgramForAnotherUser() : PPICK_BINARY;
+  const std::string command = environment + " exec '" + program + "' --check ppick.cfg";
+  pid_t child = fork();
+  if (child == 0) {
+    if (!freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), 2) != 2) _exit(101);
+    if (chdir(folder.Name().c_str()) != 0) _exit(102);
+    if (beforeExec) beforeExec();
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileContent(out)};
+}
+
 // ppick --check in a game folder as a sysop installed it: what a call
 // would get, each problem with its reason, the exit code, and the folder,
 // its times and modes included, as it was.
@@ -53,6 +83,9 @@ TEST(CheckOptionTest, SaysWhatACallWouldGetAndChangesNothing) {
     bool dropFile;
     std::vector<std::string> shown;  // in this order
     int exitCode;
+    // The folder read-only to the user running the check: the suite's
+    // own, or nobody when the suite runs as root, who could write it.
+    bool folderReadOnly = false;
   } cases[] = {
       {"a good set-up", "DOOR_COM1=fd:5", true,
        {"configuration  ppick.cfg: the drop file node1/DOOR.SYS, the BBS Test BBS, the sysop Jane "
@@ -81,7 +114,13 @@ TEST(CheckOptionTest, SaysWhatACallWouldGetAndChangesNothing) {
        {"problem        Device unavailable (ERROR # 68 in Line 0): DOOR_COM1=/dev/no-such-line: "
         "No such file or directory\n"},
        1},
+      {"a folder the user cannot write", "DOOR_COM1=fd:5", true,
+       {"caller         Ann Smith",
+        "problem        Permission denied (ERROR # 70 in Line 200): the game folder ",
+        ": Permission denied\n", "A call would not start: 1 problem.\n"},
+       1, true},
   };
+  AnotherUser other;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameFolder folder;
@@ -100,16 +139,25 @@ TEST(CheckOptionTest, SaysWhatACallWouldGetAndChangesNothing) {
     };
     Files before = folder.Files();
     std::string listed = listing();
-    std::string run = "cd '" + folder.Name() + "' && " + c.environment + " '" PPICK_BINARY
-                      "' --check ppick.cfg";
-    std::string shown = CommandOutput({"sh", "-c", run + " 2>&1"});
+    std::function<void()> asOther;
+    if (c.folderReadOnly) {
+      chmod(folder.Name().c_str(), 0555);
+      if (geteuid() == 0) {
+        ASSERT_EQ(other.Missing(), "");
+        asOther = [&other] {
+          if (!other.Become()) _exit(100);
+        };
+      }
+    }
+    GameFolder outputs;
+    Checked checked = RunCheck(folder, c.environment, outputs, asOther);
+    chmod(folder.Name().c_str(), 0755);
     size_t at = 0;
     for (const std::string& part : c.shown) {
-      at = shown.find(part, at);
-      EXPECT_NE(at, std::string::npos) << part << "\nin:\n" << shown;
+      at = checked.shown.find(part, at);
+      EXPECT_NE(at, std::string::npos) << part << "\nin:\n" << checked.shown;
     }
-    EXPECT_EQ(CommandOutput({"sh", "-c", run + " >/dev/null 2>&1; echo $?"}),
-              std::to_string(c.exitCode) + "\n");
+    EXPECT_EQ(checked.exitCode, c.exitCode) << checked.shown;
     EXPECT_EQ(folder.Files(), before);
     EXPECT_EQ(listing(), listed) << "no file made, changed or touched: no log, no WICKET.ERR";
   }

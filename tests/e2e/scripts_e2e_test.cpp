@@ -125,7 +125,9 @@ TEST(PackageTest, TheDebHoldsTheDoorItsFilesAndItsVersion) {
                                     PPICK_SOURCE_DIR "/scripts/package.sh"});
   std::string said = CommandOutput({PPICK_BINARY, "--version"});
   std::string version = said.substr(said.rfind(" v") + 2, said.size() - said.rfind(" v") - 3);
-  ASSERT_EQ(made, deb + version + "_amd64.deb\n");
+  std::string architecture = CommandOutput({"dpkg", "--print-architecture"});
+  architecture.pop_back();
+  ASSERT_EQ(made, deb + version + "_" + architecture + ".deb\n");
   made.pop_back();
 
   std::string contents = CommandOutput({"dpkg-deb", "--contents", made});
@@ -141,7 +143,7 @@ TEST(PackageTest, TheDebHoldsTheDoorItsFilesAndItsVersion) {
     EXPECT_TRUE(std::regex_search(contents, executable)) << program << "\n" << contents;
   }
   EXPECT_EQ(CommandOutput({"dpkg-deb", "--field", made, "Package", "Version", "Architecture"}),
-            "Package: ppick\nVersion: " + version + "\nArchitecture: amd64\n");
+            "Package: ppick\nVersion: " + version + "\nArchitecture: " + architecture + "\n");
 
   const fs::path unpacked = out / "unpacked";
   CommandOutput({"dpkg-deb", "--extract", made, unpacked.string()});

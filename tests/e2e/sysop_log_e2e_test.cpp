@@ -3,6 +3,7 @@
 // sysop console's drawing; in ppick.log a line for each run's start and end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,43 +152,50 @@ TEST(SysopLogTest, ASignalFromOutsideIsNamed) {
 }
 
 // The log is a file of the folder and nothing else: pointed at the
-// caller's terminal it is refused, the caller sees none of it, the call
-// goes on and standard error says why the log misses the run.
-TEST(SysopLogTest, ALogThatCannotBeWrittenNeverReachesTheCallerNorStopsTheCall) {
-  struct Case {
-    const char* what;
-    const char* told;
-  } cases[] = {{"a link to the caller's terminal", "ppick.log: not a regular file but a device"},
-               {"a folder", "ppick.log: not a regular file but a folder"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+// caller's terminal, or a folder, it is refused at start with the game's
+// other files, and the caller sees none of it.
+TEST(SysopLogTest, ALogThatIsNoFileIsRefusedAndNeverReachesTheCaller) {
+  for (bool asFolder : {false, true}) {
+    SCOPED_TRACE(asFolder ? "a folder" : "a link to the caller's terminal");
     GameFolder folder;
     InstallCaller(folder);
-    if (std::string(c.what) == "a folder")
+    if (asFolder)
       std::filesystem::create_directory(folder.Path() / "ppick.log");
     else
       std::filesystem::create_symlink("/dev/stdout", folder.Path() / "ppick.log");
     DoorProcess door(folder.Name(), {"ppick.cfg"}, DoorProcess::Seat::sysopTerminal,
                      {"DOOR_COM1=stdio"});
-    ASSERT_TRUE(ToTheMenu(door)) << door.Received();
-    door.Send("Q");
-    EXPECT_EQ(door.Finish(), 0);
+    EXPECT_EQ(door.Finish(), 1);
+    EXPECT_EQ(door.Received().find("Running on"), std::string::npos) << door.Received();
     EXPECT_EQ(door.Received().find("start:"), std::string::npos) << door.Received();
     EXPECT_EQ(door.Received().find("ppick"), std::string::npos) << door.Received();
-    EXPECT_EQ(folder.Read("player.dat"), "\"" + TodayText() + "\"\r\n\"Ann Smith\"\r\n");
+    EXPECT_NE(folder.Read("WICKET.ERR").find(" 53  in Line 210 "), std::string::npos)
+        << folder.Read("WICKET.ERR");
+    EXPECT_FALSE(folder.There("player.dat"));
   }
-  // Standard error on a file of its own says so, once.
+}
+
+// A log that cannot take a line (a full disk, which leaves the game's
+// files room) never stops the call; standard error says so, once.
+TEST(SysopLogTest, ALogThatCannotBeWrittenNeverStopsTheCall) {
+  constexpr rlim_t kLogSize = 64 * 1024;
   GameFolder folder;
   InstallCaller(folder);
-  std::filesystem::create_directory(folder.Path() / "ppick.log");
-  DoorProcess door(folder.Name(), {"ppick.cfg"});
+  const std::string earlier(kLogSize, 'x');
+  folder.Write("ppick.log", earlier);
+  DoorProcess door(folder.Name(), {"ppick.cfg"}, DoorProcess::Seat::caller, {}, [] {
+    rlimit full{kLogSize, kLogSize};
+    setrlimit(RLIMIT_FSIZE, &full);
+    signal(SIGXFSZ, SIG_IGN);
+  });
   ASSERT_TRUE(ToTheMenu(door));
   door.Send("Q");
   EXPECT_EQ(door.Finish(), 0);
+  EXPECT_EQ(folder.Read("player.dat"), "\"" + TodayText() + "\"\r\n\"Ann Smith\"\r\n");
+  EXPECT_EQ(folder.Read("ppick.log"), earlier);
   std::vector<std::string> told = DoorLines(folder.Read("door.log"));
   ASSERT_EQ(told.size(), 2u) << folder.Read("door.log");
-  EXPECT_EQ(told[0], "ppick: ppick.log: not a regular file but a folder; the door's log misses "
-                     "this run");
+  EXPECT_EQ(told[0], "ppick: ppick.log: File too large; the door's log misses this run");
 }
 
 }  // namespace

@@ -227,6 +227,8 @@ TEST_F(GameFilesTest, GameFolderProblemsAreEachFileThatWouldFailAndChangeNothing
   std::filesystem::create_symlink("/dev/null", kPrizeFile);
   std::filesystem::remove(kConfigFile);
   std::filesystem::create_symlink(kWinnerFile, kConfigFile);  // the sysop's, and may be
+  std::filesystem::create_directory("ppick.log");
+  std::filesystem::create_symlink("/etc/passwd", "WICKET.ERR");
   const auto before = FolderState();
   EXPECT_EQ(Described(GameFolderProblems()),
             (std::vector<std::string>{
@@ -234,6 +236,8 @@ TEST_F(GameFilesTest, GameFolderProblemsAreEachFileThatWouldFailAndChangeNothing
                 "204 53 player.dat: not a regular file but a symbolic link",
                 "208 53 ppick.lck: not a regular file but a folder",
                 "209 53 player.lck: not a regular file but a FIFO",
+                "210 53 ppick.log: not a regular file but a folder",
+                "211 53 WICKET.ERR: not a regular file but a symbolic link",
             }));
   EXPECT_EQ(FolderState(), before);
 }
@@ -246,10 +250,14 @@ TEST_F(GameFilesTest, GameFolderProblemsNameWhatTheDoorsUserMayNotWrite) {
   chmod(kWinLockFile.c_str(), 0444);
   WriteFile(kPrizeFile, "\"A\",\"\",\"\"\r\n");
   chmod(kPrizeFile.c_str(), 0444);
+  WriteFile("ppick.log", "");
+  chmod("ppick.log", 0444);
   EXPECT_EQ(ProblemsAsTheDoorsUser(),
-            std::vector<std::string>{"208 70 ppick.lck: Permission denied"});
+            (std::vector<std::string>{"208 70 ppick.lck: Permission denied",
+                                      "210 70 ppick.log: Permission denied"}));
 
   chmod(kWinLockFile.c_str(), 0644);
+  chmod("ppick.log", 0644);
   chmod(".", 0555);
   const std::vector<std::string> problems = ProblemsAsTheDoorsUser();
   chmod(".", 0755);

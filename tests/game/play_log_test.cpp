@@ -3,6 +3,8 @@
 #include "dropfile/door_context.h"
 #include "game/game_files.h"
 #include "game/play_log.h"
+#include "game/stopped_node.h"
+#include "support/bounded_run.h"
 #include "support/door_test.h"
 
 using PlayLogTest = DoorTest;
@@ -153,5 +155,30 @@ TEST_F(PlayLogTest, AppendAfterACutRecordCutsItAway) {
     recordPlay();
     EXPECT_TRUE(ReadFile(kPlayerFile) == c.before + carl) << ReadFile(kPlayerFile).substr(0, 200);
     EXPECT_TRUE(playedToday());
+  }
+}
+
+// Another node stopped (SIGSTOP) in the middle of its cut holds the cut's
+// lock: the record is appended without waiting, after the torn end, on a
+// line of its own, and counts.
+TEST_F(PlayLogTest, AppendWhileAStoppedNodeCutsWaitsForNothing) {
+  host.clock.Set(2026, 12, 23, 10, 0, 0);
+  const std::string whole = "\"12-22-2026\"\r\n\"Ann\"\r\n";
+  for (const char* tail : {"\"12-23-2026\"\r\n\"Bo", "\"12-23-2026\"", "\"12-2"}) {
+    SCOPED_TRACE(tail);
+    WriteFile(kPlayerFile, whole + tail);
+    StoppedNode other(StoppedNode::LockOf(kPlayerFile));
+    ASSERT_TRUE(other.Holding());
+    door.userName = "Carl";
+    EXPECT_EQ(RunBounded([] {
+                recordPlay();
+                return 0;
+              }),
+              0)
+        << "the append waited for the other node";
+    EXPECT_EQ(ReadFile(kPlayerFile), whole + tail + "\r\n\"12-23-2026\"\r\n\"Carl\"\r\n");
+    EXPECT_TRUE(playedToday());
+    door.userName = "Ann";
+    EXPECT_FALSE(playedToday());
   }
 }

@@ -41,13 +41,15 @@ class StoppedNode {
   StoppedNode(const StoppedNode&) = delete;
   StoppedNode& operator=(const StoppedNode&) = delete;
 
-  // A node in the middle of its win in `folder`.
-  static Take WinLockOf(const std::string& folder) {
-    return [folder] {
-      auto lock = std::make_unique<FileLock>(folder + "/" + kWinLockFile);
+  // A node that holds the whole of `path` locked.
+  static Take LockOf(const std::string& path) {
+    return [path] {
+      auto lock = std::make_unique<FileLock>(path);
       return lock->TryLock() ? std::move(lock) : nullptr;
     };
   }
+  // A node in the middle of its win in `folder`.
+  static Take WinLockOf(const std::string& folder) { return LockOf(folder + "/" + kWinLockFile); }
 
   // Whether it holds the lock and is stopped.
   bool Holding() const { return holding_; }

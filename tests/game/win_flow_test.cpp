@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "game/game_run_test.h"
 #include "game/stopped_node.h"
 #include "support/file_size_limit.h"
+#include "term/dos_services.h"
 
 namespace {
 
@@ -228,10 +230,14 @@ class WinLockWaitTest : public WinFlowTest {
 
 // A minute, and the door gives up: the winner is told, the sysop is told
 // whom to honour, and the run ends on the error path with no play
-// recorded. It waited four times a second, not more.
+// recorded. It waited four times a second, not more, and the minute's
+// silence had its port resets (idle seconds 50 to 55) as at a prompt.
 TEST_F(WinLockWaitTest, GivesUpAfterAMinuteAndTellsTheWinnerAndTheSysop) {
   EXPECT_EQ(Run(), 1);
   EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(std::count(host.waitedFor.begin() + waitsBefore, host.waitedFor.end(),
+                       PauseMilliseconds(2)),
+            3);  // at 50, 52 and 54 seconds
   ASSERT_GE(waitStarted, 0);
   ASSERT_FALSE(host.clock.pauses.empty());
   const long long waited = host.clock.pauses.back().at - waitStarted;  // the error report's pause
@@ -277,10 +283,36 @@ TEST_F(WinLockWaitTest, HangUpEndsTheCallAtOnceAndTheSysopIsTold) {
   EXPECT_FALSE(FileThere("WICKET.ERR"));
 }
 
-// The other node goes on after a while: the win is recorded then. (Each
-// wait takes a scripted step: what comes after the wait is timed.)
+// The caller's time runs out while the door waits: the call ends there as
+// at a prompt (the play counts), and the sysop is told of the win.
+TEST_F(WinLockWaitTest, CallersTimeRunningOutEndsTheWait) {
+  long long ranOut = -1;
+  host.Then([&] {
+    host.After(5, [&] {
+      door.minutesLeft = 1;
+      ranOut = host.clock.Elapsed();
+    });
+  });
+  EXPECT_EQ(Run(), 0);
+  ASSERT_GE(ranOut, 0);
+  EXPECT_LE(host.clock.Elapsed() - ranOut, 250);
+  EXPECT_NE(host.line->sent.find("Sorry, but your time has expired!"), std::string::npos);
+  EXPECT_NE(Told().find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: the call "
+                        "ended (the caller's time ran out) while another node's win held "
+                        "ppick.lck"),
+            std::string::npos)
+      << Told();
+  ExpectNoWinRecorded();
+  EXPECT_EQ(PlayRecords(), 1);
+}
+
+// The other node goes on after a while: the win is recorded then. What
+// the caller typed meanwhile is thrown away: the prompt after the win
+// waits for an ENTER of its own. (Each wait takes a scripted step: what
+// comes after the wait is timed.)
 TEST_F(WinLockWaitTest, WinIsRecordedOnceTheOtherNodeLetsGo) {
   host.Then([&] {
+    host.After(10, [&] { host.line->incoming += "\r\r"; });
     host.After(20, [&] { other->End(); });
     host.After(25, [&] {
       EXPECT_NE(CallerRow(10).find("Your Sysop has already been notified!"), std::string::npos);

@@ -4,12 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "host/errors.h"
 #include "host/files.h"
+#include "support/bounded_run.h"
 #include "support/door_test.h"
 #include "support/file_size_limit.h"
 
@@ -268,9 +269,14 @@ TEST_F(FilesTest, ReplacementThatFailsPartWayPutsTheOldFilesBack) {
 }
 
 // Another process holding a lock keeps it from this one, at once and
-// without waiting, until it lets go; a lock on one byte leaves the other
-// bytes free.
+// without waiting (an attempt that waited is ended at its bound and fails),
+// until it lets go; a lock on one byte leaves the other bytes free. A lock
+// moved to another object stays held until that one goes.
 TEST_F(FilesTest, LockIsRefusedWhileAnotherProcessHoldsIt) {
+  // 1 taken, 0 refused, -1 still trying at the bound; by a process of its own.
+  auto attempt = [](const std::string& path, long long byte) {
+    return RunBounded([&] { return FileLock(path, byte).TryLock() ? 1 : 0; });
+  };
   int ready[2], done[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(done), 0);
@@ -288,26 +294,23 @@ TEST_F(FilesTest, LockIsRefusedWhileAnotherProcessHoldsIt) {
   char byte;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   ASSERT_EQ(byte, 'L');
-  {
-    FileLock whole("PPICK.LCK");
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(whole.TryLock());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
-  }
-  {
-    FileLock seventh("player.lck", 7);
-    EXPECT_FALSE(seventh.TryLock());
-  }
-  {
-    FileLock eighth("player.lck", 8);
-    EXPECT_TRUE(eighth.TryLock());
-  }
+  EXPECT_EQ(attempt("PPICK.LCK", FileLock::kWholeFile), 0);
+  EXPECT_EQ(attempt("player.lck", 7), 0);
+  EXPECT_EQ(attempt("player.lck", 8), 1);
   ASSERT_EQ(write(done[1], "x", 1), 1);
   waitpid(holder, nullptr, 0);
   FileLock whole("ppick.lck");
   EXPECT_TRUE(whole.TryLock());
-  FileLock seventh = FileLock("other.lck", 7);
-  EXPECT_TRUE(seventh.TryLock());
   for (int end : {ready[0], ready[1], done[0], done[1]}) close(end);
   EXPECT_TRUE(FileThere("ppick.lck"));
+
+  std::optional<FileLock> moved;
+  {
+    FileLock taken("other.lck", 7);
+    ASSERT_TRUE(taken.TryLock());
+    moved.emplace(std::move(taken));
+  }  // the emptied object lets nothing go
+  EXPECT_EQ(attempt("other.lck", 7), 0);
+  moved.reset();
+  EXPECT_EQ(attempt("other.lck", 7), 1);
 }

@@ -3,28 +3,34 @@
 // spinners, answers and line ends it was made of.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/game_run_test.h"
 
 namespace {
 
-// Notes the caller line's count of writes whenever the door waits or
-// pauses.
+// Notes the caller line's count of writes and of bytes sent whenever the
+// door waits or pauses.
 class WaitNotingHost : public FakeHost {
  public:
+  struct Noted {
+    int writes;
+    size_t bytes;
+  };
   WaitNotingHost() {
     clock.onAdvance = [this, fire = clock.onAdvance](long long elapsed) {
-      writesAtWaits.push_back(line->writes);
+      Note();
       fire(elapsed);
     };
   }
   bool WaitForInput(CallerLine* openLine, int milliseconds) override {
-    writesAtWaits.push_back(line->writes);
+    Note();
     return FakeHost::WaitForInput(openLine, milliseconds);
   }
+  void Note() { atWaits.push_back({line->writes, line->sent.size()}); }
 
-  std::vector<int> writesAtWaits;
+  std::vector<Noted> atWaits;
 };
 
 class WritesPerWaitTest : public GameRunTest {
@@ -40,22 +46,25 @@ class WritesPerWaitTest : public GameRunTest {
 
 TEST_F(WritesPerWaitTest, LosingGameWritesOncePerWait) {
   // A number at a time, as a caller types: each waits for its answer.
-  for (const char* keys : {"\r", "g", "t", "100", "100", "100", "100", "\r", "t", "600", "600",
-                           "600", "600", "\r", "t", "500", "500", "500", "499", "\r", "\r"})
-    noting.CallerTypes(keys);
+  const std::vector<std::string> steps = {"\r",  "g",   "t",   "100", "100", "100", "100",
+                                          "\r",  "t",   "600", "600", "600", "600", "\r",
+                                          "t",   "500", "500", "500", "499", "\r",  "\r"};
+  for (const std::string& keys : steps) noting.CallerTypes(keys);
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(noting.ScriptDone());
-  ASSERT_GE(noting.writesAtWaits.size(), 21u);  // a wait at least for each step
+  ASSERT_GE(noting.atWaits.size(), steps.size());  // a wait at least for each step
 
-  std::vector<int>& at = noting.writesAtWaits;
-  at.push_back(noting.line->writes);  // the run's end
-  int intervalsWritten = 0;
-  for (size_t i = 1; i < at.size(); ++i) {
-    EXPECT_LE(at[i] - at[i - 1], 1) << "between wait " << i - 1 << " and wait " << i;
-    intervalsWritten += at[i] > at[i - 1];
-  }
-  EXPECT_EQ(noting.line->writes, intervalsWritten + at.front());
-  // Twelve answers, each with its spinner, and the screens around them.
+  // Between two waits, one write when there was anything to send, and none
+  // when there was not.
+  std::vector<WaitNotingHost::Noted>& at = noting.atWaits;
+  at.insert(at.begin(), {0, 0});  // the run's start
+  noting.Note();                  // and its end
+  for (size_t i = 1; i < at.size(); ++i)
+    EXPECT_EQ(at[i].writes - at[i - 1].writes, at[i].bytes > at[i - 1].bytes ? 1 : 0)
+        << "between wait " << i - 1 << " and wait " << i;
+  // Each step answered; twelve answers, each with its spinner, and the
+  // screens around them.
+  EXPECT_GE(noting.line->writes, static_cast<int>(steps.size()));
   EXPECT_LE(noting.line->writes, 30) << at.size() << " waits";
   EXPECT_NE(noting.line->sent.find("Try Again For:"), std::string::npos);
 }
