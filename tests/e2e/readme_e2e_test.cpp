@@ -16,7 +16,6 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
-#include "line/line_settings.h"
 #include "support/loopback.h"
 #include "support/readme_blocks.h"
 #include "support/temp_directory.h"
@@ -505,10 +504,14 @@ TEST(ManualPageTest, NamesEverySettingAndFileTheDoorUses) {
     EXPECT_NE(page.find(name), std::string::npos) << "the manual page does not name " << name;
 }
 
-TEST(ReadmeFactsTest, TheRefusalOfAnUnnamedLineIsQuotedAsTheDoorSaysIt) {
-  EXPECT_EQ(NamedReadmeBlock("unnamed-line-told").text,
-            "ppick: Device unavailable (ERROR # 68 in Line 0): " + UnstatedLineReason({.port = 1}) +
-                "\n");
+// The test call's start script with no line named: refused, and standard
+// error says it as quoted.
+TEST_F(ReadmeTest, TheRefusalOfAnUnnamedLineIsQuotedAsTheDoorSaysIt) {
+  fs::path folder = TestCallGameFolder();
+  ScriptRun run(folder, "unset DOOR_COM1; sh start.sh 1", -1);
+  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_EQ(run.StandardError(), Block("unnamed-line-told"));
+  EXPECT_EQ(run.Received(), "");
 }
 
 }  // namespace
