@@ -260,7 +260,7 @@ TEST(TrulyLocalRunTest, IsTheSysopsAtTheSysopsTerminal) {
 }
 
 // ppick --check judges a setting's shape with the line kinds' own parsing,
-// as the call does: the same refusal, in both words for words.
+// as the call does: the same refusal in both, word for word.
 TEST(CheckedLineSettingTest, ASettingOfNoLinesShapeIsTheProblemTheCallIsRefusedFor) {
   const struct {
     std::string setting;
