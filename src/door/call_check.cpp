@@ -11,29 +11,27 @@
 #include "host/clock.h"
 #include "host/errors.h"
 #include "line/line_settings.h"
+#include "line/line_stack.h"
 #include "machine/host.h"
 
 namespace {
 
-// The line as start-up reads it (ReadCallerLine). A line the call opens
-// from a path (a device, which opens without waiting) or from a setting
-// that names no line is opened here and given back at once. What the BBS
-// hands over or waits on at the call (fd:N, a TCP port, standard I/O, the
-// socket of DOOR32.SYS) exists only in the call: its settings are judged,
-// the line is not tried.
+// The line as start-up reads it (ReadCallerLine), which refuses a setting
+// of no line's shape. A line the call opens from a path (a device, which
+// opens without waiting) is opened here and given back at once. What the
+// BBS hands over or waits on at the call (fd:N, a TCP port, standard I/O,
+// the socket of DOOR32.SYS) exists only in the call: its settings are
+// judged, the line is not tried.
 void CheckCallerLine(CallCheck& check) {
   if (!check.Tried(ReadCallerLine)) return;
   if (door.localMode == 1) return check.Found("line", "none: a local call");
   const LineSettings& line = doorCore.line;
-  const std::string port = "COM" + std::to_string(line.port);
-  const std::string origin = LineOrigin(line);
   std::string why;
-  bool atTheCall = line.source == LineSource::kDropFile || line.doorCom.starts_with("stdio") ||
-                   line.doorCom.starts_with("fd:") || line.doorCom.starts_with("tcp:");
-  if (atTheCall)
-    check.Found("line", port + " is " + origin + ", which the call itself brings: not tried here");
+  if (LineComesWithTheCall(line))
+    check.Found("line",
+                DescribeLineSettings(line, ", which the call itself brings: not tried here"));
   else if (CurrentHost().OpenLine(line, why))
-    check.Found("line", port + " is " + origin + ": opened and given back");
+    check.Found("line", DescribeLineSettings(line, ": opened and given back"));
   else
     check.Problem(ReportedText(0, kDeviceUnavailable, why));
 }

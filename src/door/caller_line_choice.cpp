@@ -16,6 +16,9 @@ void TakeAsLocalCall() {
   door.localMode = 1;
 }
 
+// The drop file's port; COM1 for none the door can name (0, above 15).
+int CallerPort() { return door.comPort >= 1 && door.comPort <= kHighestComPort ? door.comPort : 1; }
+
 }  // namespace
 
 void ReadCallerLine() {
@@ -24,7 +27,7 @@ void ReadCallerLine() {
   DroppedLine dropped;
   if (Door32SysNamesSocket(dropped.descriptor)) dropped.file = "DOOR32.SYS";
   std::string why;
-  if (!CurrentHost().ReadLineSettings(door.comPort, dropped, doorCore.line, why)) Refuse(why);
+  if (!CurrentHost().ReadLineSettings(CallerPort(), dropped, doorCore.line, why)) Refuse(why);
   // A host that writes every call as local hands the door its caller by
   // DOOR_COM1 all the same.
   if (door32Local) {
@@ -36,13 +39,15 @@ void ReadCallerLine() {
   }
   // Never a guessed line: on a host that gives the door the caller's own
   // terminal, that would make it the sysop's, keys and shell and all.
-  if (doorCore.line.source == LineSource::kUnstated) Refuse(UnstatedLineReason(doorCore.line));
+  if (doorCore.line.source == LineSource::kUnstated)
+    Refuse(DroppedCallText() + "; " + UnstatedLineReason(doorCore.line));
 }
 
 // Nobody but the sysop at the door's own terminal could ever answer a
 // local run.
 void ChooseCallerLine() {
   ReadCallerLine();
+  CurrentHost().ChooseSysopConsole(door.localMode == 1 ? nullptr : &doorCore.line);
   if (door.localMode != 1 || CurrentHost().Console().Present()) return;
   std::string call = Door32SysLocalCall() ? "DOOR32.SYS says a local call and DOOR_COM1 is not set"
                                           : "a local call";

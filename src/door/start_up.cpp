@@ -105,7 +105,7 @@ void ApplyPostReaderSteps() {
     size_t blank = door.userName.find(' ');
     if (blank != std::string::npos) door.userFirstName = door.userName.substr(0, blank);
   }
-  door.localMode = door.baudRate == "LOCAL" ? 1 : 0;
+  door.localMode = DropFileSaysLocalCall() ? 1 : 0;
 }
 
 namespace {
@@ -132,7 +132,7 @@ void StartDoorSteps() {
   output.cursorColumn = static_cast<int16_t>(screen.CursorColumn());
   if (door.localMode != 1) {
     OpenSerialPort();
-    TellSysop("COM" + std::to_string(door.comPort) + " opened: " + LineOrigin(doorCore.line));
+    TellSysop("COM" + std::to_string(doorCore.line.port) + " opened: " + LineOrigin(doorCore.line));
     PublishNode();
   }
 }

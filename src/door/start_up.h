@@ -19,7 +19,7 @@ void SetStartTime();
 // The record of a LOCAL run: the sysop at the keyboard, 999 minutes.
 void FillLocalRunValues();
 // After the drop file: the caller's first name from the whole one, and a
-// local call when the rate is "LOCAL".
+// local call when the drop file says one (DropFileSaysLocalCall).
 void ApplyPostReaderSteps();
 // The sysop's line for a run with no configuration named, and for one
 // whose drop file `configurationPath` names is none the door reads.

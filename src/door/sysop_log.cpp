@@ -60,8 +60,8 @@ void LogRunStart() {
   else if (door.localMode == 1)
     event += " from " + door.dropFilePath + ", a local call";
   else
-    event += " from " + door.dropFilePath + " on COM" + std::to_string(door.comPort) + " (" +
-             LineOrigin(doorCore.line) + ")";
+    event += " from " + door.dropFilePath + " on COM" + std::to_string(doorCore.line.port) +
+             " (" + LineOrigin(doorCore.line) + ")";
   LogEvent(event);
 }
 

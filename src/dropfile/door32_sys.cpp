@@ -65,7 +65,10 @@ void ReadDoor32Sys() {
   });
 }
 
-bool Door32SysLocalCall() { return door.dropFileType == kType && door.door32CommType == kLocal; }
+bool Door32SysLocalCall() {
+  return door.dropFileType == kType && door.door32CommType == kLocal &&
+         RateSaysNoCaller(door.baudRate);
+}
 
 bool Door32SysNamesSocket(int& descriptor) {
   if (door.dropFileType != kType || door.door32CommType != kTelnet) return false;

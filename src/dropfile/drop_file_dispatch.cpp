@@ -36,6 +36,25 @@ bool ReadDropFile() {
   return true;
 }
 
+bool DropFileSaysLocalCall() { return door.baudRate == "LOCAL" || Door32SysLocalCall(); }
+
+std::string DroppedCallText() {
+  constexpr int16_t kDoor32Type = 11, kDoor32Local = 0, kDoor32Serial = 1;
+  const bool door32 = door.dropFileType == kDoor32Type;
+  std::string port = "COM" + std::to_string(door.comPort);
+  if (door32) {
+    std::string type = "comm type " + std::to_string(door.door32CommType);
+    port = door.door32CommType == kDoor32Serial ? type + " on " + port : type;
+  } else if (!door.comPortText.empty()) {
+    port = door.comPortText;
+  }
+  std::string rate = door.baudRate.empty() ? "no connect rate" : "a caller at " + door.baudRate;
+  bool noPort =
+      door.comPort < 1 || door.comPort > 15 || (door32 && door.door32CommType == kDoor32Local);
+  return door.dropFilePath + " says " + port +
+         (noPort ? " but " + rate + ", not a local call" : " and " + rate);
+}
+
 bool WriteDropFile() {
   switch (door.dropFileType) {
     case 1:

@@ -29,9 +29,23 @@ void ReadDoor32Sys();    // DOOR32.SYS, type 11, no writer
 // no descriptor number). False for a serial or local call and for other
 // formats.
 bool Door32SysNamesSocket(int& descriptor);
-// True for DOOR32.SYS's local call (comm type 0), which start-up makes a
-// local run unless DOOR_COM1 names a line; the reader leaves it on COM1.
+// True for DOOR32.SYS's local call: comm type 0 with a rate of 0 or none.
+// Start-up makes it a local run unless DOOR_COM1 names a line; the reader
+// leaves it on COM1.
 bool Door32SysLocalCall();
+
+// A local call, as the drop file says it, for start-up and ppick --check
+// alike: only where it says that no caller is connected. Each reader makes
+// its format's way of saying so a rate of "LOCAL": DOOR.SYS, DORINFOx.DEF
+// and CALLINFO.BBS no port (COM0, LOCAL, one above COM15) with a rate of 0
+// or none, CALLINFO.BBS also rate code 5 or line 28 LOCAL, SFDOORS.DAT and
+// TRIBBS.SYS a rate of 0, PCBOARD.SYS "Local", GTUSER.BBS "LOCAL"; and
+// DOOR32.SYS's local call. No port, or comm type 0, beside a caller's rate
+// is a caller's call, on a line start-up must find.
+bool DropFileSaysLocalCall();
+// For the sysop, what the drop file said of the call's port and rate:
+// "node1/DOOR.SYS says COM0: but a caller at 38400, not a local call".
+std::string DroppedCallText();
 
 // Chooses the reader by the end of door.dropFilePath; false when the name
 // is none of the formats.

@@ -69,10 +69,13 @@ void SetCallWithoutHistory(const std::string& lastCallDate) {
   door.lastCallDate = lastCallDate;
 }
 
+bool RateSaysNoCaller(const std::string& rate) {
+  const std::string text = StripBlanks(rate);
+  return text.find_first_not_of('0') == std::string::npos || UpperCase(text) == "LOCAL";
+}
+
 void SetComPortOrLocal(int port) {
-  door.comPort = static_cast<int16_t>(port);
-  if (port < 1 || port > 15) {
-    door.comPort = 0;
-    door.baudRate = "LOCAL";
-  }
+  bool named = port >= 1 && port <= 15;
+  door.comPort = static_cast<int16_t>(named ? port : 0);
+  if (!named && RateSaysNoCaller(door.baudRate)) door.baudRate = "LOCAL";
 }

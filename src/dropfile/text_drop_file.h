@@ -43,6 +43,11 @@ void SetLogonTime(const std::string& hourMinute);
 // What the formats without the caller's history give: the local screen
 // on, the logon now, one call, and `lastCallDate` as the previous call.
 void SetCallWithoutHistory(const std::string& lastCallDate);
-// The port into comPort; one outside 1 to 15 means no port and a local
-// call (baudRate "LOCAL").
+// A connect rate that says no caller is connected, as the formats write a
+// local call's: none, 0, or "LOCAL" in any case.
+bool RateSaysNoCaller(const std::string& rate);
+// The port into comPort, 0 for one outside 1 to 15 (no port). No port and
+// a rate that says no caller is a local call: baudRate becomes "LOCAL". No
+// port beside a caller's rate is a caller's call all the same, whose line
+// start-up looks for on COM1.
 void SetComPortOrLocal(int port);

@@ -236,11 +236,12 @@ LineDevice OpenInheritedDescriptor(int fd, std::string& why) {
   return {TakeDescriptors(fd, fd, why), true, IsTcpSocket(fd)};
 }
 
+bool DescriptorSettingFits(const std::string& rest, std::string& why) {
+  if (DescriptorNumber(rest) >= 0) return true;
+  why = "'" + rest + "' is not a descriptor number";
+  return false;
+}
+
 LineDevice OpenDescriptorLine(const std::string& rest, std::string& why) {
-  int fd = DescriptorNumber(rest);
-  if (fd < 0) {
-    why = "'" + rest + "' is not a descriptor number";
-    return {};
-  }
-  return OpenInheritedDescriptor(fd, why);
+  return OpenInheritedDescriptor(DescriptorNumber(rest), why);
 }

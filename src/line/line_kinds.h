@@ -48,7 +48,11 @@ bool IsTcpSocket(int fd);
 // The N of "fd:N" (digits only, within int); -1 when `text` is not one.
 int DescriptorNumber(const std::string& text);
 
-// One opener per kind; `rest` is the setting after its prefix.
+// One opener per kind; `rest` is the setting after its prefix, which the
+// kind's own test of its shape has passed (nothing opened there).
+bool StdioSettingFits(const std::string& rest, std::string& why);
+bool DescriptorSettingFits(const std::string& rest, std::string& why);
+bool TcpSettingFits(const std::string& rest, std::string& why);
 LineDevice OpenTtyLine(const std::string& path, std::string& why);
 LineDevice OpenDescriptorLine(const std::string& rest, std::string& why);
 LineDevice OpenStdioLine(const std::string& rest, std::string& why);

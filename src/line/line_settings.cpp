@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "line/line_stack.h"
+
 namespace {
 
 std::string DoorComName(int port) { return "DOOR_COM" + std::to_string(port); }
@@ -62,8 +64,9 @@ const char* DoorComSetting(int port) { return std::getenv(DoorComName(port).c_st
 
 bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& line,
                       std::string& why) {
-  if (port < 1) {
-    why = "there is no COM port " + std::to_string(port);
+  if (port < 1 || port > kHighestComPort) {
+    why = "there is no COM port " + std::to_string(port) + ": the door's are COM1 to COM" +
+          std::to_string(kHighestComPort);
     return false;
   }
   line = LineSettings{.port = port, .dropped = dropped};
@@ -75,6 +78,10 @@ bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& line,
   if (const char* doorCom = DoorComSetting(port)) {
     line.source = LineSource::kDoorCom;
     line.doorCom = doorCom;
+    if (!LineSettingFits(line.doorCom, why)) {
+      why = LineOrigin(line) + ": " + why;
+      return false;
+    }
   } else if (dropped.descriptor >= 0) {
     line.source = LineSource::kDropFile;
   }
@@ -93,8 +100,8 @@ std::string LineOrigin(const LineSettings& line) {
   return "no line (" + name + " is not set)";
 }
 
-std::string DescribeLineSettings(const LineSettings& line) {
-  return "COM" + std::to_string(line.port) + ": " + LineOrigin(line) + "; " +
+std::string DescribeLineSettings(const LineSettings& line, const std::string& how) {
+  return "COM" + std::to_string(line.port) + " is " + LineOrigin(line) + how + "; " +
          TelnetText(line.telnet) + "; " + CharacterSetText(line.characterSet);
 }
 

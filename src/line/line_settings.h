@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The COM ports a drop file may name and DOOR_COM<n> may say: 1 to this.
+constexpr int kHighestComPort = 15;
+
 enum class LineSource {
   kUnstated,  // nothing names the port's line
   kDoorCom,   // DOOR_COM<n>
@@ -35,7 +38,9 @@ struct LineSettings {
 
 // Reads the settings of COM port `port`; `dropped` is taken when
 // DOOR_COM<port> is unset. Nothing is opened. False, with the reason in
-// `why`, for a port that cannot be and a value that means nothing.
+// `why`, for a port that cannot be (outside 1 to kHighestComPort) and a
+// value that means nothing, DOOR_COM<port>'s judged by its line kind's own
+// parsing (LineSettingFits) as the line's opening judges it.
 bool ReadLineSettings(int port, const DroppedLine& dropped, LineSettings& line, std::string& why);
 
 // DOOR_COM<port>'s value; null when it is unset.
@@ -44,9 +49,10 @@ const char* DoorComSetting(int port);
 // Where the line came from, for the sysop: "DOOR_COM1=fd:9", "fd:5 (from
 // DOOR32.SYS; DOOR_COM1 is not set)", "no line (DOOR_COM1 is not set)".
 std::string LineOrigin(const LineSettings& line);
-// The whole of it in one line, for a sysop checking the settings:
-// the origin, then telnet and the character set and what decides them.
-std::string DescribeLineSettings(const LineSettings& line);
+// The whole of it in one line, for a sysop checking the settings: the
+// port and the origin, `how` (what became of the line), then telnet and
+// the character set and what decides them.
+std::string DescribeLineSettings(const LineSettings& line, const std::string& how);
 // Why a call cannot go on without a line named for its port, and how to
 // name one.
 std::string UnstatedLineReason(const LineSettings& line);

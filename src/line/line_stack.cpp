@@ -11,25 +11,57 @@ namespace {
 
 struct LineKind {
   std::string_view prefix;
+  // The value after the prefix, judged by the kind's own parsing with
+  // nothing opened; the opener takes only a value that fits.
+  bool (*fits)(const std::string& rest, std::string& why);
   LineDevice (*open)(const std::string& rest, std::string& why);
+  bool withTheCall;  // the call brings the line; a device is opened by its path
 };
+
+bool AnyPath(const std::string&, std::string&) { return true; }
+
+LineDevice OpenDevice(const std::string& rest, std::string& why) {
+  return OpenTtyLine("/" + rest, why);
+}
 
 const LineKind kLineKinds[] = {
-    {"stdio", OpenStdioLine},
-    {"fd:", OpenDescriptorLine},
-    {"tcp:", OpenTcpLine},
+    {"stdio", StdioSettingFits, OpenStdioLine, true},
+    {"fd:", DescriptorSettingFits, OpenDescriptorLine, true},
+    {"tcp:", TcpSettingFits, OpenTcpLine, true},
+    {"/", AnyPath, OpenDevice, false},
 };
 
-LineDevice OpenNamedLine(const std::string& setting, std::string& why) {
-  for (const LineKind& kind : kLineKinds)
-    if (setting.starts_with(kind.prefix))
-      return kind.open(setting.substr(kind.prefix.size()), why);
-  if (setting.starts_with("/")) return OpenTtyLine(setting, why);
+// The kind of `setting`, with the rest after its prefix; null, with the
+// reason, for a setting that names no line or does not fit its kind.
+const LineKind* KindOf(const std::string& setting, std::string& rest, std::string& why) {
+  for (const LineKind& kind : kLineKinds) {
+    if (!setting.starts_with(kind.prefix)) continue;
+    rest = setting.substr(kind.prefix.size());
+    return kind.fits(rest, why) ? &kind : nullptr;
+  }
   why = "not a line; use a device path, fd:N, stdio or tcp:HOST:PORT";
-  return {};
+  return nullptr;
+}
+
+LineDevice OpenNamedLine(const std::string& setting, std::string& why) {
+  std::string rest;
+  const LineKind* kind = KindOf(setting, rest, why);
+  return kind ? kind->open(rest, why) : LineDevice{};
 }
 
 }  // namespace
+
+bool LineSettingFits(const std::string& setting, std::string& why) {
+  std::string rest;
+  return KindOf(setting, rest, why) != nullptr;
+}
+
+bool LineComesWithTheCall(const LineSettings& line) {
+  if (line.source != LineSource::kDoorCom) return line.source == LineSource::kDropFile;
+  std::string rest, why;
+  const LineKind* kind = KindOf(line.doorCom, rest, why);
+  return kind != nullptr && kind->withTheCall;
+}
 
 std::unique_ptr<CharacterSetLine> StackLayers(LineDevice device, const LineSettings& line) {
   std::unique_ptr<CallerLine> below = std::move(device.line);

@@ -23,6 +23,16 @@ struct LineDevice {
 // nothing names it.
 std::unique_ptr<CharacterSetLine> OpenLineStack(const LineSettings& line, std::string& why);
 
+// A DOOR_COM<n> value judged by its line kind's own parsing, as the
+// line's opening judges it, with nothing opened: false, with the reason in
+// `why`, for one that names no line or does not fit its kind ("stdiox",
+// "fd:abc", "tcp:nohost").
+bool LineSettingFits(const std::string& setting, std::string& why);
+// True for a line the call brings (standard I/O, a descriptor, a TCP port
+// to connect to, the drop file's socket); false for a device the door
+// opens by its path, and for no line.
+bool LineComesWithTheCall(const LineSettings& line);
+
 // The layers of `line` on a device already open (a host that brings its
 // own, as tests do).
 std::unique_ptr<CharacterSetLine> StackLayers(LineDevice device, const LineSettings& line);

@@ -4,10 +4,12 @@
 
 #include "line/line_kinds.h"
 
-LineDevice OpenStdioLine(const std::string& rest, std::string& why) {
-  if (!rest.empty()) {
-    why = "nothing may follow stdio";
-    return {};
-  }
+bool StdioSettingFits(const std::string& rest, std::string& why) {
+  if (rest.empty()) return true;
+  why = "nothing may follow stdio";
+  return false;
+}
+
+LineDevice OpenStdioLine(const std::string&, std::string& why) {
   return {TakeDescriptors(STDIN_FILENO, STDOUT_FILENO, why), true, IsTcpSocket(STDIN_FILENO)};
 }

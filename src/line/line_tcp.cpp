@@ -107,19 +107,30 @@ int ConnectWithin(const sockaddr_storage& address, socklen_t length, int timeout
   return fd;
 }
 
-int Connect(const std::string& setting, std::string& why) {
+// The address "HOST:PORT" names; false, with the reason, when it is none.
+bool ParseTcpAddress(const std::string& hostPort, sockaddr_storage& address, socklen_t& length,
+                     std::string& why) {
   std::string host, port;
-  if (!SplitHostPort(setting.substr(setting.find(':') + 1), host, port, why)) return -1;
+  if (!SplitHostPort(hostPort, host, port, why)) return false;
+  if (ParseAddress(host, static_cast<uint16_t>(std::stoi(port)), address, length)) return true;
+  why = "'" + host + "' is not an IP address or localhost";
+  return false;
+}
+
+int Connect(const std::string& setting, std::string& why) {
   sockaddr_storage address;
   socklen_t length = 0;
-  if (!ParseAddress(host, static_cast<uint16_t>(std::stoi(port)), address, length)) {
-    why = "'" + host + "' is not an IP address or localhost";
-    return -1;
-  }
+  if (!ParseTcpAddress(setting.substr(setting.find(':') + 1), address, length, why)) return -1;
   return ConnectWithin(address, length, kConnectTimeoutMs, why);
 }
 
 }  // namespace
+
+bool TcpSettingFits(const std::string& rest, std::string& why) {
+  sockaddr_storage address;
+  socklen_t length = 0;
+  return ParseTcpAddress(rest, address, length, why);
+}
 
 // The BBS that waits for the connection speaks to the caller itself:
 // no telnet here.

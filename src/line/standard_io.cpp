@@ -11,10 +11,25 @@
 
 namespace {
 
-constexpr int kHighestPort = 15;
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// /dev/tty is whichever terminal controls the door: standard I/O's, when
+// that is one.
+bool NamesControllingTerminal(const std::string& setting) {
+  struct stat named {}, controlling {};
+  return setting.starts_with("/") && stat(setting.c_str(), &named) == 0 &&
+         stat("/dev/tty", &controlling) == 0 && S_ISCHR(named.st_mode) &&
+         named.st_rdev == controlling.st_rdev && (isatty(STDIN_FILENO) || isatty(STDOUT_FILENO));
+}
+
+// A copy of a standard descriptor, /dev/stdin, or the path of the
+// terminal there count as well as stdio.
+bool SettingOnStandardIo(const std::string& setting) {
+  return setting == "stdio" || setting == "fd:0" || setting == "fd:1" || setting == "fd:2" ||
+         SettingNamesFileOn(setting, STDIN_FILENO) ||
+         SettingNamesFileOn(setting, STDOUT_FILENO) || NamesControllingTerminal(setting);
 }
 
 }  // namespace
@@ -31,9 +46,17 @@ void KeepStandardDescriptors() {
 }
 
 bool AnyCallerLineSetting(const std::function<bool(const std::string&)>& test) {
-  for (int port = 1; port <= kHighestPort; ++port)
+  for (int port = 1; port <= kHighestComPort; ++port)
     if (const char* setting = DoorComSetting(port); setting && test(setting)) return true;
   return false;
+}
+
+bool CallerOnStandardIo(const LineSettings* line) {
+  if (AnyCallerLineSetting(SettingOnStandardIo)) return true;
+  if (!line || line->source == LineSource::kUnstated) return false;
+  return SettingOnStandardIo(line->source == LineSource::kDoorCom
+                                 ? line->doorCom
+                                 : "fd:" + std::to_string(line->dropped.descriptor));
 }
 
 bool SettingNamesFileOn(const std::string& setting, int fd) {

@@ -35,6 +35,11 @@ class Host {
   // True when the wait saw `line` and no hang-up on it, false when it saw
   // one or cannot tell.
   virtual bool WaitForInput(CallerLine* line, int milliseconds) = 0;
+  // Once the caller's line is chosen (`line`; null for a local call, which
+  // has none): the sysop's console takes the door's terminal unless the
+  // caller is on it. Before, nothing is drawn on the terminal. A console
+  // given to the host stays as it is.
+  virtual void ChooseSysopConsole(const LineSettings* /*line*/) {}
   // Runs the sysop's shell on the sysop's terminal. Returns false, with the
   // reason in `why`, when it could not be started.
   virtual bool RunShell(std::string& why) = 0;
@@ -62,6 +67,6 @@ void InstallHost(Host* host);
 void ShowLocalScreen();
 
 // The host of this machine: the system clock, the caller lines of
-// DOOR_COM<n>, and the terminal as sysop console unless the caller is on
-// standard I/O.
+// DOOR_COM<n>, and the terminal as sysop console once the caller's line is
+// chosen, unless the caller is on it.
 std::unique_ptr<Host> MakeSystemHost();

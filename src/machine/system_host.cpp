@@ -1,6 +1,7 @@
 // The host of this machine: the system clock, the caller lines of
-// DOOR_COM<n>, the terminal as sysop console, the node's socket for
-// watchers, and the input wait in poll().
+// DOOR_COM<n>, the terminal as sysop console once the caller's line is
+// known not to be on it, the node's socket for watchers, and the input
+// wait in poll().
 #include "machine/system_host.h"
 
 #include <poll.h>
@@ -16,8 +17,10 @@ namespace {
 
 class SystemHost : public Host {
  public:
-  explicit SystemHost(std::unique_ptr<SysopConsole> console)
-      : clock_(MakeSystemClock()), console_(std::move(console)) {}
+  // `terminalLater`: the console is headless until ChooseSysopConsole,
+  // which may give it the terminal.
+  SystemHost(std::unique_ptr<SysopConsole> console, bool terminalLater)
+      : clock_(MakeSystemClock()), console_(std::move(console)), terminalLater_(terminalLater) {}
   // The console gives the terminal back first; then the held notices.
   ~SystemHost() override {
     console_.reset();
@@ -66,6 +69,16 @@ class SystemHost : public Host {
 
   bool RunShell(std::string& why) override { return RunSysopShell(*console_, why); }
 
+  // Until the line is known, the terminal may be the caller's: nothing has
+  // been drawn there, and only now may it become the sysop's.
+  void ChooseSysopConsole(const LineSettings* line) override {
+    if (!terminalLater_) return;
+    terminalLater_ = false;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || CallerOnStandardIo(line)) return;
+    if (std::unique_ptr<SysopConsole> terminal = OpenTerminalConsole())
+      console_ = std::move(terminal);
+  }
+
   bool PublishNode(int node, std::function<NodeStatus()> status, std::string& why) override {
     NodeListener listener;
     if (published_) return true;
@@ -97,27 +110,15 @@ class SystemHost : public Host {
   PublishedConsole* published_ = nullptr;  // console_ once the node is published
   std::string heldNotices_;
   int lineDescriptor_ = -1;  // of the caller's line once it is named or open
+  bool terminalLater_;       // the terminal not yet judged for the sysop's console
 };
 
 }  // namespace
 
-// A setting that reaches standard input or output another way counts too:
-// a copy of its descriptor, /dev/stdin, or the path of the terminal there.
-bool CallerOnStandardIo() {
-  return AnyCallerLineSetting([](const std::string& setting) {
-    return setting == "stdio" || setting == "fd:0" || setting == "fd:1" || setting == "fd:2" ||
-           SettingNamesFileOn(setting, STDIN_FILENO) || SettingNamesFileOn(setting, STDOUT_FILENO);
-  });
-}
-
 std::unique_ptr<Host> MakeSystemHost(std::unique_ptr<SysopConsole> console) {
-  return std::make_unique<SystemHost>(std::move(console));
+  return std::make_unique<SystemHost>(std::move(console), false);
 }
 
 std::unique_ptr<Host> MakeSystemHost() {
-  std::unique_ptr<SysopConsole> console;
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !CallerOnStandardIo())
-    console = OpenTerminalConsole();
-  if (!console) console = MakeHeadlessConsole();
-  return MakeSystemHost(std::move(console));
+  return std::make_unique<SystemHost>(MakeHeadlessConsole(), true);
 }

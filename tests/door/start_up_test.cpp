@@ -137,6 +137,33 @@ TEST_F(StartUpTest, DropFileWithLocalRateOpensNoLine) {
   EXPECT_EQ(host.line->opens, 0);
 }
 
+// No port beside a caller's rate is no local call: the caller's line is
+// COM1's, which DOOR_COM1 names (here the fake line), and unnamed the call
+// is refused before the status line, saying what the drop file said.
+TEST_F(StartUpTest, DropFileWithNoPortButACallersRateIsACallOnCom1) {
+  Configure("DOOR.SYS");
+  WriteFile("DOOR.SYS", "COM0:\r\n" + kDoorSys.substr(kDoorSys.find("19200")));
+  host.lineNamed = false;
+  EXPECT_EQ(Start("ppick.cfg"), 1);
+  ASSERT_EQ(host.notices.size(), 1u);
+  EXPECT_NE(host.notices[0].find("DOOR.SYS says COM0: but a caller at 19200, not a local call; "
+                                 "nothing names the line of COM1: set DOOR_COM1 to the "
+                                 "caller's line"),
+            std::string::npos)
+      << host.notices[0];
+  EXPECT_EQ(ScreenRow(24), std::string(80, ' '));
+
+  ResetProgramState();
+  host.notices.clear();
+  host.lineNamed = true;
+  EXPECT_EQ(Start("ppick.cfg"), -1);
+  EXPECT_EQ(door.localMode, 0);
+  EXPECT_EQ(door.comPort, 0);
+  EXPECT_EQ(host.lastPort, 1);
+  EXPECT_TRUE(SerialPort::IsOpen());
+  EXPECT_EQ(host.notices.front(), "COM1 opened: DOOR_COM1=the fake line");
+}
+
 TEST_F(StartUpTest, CommandLineElements) {
   struct Case {
     const char* commandLine;

@@ -64,14 +64,18 @@ TEST_F(CallinfoTest, RateCodesConnectionTypeAndPortLine) {
       {{{2, "5"}}, "LOCAL", 1, "5"},
       {{{28, "LOCAL"}}, "LOCAL", 1, "5"},
       {{{28, "Local"}}, "LOCAL", 1, "5"},
-      {{{29, "COM0"}}, "LOCAL", 0, "5"},
-      {{{29, "COM16"}}, "LOCAL", 0, "5"},
+      // No port is a local call only where the rate says no caller too.
+      {{{29, "COM0"}, {2, "5"}}, "LOCAL", 0, "5"},
+      {{{29, "COM16"}, {2, ""}}, "LOCAL", 0, "5"},
+      {{{29, "COM0"}}, "9600", 0, "3"},
+      {{{29, "COM16"}}, "9600", 0, "3"},
       // Rates outside the code table are kept and written as they are.
       {{{2, "14400"}}, "14400", 1, "14400"},
       {{{2, "6"}}, "6", 1, "6"},
       // Some BBSes give the port as a bare number.
       {{{29, "2"}}, "9600", 2, "3"},
-      {{{29, "0"}}, "LOCAL", 0, "5"},
+      {{{29, "0"}, {28, "LOCAL"}}, "LOCAL", 0, "5"},
+      {{{29, "0"}}, "9600", 0, "3"},
   };
   for (const Case& c : cases) {
     ResetProgramState();

@@ -51,9 +51,9 @@ const Door32Case kCases[] = {
     {"SerialAsciiNamedByAlias",
      CrLf({"1", "2", "19200", "BBS", "9", "", "bob", "10", "60", "0", "2"}), 2, -1, "19200", "bob",
      10, 60, 0, 2},
-    // Start-up makes it a local run unless DOOR_COM1 names a line.
-    {"LocalRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 1, -1, "38400", "Ann Smith",
-     50, 45, -1, 3},
+    // Comm type 0 beside a caller's rate: a caller's call, on COM1.
+    {"LocalTypeRip", CrLf(With(kTelnet, {{1, "0"}, {2, "0"}, {10, "3"}})), 1, -1, "38400",
+     "Ann Smith", 50, 45, -1, 3},
     {"Avatar", CrLf(With(kTelnet, {{10, "2"}})), 1, 7, "38400", "Ann Smith", 50, 45, -1, 3},
     {"MaxGraphics", CrLf(With(kTelnet, {{10, "4"}})), 1, 7, "38400", "Ann Smith", 50, 45, -1,
      3},
@@ -216,24 +216,30 @@ TEST_F(Door32StartTest, ASerialCallOpensThePortOfLineTwo) {
   EXPECT_EQ(host.lastSettings.source, LineSource::kDoorCom);
 }
 
+// Comm type 0 is a local call only with a rate that says no caller.
 TEST_F(Door32StartTest, ALocalCallOpensNoLine) {
   host.lineNamed = false;
-  WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}})));
-  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
-  EXPECT_EQ(door.localMode, 1);
-  EXPECT_EQ(door.comPort, 0);
-  EXPECT_EQ(door.baudRate, "LOCAL");
-  EXPECT_FALSE(SerialPort::IsOpen());
-  EXPECT_EQ(host.line->opens, 0);
-  EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (LOCAL) Ann Smith   ");
+  for (const char* rate : {"0", ""}) {
+    SCOPED_TRACE(rate);
+    ResetProgramState();
+    SetCommandLine("ppick.cfg");
+    WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}, {3, rate}})));
+    EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), -1);
+    EXPECT_EQ(door.localMode, 1);
+    EXPECT_EQ(door.comPort, 0);
+    EXPECT_EQ(door.baudRate, "LOCAL");
+    EXPECT_FALSE(SerialPort::IsOpen());
+    EXPECT_EQ(host.line->opens, 0);
+    EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (LOCAL) Ann Smith   ");
+  }
 }
 
 // A host that writes comm type 0 for every call, or hands over no socket
 // with comm type 2, names the line by DOOR_COM1 (here the fake line).
 TEST_F(Door32StartTest, ASetDoorCom1WinsOverAnyCommType) {
-  for (const auto& lines : {With(kTelnet, {{1, "0"}}), With(kTelnet, {{2, "-1"}}),
-                            With(kTelnet, {{2, "garbled"}}), kTelnet}) {
-    SCOPED_TRACE(lines[0] + " " + lines[1]);
+  for (const auto& lines : {With(kTelnet, {{1, "0"}}), With(kTelnet, {{1, "0"}, {3, "0"}}),
+                            With(kTelnet, {{2, "-1"}}), With(kTelnet, {{2, "garbled"}}), kTelnet}) {
+    SCOPED_TRACE(lines[0] + " " + lines[1] + " " + lines[2]);
     ResetProgramState();
     SetCommandLine("ppick.cfg");
     WriteFile("door32.sys", CrLf(lines));
@@ -242,29 +248,47 @@ TEST_F(Door32StartTest, ASetDoorCom1WinsOverAnyCommType) {
     EXPECT_TRUE(SerialPort::IsOpen());
     EXPECT_EQ(host.lastPort, 1);
     EXPECT_EQ(host.lastSettings.source, LineSource::kDoorCom);
-    EXPECT_EQ(ScreenRow(24).substr(0, 22), "3 (38400) Ann Smith   ");
+    const std::string shown = "3 (" + lines[2] + ") Ann Smith   ";
+    EXPECT_EQ(ScreenRow(24).substr(0, shown.size()), shown);
   }
 }
 
-// Refused before the status line is drawn, with what to set.
+// Refused before the status line is drawn, with what the file said and
+// what to set: no usable socket, or comm type 0 beside a caller's rate
+// (a host that writes every call as local).
 TEST_F(Door32StartTest, NoUsableSocketAndNoDoorCom1IsRefused) {
   host.lineNamed = false;
-  WriteFile("door32.sys", CrLf(With(kTelnet, {{2, "-1"}})));
-  EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), 1);
-  EXPECT_FALSE(SerialPort::IsOpen());
-  EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  68  in Line 0 "), std::string::npos);
-  ASSERT_EQ(host.notices.size(), 1u);
-  EXPECT_NE(host.notices[0].find("DOOR32.SYS hands over no socket and DOOR_COM1 is not set: set "
-                                 "DOOR_COM1 to the caller's line"),
-            std::string::npos)
-      << host.notices[0];
-  EXPECT_EQ(ScreenRow(24), std::string(80, ' '));
+  const struct {
+    std::vector<std::string> lines;
+    std::string reason;
+  } cases[] = {
+      {With(kTelnet, {{2, "-1"}}),
+       "door32.sys says comm type 2 and a caller at 38400; DOOR32.SYS hands over no socket and "
+       "DOOR_COM1 is not set: set DOOR_COM1 to the caller's line"},
+      {With(kTelnet, {{1, "0"}}),
+       "door32.sys says comm type 0 but a caller at 38400, not a local call; nothing names the "
+       "line of COM1: set DOOR_COM1 to the caller's line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ResetProgramState();
+    SetCommandLine("ppick.cfg");
+    std::filesystem::remove("WICKET.ERR");
+    host.notices.clear();
+    WriteFile("door32.sys", CrLf(c.lines));
+    EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), 1);
+    EXPECT_FALSE(SerialPort::IsOpen());
+    EXPECT_NE(ReadFile("WICKET.ERR").find("ERROR #  68  in Line 0 "), std::string::npos);
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_NE(host.notices[0].find(c.reason), std::string::npos) << host.notices[0];
+    EXPECT_EQ(ScreenRow(24), std::string(80, ' '));
+  }
 }
 
 TEST_F(Door32StartTest, ALocalCallWithoutTheSysopsTerminalIsRefused) {
   host.lineNamed = false;
   host.console.present = false;
-  WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}})));
+  WriteFile("door32.sys", CrLf(With(kTelnet, {{1, "0"}, {3, "0"}})));
   EXPECT_EQ(RunUntilEnd([] { StartDoor(); }), 1);
   ASSERT_EQ(host.notices.size(), 1u);
   EXPECT_NE(host.notices[0].find("DOOR32.SYS says a local call and DOOR_COM1 is not set, and the "

@@ -109,32 +109,40 @@ TEST_F(DoorSysTest, ShortFileComesBackWithThirtyTwoLines) {
   EXPECT_EQ(written[31], "");
 }
 
-TEST_F(DoorSysTest, PortLineDecidesLocalCalls) {
+// A local call only where no port and the rate both say that no caller is
+// connected; no port beside a caller's rate is a caller's call.
+TEST_F(DoorSysTest, PortAndRateLinesDecideLocalCalls) {
   struct Case {
     const char* line1;
+    const char* line2;
     const char* writtenBack;
     int comPort;
     bool local;
   } cases[] = {
-      {"COM1:", "COM1:", 1, false}, {"COM1", "COM1", 1, false},
-      {"COM15:", "COM15:", 15, false}, {"COM0:", "COM0:", 0, true},
-      {"LOCAL", "COM0:", 0, true},  {"local", "COM0:", 0, true},
-      {"COM16:", "COM16:", 0, true}, {"COMX:", "COMX:", 0, true},
-      {"COM:", "COM:", 0, true},
+      {"COM1:", "19200", "COM1:", 1, false}, {"COM1", "19200", "COM1", 1, false},
+      {"COM15:", "19200", "COM15:", 15, false}, {"COM1:", "0", "COM1:", 1, false},
+      {"COM0:", "0", "COM0:", 0, true},      {"COM0:", "", "COM0:", 0, true},
+      {"COM0:", "Local", "COM0:", 0, true},  {"LOCAL", "0", "COM0:", 0, true},
+      {"local", "00", "COM0:", 0, true},     {"COM16:", "0", "COM16:", 0, true},
+      {"COMX:", "0", "COMX:", 0, true},      {"COM:", "0", "COM:", 0, true},
+      {"COM0:", "19200", "COM0:", 0, false}, {"LOCAL", "38400", "COM0:", 0, false},
+      {"COM16:", "19200", "COM16:", 0, false}, {"COMX:", "2400", "COMX:", 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line1);
+    SCOPED_TRACE(std::string(c.line1) + " " + c.line2);
     door = DoorContext{};
     std::vector<std::string> lines = FullDoorSys();
     lines[0] = c.line1;
+    lines[1] = c.line2;
     ReadFrom(CrLfFile(lines));
     EXPECT_EQ(door.comPort, c.comPort);
-    EXPECT_EQ(door.baudRate, c.local ? "LOCAL" : "19200");
-    EXPECT_EQ(door.doorSysBaudText, "19200");
+    EXPECT_EQ(DropFileSaysLocalCall(), c.local);
+    EXPECT_EQ(door.baudRate, c.local ? "LOCAL" : c.line2);
+    EXPECT_EQ(door.doorSysBaudText, c.line2);
     WriteDropFile();
     std::vector<std::string> written = WrittenLines();
     EXPECT_EQ(written[0], c.writtenBack);
-    EXPECT_EQ(written[1], "19200");
+    EXPECT_EQ(written[1], c.line2);
   }
 }
 

@@ -133,6 +133,39 @@ TEST_F(DorinfoTest, AMalformedSampleIsCutToThirteenLines) {
   ExpectWritten("DORINFO1.DEF", With(expected, {{11, " 100"}, {12, " 90"}}));
 }
 
+// Port 0 (or one above 15) is a local call only beside a rate of 0 or
+// none; beside a caller's rate it is a caller's call, written back as it
+// came.
+TEST_F(DorinfoTest, PortZeroWithACallersRateIsACallersCall) {
+  struct Case {
+    const char* port;
+    const char* rateLine;
+    const char* baudRate;
+    bool local;
+  } cases[] = {
+      {"COM0", "0 BAUD,N,8,1", "LOCAL", true},
+      {"COM0", "", "LOCAL", true},
+      {"COM16", "0", "LOCAL", true},
+      {"COM0", "38400 BAUD,N,8,1", "38400", false},
+      {"COM16", "2400 BAUD,N,8,1", "2400", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + " " + c.rateLine);
+    ResetProgramState();
+    std::vector<std::string> file = {"BBS", "SYS", "OP", c.port, c.rateLine, "0", "ANN", "SMITH",
+                                     "HERE", "1", "10", "30"};
+    GivenDropFile("DORINFO1.DEF", file);
+    ASSERT_TRUE(ReadDropFile());
+    EXPECT_EQ(door.comPort, 0);
+    EXPECT_EQ(door.baudRate, c.baudRate);
+    EXPECT_EQ(DropFileSaysLocalCall(), c.local);
+    DoorRanWith(30);
+    ASSERT_TRUE(WriteDropFile());
+    ExpectWritten("DORINFO1.DEF", With(file, {{4, c.local ? "COM0" : c.port}, {11, " 10"},
+                                              {12, " 30"}}));
+  }
+}
+
 // The rate is the first word of line 5, whether anything follows it or not.
 TEST_F(DorinfoTest, RateIsTheFirstWordOfTheRateLine) {
   struct Case {

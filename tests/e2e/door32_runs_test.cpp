@@ -16,8 +16,9 @@
 
 namespace {
 
-std::string Door32Sys(const std::string& commType, const std::string& handle) {
-  return JoinCrLf({commType, handle, "19200", "Test Host 1.0", "7", "Ann Smith", "annie", "10",
+std::string Door32Sys(const std::string& commType, const std::string& handle,
+                      const std::string& rate = "19200") {
+  return JoinCrLf({commType, handle, rate, "Test Host 1.0", "7", "Ann Smith", "annie", "10",
                    "60", "1", "2"});
 }
 
@@ -75,9 +76,9 @@ TEST_F(Door32RunTest, SerialCallOnThePortOfLineTwo) {
   close(slave);  // held so that the pty stays up until the door has it
 }
 
-// Type 0: the sysop plays at the door's own terminal.
+// Type 0 with no caller's rate: the sysop plays at the door's own terminal.
 TEST_F(Door32RunTest, LocalCallAtTheSysopsTerminal) {
-  Given(Door32Sys("0", "0"));
+  Given(Door32Sys("0", "0", "0"));
   DoorProcess door(folder.Name(), {"ppick.cfg"}, DoorProcess::Seat::sysopTerminal);
   PlayToTheMenuAndQuit(door, [&] { return door.Finish(); });
 }
@@ -131,7 +132,7 @@ TEST_F(Door32RunTest, NoSocketHandedOverAndNoDoorCom1IsRefusedNamingIt) {
 
 // Nobody could ever answer a local run with no terminal: it does not wait.
 TEST_F(Door32RunTest, ALocalRunWithNoTerminalAndNoLineIsRefusedAtOnce) {
-  Given(Door32Sys("0", "0"));
+  Given(Door32Sys("0", "0", "0"));
   ExpectRefused({PPICK_BINARY, "ppick.cfg"},
                 "DOOR32.SYS says a local call and DOOR_COM1 is not set, and the door has no "
                 "terminal for the sysop: nobody could answer it");

@@ -199,7 +199,8 @@ const RefusedStart kRefusedStarts[] = {
     {.name = "LineNotNamed",
      .files = kDoorSysOnCom("COM15:"),
      .logLine = kLine68,
-     .told = {"(ERROR # 68 in Line 0): nothing names the line of COM15: set DOOR_COM15 "}},
+     .told = {"(ERROR # 68 in Line 0): node1/DOOR.SYS says COM15: and a caller at 38400; "
+              "nothing names the line of COM15: set DOOR_COM15 "}},
     {.name = "SysopLevelIsAText",
      .files = {{"ppick.cfg", JoinCrLf({"node1/DOOR.SYS", "Bits, Bytes and Beer", "Jane", "Sysop",
                                        "100"})},

@@ -249,9 +249,10 @@ class HostRecipeTest : public ::testing::TestWithParam<Recipe> {
     exitCode = [this](int timeout) { return door->Finish(timeout); };
   }
 
-  // The pane runs the door itself, so its process is the door's.
+  // The pane runs the door itself, so its process is the door's, whatever
+  // shell the user's tmux runs commands with (dash does not exec a lone one).
   void StartInPane(TmuxSession& pane, const std::string& command) {
-    pane.Start(command);
+    pane.Start("exec " + command);
     pane.Tmux({"set-option", "-t", "door", "remain-on-exit", "on"});
     panePid = std::stoi(pane.Tmux({"display", "-p", "-t", "door", "#{pane_pid}"}));
     exitCode = [this, &pane](int timeout) { return PaneExitCode(pane, panePid, timeout); };

@@ -91,7 +91,9 @@ TEST(CheckOptionTest, SaysWhatACallWouldGetAndChangesNothing) {
        {"configuration  ppick.cfg: the drop file node1/DOOR.SYS, the BBS Test BBS, the sysop Jane "
         "Sysop\n",
         "caller         Ann Smith, security level 10, 60 minutes left, node 1\n",
-        "line           COM1 is DOOR_COM1=fd:5, which the call itself brings: not tried here\n",
+        "line           COM1 is DOOR_COM1=fd:5, which the call itself brings: not tried here; "
+        "telnet on a TCP socket only (DOOR_TELNET is not set); character set asked of the "
+        "caller's terminal (DOOR_CHARSET is not set or auto)\n",
         "sysop level    100 (item 5 of ppick.cfg): Ann Smith plays as a caller, once a day\n",
         "game folder    the door can create and replace its files here\n",
         "screens        open.ans, winner.ans, main.ans found\n", "prize          \"",

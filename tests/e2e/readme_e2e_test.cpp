@@ -16,7 +16,6 @@
 
 #include "e2e/e2e_support.h"
 #include "e2e/tmux_session.h"
-#include "line/line_settings.h"
 #include "support/loopback.h"
 #include "support/readme_blocks.h"
 #include "support/temp_directory.h"
@@ -467,19 +466,16 @@ TEST_F(ReadmeScreenTest, TheStatusRowsAndTheLegendAreAsQuoted) {
   EXPECT_EQ(Lines(folder.Read("DOOR.SYS")).at(6), "Y");
 }
 
-// A drop file of a name the door does not read: the lines the README
-// quotes, exit code 1, and no WICKET.ERR line.
+// A drop file of a name the door does not read: the line the README
+// quotes on standard error, exit code 1, no WICKET.ERR line, and nothing
+// drawn on the terminal, which could be a caller's.
 TEST_F(ReadmeScreenTest, AnUnknownDropFileNameIsRefusedAsQuoted) {
   folder.Write("node1.cfg", JoinCrLf({"/bbs/node1/DOOR.TXT", "My Linux BBS", "Jane", "Sysop"}));
   tmux.Start("'" PPICK_BINARY "' node1.cfg 2>stderr.txt; echo $? > exit.code; exec cat");
-  for (const std::string& line : Lines(Block("unknown-drop-file-shown")))
-    EXPECT_TRUE(tmux.PaneShows(line)) << tmux.Pane();
   EXPECT_EQ(PaneExitCode(folder), 1);
   EXPECT_FALSE(folder.There("WICKET.ERR"));
-  std::string told = LowerCase(folder.Read("stderr.txt"));
-  EXPECT_TRUE(told.starts_with("ppick: configuration error! ")) << told;
-  EXPECT_NE(told.find("node1.cfg"), std::string::npos) << told;
-  EXPECT_NE(told.find("/bbs/node1/door.txt"), std::string::npos) << told;
+  EXPECT_EQ(folder.Read("stderr.txt"), Block("unknown-drop-file-told"));
+  EXPECT_EQ(Replaced(tmux.Pane(), {{"\n", ""}}), "") << tmux.Pane();
 }
 
 // What the source reads from the environment (the upper-case names in a
@@ -508,10 +504,14 @@ TEST(ManualPageTest, NamesEverySettingAndFileTheDoorUses) {
     EXPECT_NE(page.find(name), std::string::npos) << "the manual page does not name " << name;
 }
 
-TEST(ReadmeFactsTest, TheRefusalOfAnUnnamedLineIsQuotedAsTheDoorSaysIt) {
-  EXPECT_EQ(NamedReadmeBlock("unnamed-line-told").text,
-            "ppick: Device unavailable (ERROR # 68 in Line 0): " + UnstatedLineReason({.port = 1}) +
-                "\n");
+// The test call's start script with no line named: refused, and standard
+// error says it as quoted.
+TEST_F(ReadmeTest, TheRefusalOfAnUnnamedLineIsQuotedAsTheDoorSaysIt) {
+  fs::path folder = TestCallGameFolder();
+  ScriptRun run(folder, "unset DOOR_COM1; sh start.sh 1", -1);
+  EXPECT_EQ(run.Finish(), 1);
+  EXPECT_EQ(run.StandardError(), Block("unnamed-line-told"));
+  EXPECT_EQ(run.Received(), "");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -59,10 +58,11 @@ TEST(SysopLogTest, ACallerOnStandardIoSeesNoneOfIt) {
   }
 }
 
-// The door in an 80 x 25 tmux pane, the sysop's own terminal: the notice
-// and its reason show at once on the door's screen, and the line on
-// standard error comes whole once the door has given the terminal back.
-TEST(SysopLogTest, TheSysopsTerminalShowsTheReasonAndThenTheLogLine) {
+// The door in an 80 x 25 tmux pane, the sysop's own terminal (or a
+// caller's: the door cannot tell before it has the line): a start refused
+// before the line is known draws nothing there, and the line on standard
+// error comes whole and once.
+TEST(SysopLogTest, ARefusalBeforeTheLineIsKnownIsToldOnStandardErrorAlone) {
   if (!OnPath("tmux")) GTEST_SKIP() << "tmux is not installed";
   struct Case {
     const char* what;
@@ -78,11 +78,6 @@ TEST(SysopLogTest, TheSysopsTerminalShowsTheReasonAndThenTheLogLine) {
     }
     TmuxSession tmux(folder.Name());
     tmux.Start("DOOR_COM1=/dev/null '" PPICK_BINARY "' ppick.cfg; echo EXIT=$?; sleep 60");
-    auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(tmux.PaneShows("Error reading System File!!", 1000)) << tmux.Pane();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
-    EXPECT_NE(tmux.Pane().find("1/DOOR.SYS"), std::string::npos) << tmux.Pane();
-
     bool ended = tmux.PaneShows("EXIT=1", 10000);
     if (c.fifo) close(open((folder.Path() / "node1/DOOR.SYS").c_str(), O_WRONLY | O_NONBLOCK));
     ASSERT_TRUE(ended) << tmux.Pane();
@@ -91,6 +86,7 @@ TEST(SysopLogTest, TheSysopsTerminalShowsTheReasonAndThenTheLogLine) {
     EXPECT_TRUE(std::regex_search(pane, told)) << pane;
     EXPECT_EQ(pane.find("ppick:"), pane.rfind("ppick:")) << "told once:\n" << pane;
     EXPECT_LT(pane.find("ppick:"), pane.find("EXIT=1")) << pane;
+    EXPECT_EQ(pane.find("Error reading System File!!"), std::string::npos) << pane;
   }
 }
 

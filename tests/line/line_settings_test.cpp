@@ -27,19 +27,20 @@ TEST(LineSettingsTest, ReadOnceFromTheEnvironmentAndTheDropFile) {
   const Settings cases[] = {
       {{nullptr, nullptr, nullptr}, {}, LineSource::kUnstated, TelnetUse::kAutomatic,
        CallerCharacterSet::kAutomatic,
-       "COM2: no line (DOOR_COM2 is not set)" + kAutomatic},
+       "COM2 is no line (DOOR_COM2 is not set)" + kAutomatic},
       {{"fd:9", nullptr, nullptr}, {}, LineSource::kDoorCom, TelnetUse::kAutomatic,
-       CallerCharacterSet::kAutomatic, "COM2: DOOR_COM2=fd:9" + kAutomatic},
+       CallerCharacterSet::kAutomatic, "COM2 is DOOR_COM2=fd:9" + kAutomatic},
       {{nullptr, nullptr, "auto"}, {"DOOR32.SYS", 5}, LineSource::kDropFile,
        TelnetUse::kAutomatic, CallerCharacterSet::kAutomatic,
-       "COM2: fd:5 (from DOOR32.SYS; DOOR_COM2 is not set)" + kAutomatic},
+       "COM2 is fd:5 (from DOOR32.SYS; DOOR_COM2 is not set)" + kAutomatic},
       {{"stdio", "off", "cp437"}, {"DOOR32.SYS", 5}, LineSource::kDoorCom, TelnetUse::kOff,
        CallerCharacterSet::kCp437,
-       "COM2: DOOR_COM2=stdio; telnet off (DOOR_TELNET=off); character set CP437 "
+       "COM2 is DOOR_COM2=stdio; telnet off (DOOR_TELNET=off); character set CP437 "
        "(DOOR_CHARSET=cp437)"},
-      {{"", "on", "utf8"}, {"DOOR32.SYS", -1}, LineSource::kDoorCom, TelnetUse::kOn,
+      {{"tcp:[::1]:23", "on", "utf8"}, {"DOOR32.SYS", -1}, LineSource::kDoorCom, TelnetUse::kOn,
        CallerCharacterSet::kUtf8,
-       "COM2: DOOR_COM2=; telnet on (DOOR_TELNET=on); character set UTF-8 (DOOR_CHARSET=utf8)"},
+       "COM2 is DOOR_COM2=tcp:[::1]:23; telnet on (DOOR_TELNET=on); character set UTF-8 "
+       "(DOOR_CHARSET=utf8)"},
   };
   for (const Settings& c : cases) {
     SCOPED_TRACE(c.described);
@@ -54,7 +55,7 @@ TEST(LineSettingsTest, ReadOnceFromTheEnvironmentAndTheDropFile) {
     EXPECT_EQ(line.doorCom, c.environment.doorCom ? c.environment.doorCom : "");
     EXPECT_EQ(line.telnet, c.telnet);
     EXPECT_EQ(line.characterSet, c.characterSet);
-    EXPECT_EQ(DescribeLineSettings(line), c.described);
+    EXPECT_EQ(DescribeLineSettings(line, ""), c.described);
   }
 }
 
@@ -65,7 +66,8 @@ TEST(LineSettingsTest, AValueThatMeansNothingIsRefusedWithTheReason) {
     Environment environment;
     std::string reason;
   } cases[] = {
-      {0, {"stdio", nullptr, nullptr}, "there is no COM port 0"},
+      {0, {"stdio", nullptr, nullptr}, "there is no COM port 0: the door's are COM1 to COM15"},
+      {16, {"stdio", nullptr, nullptr}, "there is no COM port 16: the door's are COM1 to COM15"},
       {1, {"stdio", "yes", nullptr}, "DOOR_TELNET=yes: use on or off"},
       {1, {"fd:3", "", nullptr}, "DOOR_TELNET=: use on or off"},
       {1, {nullptr, "ON", nullptr}, "DOOR_TELNET=ON: use on or off"},
@@ -84,42 +86,56 @@ TEST(LineSettingsTest, AValueThatMeansNothingIsRefusedWithTheReason) {
   }
 }
 
+// A setting of no line's shape is refused as the settings are read, by the
+// line kind's own parsing, with the reason the opening would give: so
+// ppick --check and the call say the same. The rest are refused when the
+// line is opened.
 TEST(LineSettingsTest, BadLinesAreRefusedWithTheReason) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   const struct {
     std::string setting;
+    bool shape;  // refused as the settings are read
     std::string reason;
   } cases[] = {
-      {"", "not a line"},
-      {"COM1", "not a line"},
-      {"STDIO", "not a line"},
-      {"dev/ttyS0", "not a line"},
-      {"stdio:x", "nothing may follow stdio"},
-      {"fd:", "not a descriptor number"},
-      {"fd:x", "not a descriptor number"},
-      {"fd:-1", "not a descriptor number"},
-      {"fd:3x", "not a descriptor number"},
-      {"fd:99999999999", "not a descriptor number"},
-      {"fd:987654", "descriptor 987654 is not open"},
-      {"fd:" + std::to_string(pipeEnds[0]), "not open for reading and writing"},
-      {"tcp:", "expected tcp:HOST:PORT"},
-      {"tcp:localhost", "expected tcp:HOST:PORT"},
-      {"tcp::23", "no host"},
-      {"tcp:localhost:", "not a port number"},
-      {"tcp:localhost:0", "not a port number"},
-      {"tcp:localhost:65536", "not a port number"},
-      {"tcp:localhost:telnet", "not a port number"},
-      {"tcp:bbs.example:2323", "'bbs.example' is not an IP address or localhost"},
-      {"/no/such/device", "No such file"},
-      {"/dev/null", "not a terminal device"},
+      {"", true, "not a line"},
+      {"COM1", true, "not a line"},
+      {"STDIO", true, "not a line"},
+      {"dev/ttyS0", true, "not a line"},
+      {"stdio:x", true, "nothing may follow stdio"},
+      {"stdiox", true, "nothing may follow stdio"},
+      {"fd:", true, "not a descriptor number"},
+      {"fd:x", true, "not a descriptor number"},
+      {"fd:abc", true, "'abc' is not a descriptor number"},
+      {"fd:-1", true, "not a descriptor number"},
+      {"fd:3x", true, "not a descriptor number"},
+      {"fd:99999999999", true, "not a descriptor number"},
+      {"fd:987654", false, "descriptor 987654 is not open"},
+      {"fd:" + std::to_string(pipeEnds[0]), false, "not open for reading and writing"},
+      {"tcp:", true, "expected tcp:HOST:PORT"},
+      {"tcp:localhost", true, "expected tcp:HOST:PORT"},
+      {"tcp:nohost", true, "expected tcp:HOST:PORT"},
+      {"tcp::23", true, "no host"},
+      {"tcp:localhost:", true, "not a port number"},
+      {"tcp:localhost:0", true, "not a port number"},
+      {"tcp:localhost:65536", true, "not a port number"},
+      {"tcp:localhost:telnet", true, "not a port number"},
+      {"tcp:bbs.example:2323", true, "'bbs.example' is not an IP address or localhost"},
+      {"/no/such/device", false, "No such file"},
+      {"/dev/null", false, "not a terminal device"},
   };
   for (const auto& test : cases) {
+    SCOPED_TRACE(test.setting);
     ScopedLineSetting setting(2, test.setting);
     std::string why;
-    EXPECT_EQ(OpenAsSet(2, why), nullptr) << test.setting;
+    LineSettings read;
+    EXPECT_EQ(ReadLineSettings(2, {}, read, why), !test.shape) << why;
+    if (test.shape) {
+      EXPECT_FALSE(LineSettingFits(test.setting, why));
+    }
+    EXPECT_EQ(OpenAsSet(2, why), nullptr);
     EXPECT_EQ(why.rfind("DOOR_COM2=" + test.setting + ": ", 0), 0u) << why;
-    EXPECT_NE(why.find(test.reason), std::string::npos) << test.setting << " gave: " << why;
+    EXPECT_NE(why.find(test.reason), std::string::npos) << why;
   }
   close(pipeEnds[0]);
   close(pipeEnds[1]);

@@ -1,7 +1,9 @@
-// The system host's input wait on real descriptors, and its console choice.
+// The system host's input wait on real descriptors, and its choice of the
+// sysop's console.
 #include "machine/system_host.h"
 
 #include <pthread.h>
+#include <pty.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -109,41 +111,63 @@ TEST_F(SystemWaitTest, HangupSignalWakesTheWait) {
   EXPECT_FALSE(seenUp);
 }
 
-TEST(SystemConsoleChoiceTest, CallerOnStandardIoTakesTheTerminal) {
-  for (int port = 1; port <= 15; ++port) unsetenv(("DOOR_COM" + std::to_string(port)).c_str());
-  EXPECT_FALSE(CallerOnStandardIo());
-  {
-    ScopedLineSetting socket(1, "fd:5");
-    EXPECT_FALSE(CallerOnStandardIo());
-  }
-  for (const char* value : {"stdio", "fd:0", "fd:1"}) {
-    ScopedLineSetting caller(15, value);
-    EXPECT_TRUE(CallerOnStandardIo()) << value;
-  }
-}
-
-// Standard I/O named another way is still the caller's terminal, never the
-// sysop's.
-TEST(SystemConsoleChoiceTest, StandardIoUnderAnotherNameIsTheCallers) {
-  for (int port = 1; port <= 15; ++port) unsetenv(("DOOR_COM" + std::to_string(port)).c_str());
-  int copy = dup(STDIN_FILENO);
-  if (copy < 0) GTEST_SKIP() << "no standard input";
+// The terminal on standard I/O (a pty here) is the sysop's console only
+// once the caller's line is chosen and is not on it; until then, and for a
+// caller there however the line was named, nothing is drawn on it.
+TEST(SystemConsoleChoiceTest, TheTerminalIsTheSysopsOnlyOnceTheLineIsKnownNotToBeOnIt) {
+  for (int port = 1; port <= kHighestComPort; ++port)
+    unsetenv(("DOOR_COM" + std::to_string(port)).c_str());
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   int ends[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-  const struct {
-    std::string setting;
-    bool callers;
-  } cases[] = {
-      {"fd:" + std::to_string(copy), true},
-      {"/dev/stdin", true},
-      {"fd:" + std::to_string(ends[0]), false},
-      {"/dev/no-such-line", false},
+  const LineSettings onTheTerminal[] = {
+      {.source = LineSource::kDoorCom, .doorCom = "stdio"},
+      {.source = LineSource::kDoorCom, .doorCom = "fd:0"},
+      {.source = LineSource::kDoorCom, .doorCom = "fd:" + std::to_string(slave)},
+      {.source = LineSource::kDoorCom, .doorCom = "/dev/stdin"},
+      {.source = LineSource::kDoorCom, .doorCom = "/dev/tty"},
+      {.source = LineSource::kDropFile, .dropped = {"DOOR32.SYS", 0}},
+      {.source = LineSource::kDropFile, .dropped = {"DOOR32.SYS", 1}},
+      {.source = LineSource::kDropFile, .dropped = {"DOOR32.SYS", slave}},
   };
-  for (const auto& test : cases) {
-    ScopedLineSetting setting(2, test.setting);
-    EXPECT_EQ(CallerOnStandardIo(), test.callers) << test.setting;
+  const LineSettings elsewhere = {.source = LineSource::kDropFile,
+                                  .dropped = {"DOOR32.SYS", ends[0]}};
+  const LineSettings tcp = {.source = LineSource::kDoorCom, .doorCom = "tcp:127.0.0.1:23"};
+  struct Case {
+    std::string what;
+    const LineSettings* line;  // null: a local call
+    const char* com2;          // DOOR_COM2, which the call does not use
+    bool sysops;
+  };
+  std::vector<Case> cases = {
+      {"a local call", nullptr, nullptr, true},
+      {"a local call, DOOR_COM2=stdio", nullptr, "stdio", false},
+      {"a socket", &elsewhere, nullptr, true},
+      {"a TCP port", &tcp, nullptr, true},
+      {"a socket, DOOR_COM2=stdio", &elsewhere, "stdio", false},
+  };
+  for (const LineSettings& line : onTheTerminal)
+    cases.push_back({LineOrigin(line), &line, nullptr, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedLineSetting com2(2, c.com2);
+    bool before = true, after = false;
+    std::string drawn;
+    WithStandardDescriptors(slave, slave, ends[1], [&] {
+      std::unique_ptr<Host> host = MakeSystemHost();
+      before = host->Console().Present();
+      host->ChooseSysopConsole(c.line);
+      after = host->Console().Present();
+      drawn = ReadFromFarSide(master, 1, 50);
+    });
+    EXPECT_FALSE(before);
+    EXPECT_EQ(after, c.sysops);
+    // The console's first act is the alternate screen.
+    EXPECT_EQ(drawn.find("\x1b[?1049h") != std::string::npos, c.sysops) << drawn;
+    ReadFromFarSide(master, 1 << 16, 50);  // the console's farewell
   }
-  for (int fd : {copy, ends[0], ends[1]}) close(fd);
+  for (int fd : {master, slave, ends[0], ends[1]}) close(fd);
 }
 
 }  // namespace
