@@ -234,10 +234,10 @@ TEST_F(ConsoleTest, UnknownAndForeignSequencesLeaveNoText) {
 // cells, cursor and wraps: at column 80, at the text area's bottom, below
 // it, and with controls and CP437 symbols between.
 TEST_F(ConsoleTest, TextInOneWriteIsTheTextByteByByte) {
-  const std::string long_line(100, '=');
+  const std::string longLine(100, '=');
   const std::string bytes =
-      "\x1b[1;33;44m\x1b[3;70H" + long_line + "\x1b[0m" + "\x1b[23;75Hbottom row" +
-      long_line + "\x1b[25;78Hbelow the area\x03\x7f\xdb" + "\x1b[10;80Hx\by\tz" +
+      "\x1b[1;33;44m\x1b[3;70H" + longLine + "\x1b[0m" + "\x1b[23;75Hbottom row" +
+      longLine + "\x1b[25;78Hbelow the area\x03\x7f\xdb" + "\x1b[10;80Hx\by\tz" +
       "\x1b[11;1Hcolumn\t8\x01\x1b[s" + std::string(79, '-') + "\x1b[u!" + "\x1b[12;80H#\r\n";
   ScreenModel whole;
   whole.SetTextArea(1, 23);

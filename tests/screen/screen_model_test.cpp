@@ -76,7 +76,7 @@ TEST(ScreenModel, PutCellIsDirectAndIgnoresPositionsOffTheScreen) {
 TEST(ScreenModel, PutCellsKeepsToTheRow) {
   struct Case {
     int row, column;
-    std::string cells;  // row `row` afterwards, from column 1
+    std::string cells;  // row 5 afterwards
   } cases[] = {
       {5, 1, Padded("abcdef")},
       {5, 77, Padded(std::string(76, ' ') + "abcd")},
