@@ -8,4 +8,7 @@ set(PPICK_QEMU_CPU cortex-a7)
 set(PPICK_DEBIAN_ARCH armhf)
 set(PPICK_ELF_MACHINE EM_ARM)
 set(PPICK_ELF_BITS 32)
+# GCC notes on every std::vector that its 32-bit ARM calling convention
+# changed in GCC 7.1; everything here is built by this one compiler.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
 include(${CMAKE_CURRENT_LIST_DIR}/cross-linux.cmake)
