@@ -4,19 +4,13 @@
 #include <utility>
 
 #include "screen/screen_model.h"
+#include "support/screen_difference.h"
 
 namespace {
 
-std::string Row(const ScreenModel& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenModel::kColumns; ++column)
-    text += static_cast<char>(screen.At(row, column).character);
-  return text;
-}
-
 // Row `row` from `column`, `length` characters.
 std::string Text(const ScreenModel& screen, int row, int column, int length) {
-  return Row(screen, row).substr(column - 1, length);
+  return RowText(screen, row).substr(column - 1, length);
 }
 
 std::pair<int, int> Cursor(const ScreenModel& screen) {
@@ -150,7 +144,7 @@ TEST_F(ConsoleTest, ControlCodes) {
     screen.WriteConsole("\t");
     EXPECT_EQ(screen.CursorColumn(), to) << "tab from " << from;
   }
-  EXPECT_EQ(Row(screen, 2), std::string(80, ' '));  // tabs write nothing
+  EXPECT_EQ(RowText(screen, 2), std::string(80, ' '));  // tabs write nothing
 
   // Other control codes are CP437 symbols, as the PC shows them.
   screen.WriteConsole("\x1b[4;1H\x03\x0e\x7f");
@@ -163,12 +157,12 @@ TEST_F(ConsoleTest, WritingColumn80WrapsOnlyWhenTheNextCharacterComes) {
   std::string line(80, '=');
   screen.WriteConsole("\x1b[22;1Hupper\x1b[23;1H" + line);
   EXPECT_EQ(Cursor(screen), std::pair(23, 80));
-  EXPECT_EQ(Row(screen, 23), line);
+  EXPECT_EQ(RowText(screen, 23), line);
   EXPECT_EQ(Text(screen, 22, 1, 5), "upper");  // no scroll yet
 
   screen.WriteConsole("+");
   EXPECT_EQ(Text(screen, 21, 1, 5), "upper");
-  EXPECT_EQ(Row(screen, 22), line);
+  EXPECT_EQ(RowText(screen, 22), line);
   EXPECT_EQ(Text(screen, 23, 1, 2), "+ ");
   EXPECT_EQ(Cursor(screen), std::pair(23, 2));
 

@@ -4,21 +4,15 @@
 #include <string>
 
 #include "screen/screen_model.h"
+#include "support/screen_difference.h"
 
 namespace {
-
-std::string Row(const ScreenModel& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenModel::kColumns; ++column)
-    text += static_cast<char>(screen.At(row, column).character);
-  return text;
-}
 
 std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
 TEST(ScreenModel, StartsBlankGreyOnBlackWithTheCursorHome) {
   ScreenModel screen;
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(screen, row), Padded(""));
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(screen, row), Padded(""));
   EXPECT_EQ(screen.At(13, 40).attribute, 0x07);
   EXPECT_EQ(screen.Attribute(), 0x07);
   EXPECT_EQ(screen.CursorRow(), 1);
@@ -90,7 +84,7 @@ TEST(ScreenModel, PutCellsKeepsToTheRow) {
     ScreenModel screen;
     screen.PutCells(c.row, c.column, "abcdef", 0x1e);
     SCOPED_TRACE(testing::Message() << c.row << ", " << c.column);
-    EXPECT_EQ(Row(screen, 5), c.cells);
+    EXPECT_EQ(RowText(screen, 5), c.cells);
     EXPECT_EQ(screen.CursorRow(), 1);
     EXPECT_EQ(screen.CursorColumn(), 1);
   }
@@ -119,7 +113,7 @@ TEST(ScreenModel, ClearTextAreaLeavesTheStatusRows) {
   screen.SetCursor(12, 40);
   screen.ClearTextArea();
   for (int row = 1; row <= 23; ++row) {
-    EXPECT_EQ(Row(screen, row), Padded("")) << row;
+    EXPECT_EQ(RowText(screen, row), Padded("")) << row;
     EXPECT_EQ(screen.At(row, 10).attribute, 0x17);
   }
   EXPECT_EQ(screen.At(24, 10).character, '#');
@@ -184,7 +178,7 @@ TEST(ScreenModel, GenerationMovesWithEveryVisibleChangeOnly) {
     step.step();
     EXPECT_EQ(screen.Generation() != generation, step.changes) << step.what;
   }
-  EXPECT_EQ(Row(screen, 7), Padded("abcdeg"));
+  EXPECT_EQ(RowText(screen, 7), Padded("abcdeg"));
 }
 
 }  // namespace
