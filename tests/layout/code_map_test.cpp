@@ -4,24 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "e2e/e2e_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kTree = PPICK_SOURCE_DIR;
-
-std::string FileText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 // The routines a header declares at file or namespace scope: a line that
 // starts in the first column with a declaration and names a function.
@@ -59,11 +53,11 @@ std::set<std::string> NamedInBackticks(const std::string& markdown) {
 const char* const kOwnFolders[] = {"game", "door", "term", "dropfile"};
 
 TEST(CodeMapTest, NamesEveryRoutineOfTheSystemsOwnHeaders) {
-  std::set<std::string> named = NamedInBackticks(FileText(kTree / "CODE-MAP.md"));
+  std::set<std::string> named = NamedInBackticks(FileContent(kTree / "CODE-MAP.md"));
   for (const char* folder : kOwnFolders)
     for (const fs::directory_entry& entry : fs::directory_iterator(kTree / "src" / folder)) {
       if (entry.path().extension() != ".h") continue;
-      for (const std::string& routine : DeclaredRoutines(FileText(entry.path())))
+      for (const std::string& routine : DeclaredRoutines(FileContent(entry.path())))
         EXPECT_EQ(named.count(routine), 1u)
             << "CODE-MAP.md does not name " << routine << " of src/" << folder << "/"
             << entry.path().filename().string();
@@ -75,7 +69,7 @@ TEST(CodeMapTest, NamesEveryRoutineOfTheSystemsOwnHeaders) {
 // a test's, names a file there); a header is named with the source of
 // the same name, whose routines it declares.
 TEST(CodeMapTest, NamesEverySourceFileAndNoneThatIsGone) {
-  std::string map = FileText(kTree / "CODE-MAP.md");
+  std::string map = FileContent(kTree / "CODE-MAP.md");
   std::set<std::string> named = NamedInBackticks(map);
   std::set<std::string> present;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kTree / "src")) {

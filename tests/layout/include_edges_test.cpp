@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/e2e_support.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -22,13 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Edge = std::pair<std::string, std::string>;  // from folder, to folder
-
-std::string FileText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 std::string Shown(const Edge& edge) { return edge.first + " → " + edge.second; }
 
@@ -57,7 +51,7 @@ std::map<Edge, std::vector<std::string>> IncludedEdges(const fs::path& root) {
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
     fs::path relative = fs::relative(entry.path(), root);
     std::string from = relative.begin()->string();
-    std::istringstream lines(FileText(entry.path()));
+    std::istringstream lines(FileContent(entry.path()));
     for (std::string line; std::getline(lines, line);) {
       std::smatch match;
       if (!std::regex_search(line, match, kInclude) || match[1] == from) continue;
@@ -70,7 +64,7 @@ std::map<Edge, std::vector<std::string>> IncludedEdges(const fs::path& root) {
 const fs::path kTree = PPICK_SOURCE_DIR;
 
 TEST(IncludeEdgesTest, EveryIncludeBetweenFoldersMakesAListedEdge) {
-  std::set<Edge> listed = ListedEdges(FileText(kTree / "LAYERS.md"));
+  std::set<Edge> listed = ListedEdges(FileContent(kTree / "LAYERS.md"));
   ASSERT_FALSE(listed.empty()) << "LAYERS.md lists no edge";
   for (const auto& [edge, includes] : IncludedEdges(kTree / "src")) {
     if (listed.count(edge) != 0) continue;
@@ -82,7 +76,7 @@ TEST(IncludeEdgesTest, EveryIncludeBetweenFoldersMakesAListedEdge) {
 
 TEST(IncludeEdgesTest, EveryListedEdgeIsStillMade) {
   std::map<Edge, std::vector<std::string>> included = IncludedEdges(kTree / "src");
-  for (const Edge& edge : ListedEdges(FileText(kTree / "LAYERS.md")))
+  for (const Edge& edge : ListedEdges(FileContent(kTree / "LAYERS.md")))
     EXPECT_EQ(included.count(edge), 1u)
         << "LAYERS.md lists " << Shown(edge) << ", which no include of src/ makes any more";
 }
@@ -117,7 +111,7 @@ std::string Loop(const std::set<Edge>& edges) {
 }
 
 TEST(IncludeEdgesTest, NoListedEdgeRunsBackUp) {
-  EXPECT_EQ(Loop(ListedEdges(FileText(kTree / "LAYERS.md"))), "");
+  EXPECT_EQ(Loop(ListedEdges(FileContent(kTree / "LAYERS.md"))), "");
   EXPECT_EQ(Loop({{"a", "b"}, {"b", "c"}, {"a", "c"}}), "");
   EXPECT_EQ(Loop({{"a", "b"}, {"b", "c"}, {"c", "b"}}), "b → c → b");
 }
