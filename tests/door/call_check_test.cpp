@@ -123,15 +123,18 @@ TEST_F(CallCheckTest, ProblemsOfTheStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CallCheck check = Check(c.commandTail);
-    EXPECT_EQ(Found(check, "problem").front().rfind(c.problem, 0), 0u)
-        << Found(check, "problem").front();
+    std::vector<std::string> problems = Found(check, "problem");
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.front().rfind(c.problem, 0), 0u) << problems.front();
     EXPECT_TRUE(Found(check, "caller").empty());
   }
   host.line->openFails = true;
   CallCheck check = Check();
   EXPECT_EQ(check.problems, 1);
-  EXPECT_EQ(Found(check, "problem").front().rfind("Device unavailable (ERROR # 68 in Line 0)", 0),
-            0u);
+  std::vector<std::string> problems = Found(check, "problem");
+  ASSERT_FALSE(problems.empty());
+  EXPECT_EQ(problems.front().rfind("Device unavailable (ERROR # 68 in Line 0)", 0), 0u)
+      << problems.front();
 }
 
 TEST_F(CallCheckTest, ALocalRun) {
