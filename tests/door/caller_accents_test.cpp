@@ -36,12 +36,12 @@ TEST_F(CallerAccentsTest, Utf8LettersReachTheChatAsTheirCp437Characters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    host.line->sent.clear();
+    ForgetSent();
     InChat(c.typed,
            [&](const std::string& row) { EXPECT_EQ(row.substr(0, c.shown.size()), c.shown); });
     // The caller's echo is the CP437 letter too, which the host converts.
-    EXPECT_NE(host.line->sent.find('\x82'), std::string::npos);
-    EXPECT_EQ(host.line->sent.find('\xc3'), std::string::npos);
+    EXPECT_NE(SentToCaller().find('\x82'), std::string::npos);
+    EXPECT_EQ(SentToCaller().find('\xc3'), std::string::npos);
   }
 }
 

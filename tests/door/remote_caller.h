@@ -43,7 +43,7 @@ class RemoteCallerTest : public DoorTest {
     SetUpRemoteCall();
     OpenLine();
     ShowStatusLine();
-    host.line->sent.clear();
+    ForgetSent();
   }
 
   // As start-up opens it; again after a test's door run has ended.

@@ -43,7 +43,7 @@ TEST_F(SupervisionTest, TimeoutMessageGivesTheMinutes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.timeout);
     OpenLine();
-    host.line->sent.clear();
+    ForgetSent();
     door.keyboardTimeout = c.timeout;
     host.clock.Set(2026, 12, 21, 10, 0, 0);
     EXPECT_EQ(RunUntilEnd([&] { ReadLine(); }), 0);
@@ -60,7 +60,7 @@ TEST_F(SupervisionTest, CallerWithOneMinuteLeftIsDroppedOnTheFirstPass) {
   for (int16_t left : {1, 2}) {
     SCOPED_TRACE(left);
     OpenLine();
-    host.line->sent.clear();
+    ForgetSent();
     door.entryMinutesLeft = left;
     ShowStatusLine();
     host.CallerTypes("go\r");
