@@ -260,22 +260,43 @@ TEST_F(WinLockWaitTest, GivesUpAfterAMinuteAndTellsTheWinnerAndTheSysop) {
   EXPECT_EQ(PlayRecords(), 0);
 }
 
-// The caller hangs up while the door waits: the call ends at the next
-// look, as a hang-up ends it anywhere (the play counts), and the sysop is
-// told of the win that was not recorded.
-TEST_F(WinLockWaitTest, HangUpEndsTheCallAtOnceAndTheSysopIsTold) {
-  long long hungUp = -1;
+// The call ends while the door waits, as it ends at a prompt: at the next
+// look (the play counts), and the sysop is told of the win that was not
+// recorded.
+namespace {
+
+struct CallEnd {
+  const char* name;
+  void (*end)(FakeHost& host);
+  const char* why;       // as the sysop is told it
+  const char* farewell;  // sent to the caller; empty: nothing
+};
+
+void PrintTo(const CallEnd& end, std::ostream* out) { *out << end.name; }
+
+class WinLockCallEndTest : public WinLockWaitTest,
+                           public ::testing::WithParamInterface<CallEnd> {};
+
+}  // namespace
+
+TEST_P(WinLockCallEndTest, EndsTheWaitAtOnceAndTheSysopIsTold) {
+  const CallEnd& c = GetParam();
+  long long ended = -1;
   host.Then([&] {
     host.After(5, [&] {
-      host.line->carrier = false;
-      hungUp = host.clock.Elapsed();
+      c.end(host);
+      ended = host.clock.Elapsed();
     });
   });
   EXPECT_EQ(Run(), 0);
-  ASSERT_GE(hungUp, 0);
-  EXPECT_LE(host.clock.Elapsed() - hungUp, 250);
+  ASSERT_GE(ended, 0);
+  EXPECT_LE(host.clock.Elapsed() - ended, 250);
+  if (*c.farewell) {
+    EXPECT_NE(host.line->sent.find(c.farewell), std::string::npos);
+  }
   EXPECT_NE(Told().find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: the call "
-                        "ended (the caller hung up) while another node's win held ppick.lck"),
+                        "ended (" + std::string(c.why) + ") while another node's win held "
+                        "ppick.lck"),
             std::string::npos)
       << Told();
   ExpectNoWinRecorded();
@@ -283,28 +304,14 @@ TEST_F(WinLockWaitTest, HangUpEndsTheCallAtOnceAndTheSysopIsTold) {
   EXPECT_FALSE(FileThere("WICKET.ERR"));
 }
 
-// The caller's time runs out while the door waits: the call ends there as
-// at a prompt (the play counts), and the sysop is told of the win.
-TEST_F(WinLockWaitTest, CallersTimeRunningOutEndsTheWait) {
-  long long ranOut = -1;
-  host.Then([&] {
-    host.After(5, [&] {
-      door.minutesLeft = 1;
-      ranOut = host.clock.Elapsed();
-    });
-  });
-  EXPECT_EQ(Run(), 0);
-  ASSERT_GE(ranOut, 0);
-  EXPECT_LE(host.clock.Elapsed() - ranOut, 250);
-  EXPECT_NE(host.line->sent.find("Sorry, but your time has expired!"), std::string::npos);
-  EXPECT_NE(Told().find("The win of Ann Smith with 407, 12, 98, 5 was not recorded: the call "
-                        "ended (the caller's time ran out) while another node's win held "
-                        "ppick.lck"),
-            std::string::npos)
-      << Told();
-  ExpectNoWinRecorded();
-  EXPECT_EQ(PlayRecords(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    EachEnd, WinLockCallEndTest,
+    ::testing::Values(
+        CallEnd{"HangUp", [](FakeHost& host) { host.line->carrier = false; }, "the caller hung up",
+                ""},
+        CallEnd{"TimeRunningOut", [](FakeHost&) { door.minutesLeft = 1; },
+                "the caller's time ran out", "Sorry, but your time has expired!"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The other node goes on after a while: the win is recorded then. What
 // the caller typed meanwhile is thrown away: the prompt after the win
