@@ -23,7 +23,12 @@ class StoppedNode {
     if (pipe(ready) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
-      std::unique_ptr<FileLock> lock = take();
+      // A throw must not go on into the test program's own tests.
+      std::unique_ptr<FileLock> lock;
+      try {
+        lock = take();
+      } catch (...) {
+      }
       if (!lock) _exit(1);
       close(ready[0]);
       close(ready[1]);  // the lock is held
