@@ -4,11 +4,11 @@
 #include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/start_up.h"
+#include "door/supervision.h"
 #include "door/time_accounting.h"
 #include "dropfile/door_context.h"
 #include "dropfile/drop_file_errors.h"
 #include "dropfile/drop_files.h"
-#include "host/clock.h"
 #include "host/errors.h"
 #include "line/line_settings.h"
 #include "line/line_stack.h"
@@ -79,8 +79,7 @@ bool CheckCallStart(CallCheck& check) {
     }
   }
   ApplyPostReaderSteps();
-  ClockReading now = CurrentHost().Time().Now();
-  AccountTime(now.hour * 60 + now.minute);
+  AccountTime(SecondsOfDay() / 60);
   check.Found("caller", CallerText());
   CheckCallerLine(check);
   return true;

@@ -70,6 +70,14 @@ bool Door32SysLocalCall() {
          RateSaysNoCaller(door.baudRate);
 }
 
+bool Door32SysPortText(std::string& port, bool& noPort) {
+  if (door.dropFileType != kType) return false;
+  port = "comm type " + std::to_string(door.door32CommType);
+  if (door.door32CommType == kSerial) port += " on COM" + std::to_string(door.comPort);
+  noPort = door.door32CommType == kLocal || !DropFilePortNamed(door.comPort);
+  return true;
+}
+
 bool Door32SysNamesSocket(int& descriptor) {
   if (door.dropFileType != kType || door.door32CommType != kTelnet) return false;
   descriptor = door.door32Handle;

@@ -2,6 +2,7 @@
 // reader left.
 #include "dropfile/door_context.h"
 #include "dropfile/drop_files.h"
+#include "dropfile/text_drop_file.h"
 #include "host/text.h"
 
 // The name test is made in upper case; the path keeps the sysop's case.
@@ -39,18 +40,13 @@ bool ReadDropFile() {
 bool DropFileSaysLocalCall() { return door.baudRate == "LOCAL" || Door32SysLocalCall(); }
 
 std::string DroppedCallText() {
-  constexpr int16_t kDoor32Type = 11, kDoor32Local = 0, kDoor32Serial = 1;
-  const bool door32 = door.dropFileType == kDoor32Type;
-  std::string port = "COM" + std::to_string(door.comPort);
-  if (door32) {
-    std::string type = "comm type " + std::to_string(door.door32CommType);
-    port = door.door32CommType == kDoor32Serial ? type + " on " + port : type;
-  } else if (!door.comPortText.empty()) {
-    port = door.comPortText;
+  std::string port;
+  bool noPort = false;
+  if (!Door32SysPortText(port, noPort)) {
+    port = door.comPortText.empty() ? "COM" + std::to_string(door.comPort) : door.comPortText;
+    noPort = !DropFilePortNamed(door.comPort);
   }
   std::string rate = door.baudRate.empty() ? "no connect rate" : "a caller at " + door.baudRate;
-  bool noPort =
-      door.comPort < 1 || door.comPort > 15 || (door32 && door.door32CommType == kDoor32Local);
   return door.dropFilePath + " says " + port +
          (noPort ? " but " + rate + ", not a local call" : " and " + rate);
 }

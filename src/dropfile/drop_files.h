@@ -33,6 +33,10 @@ bool Door32SysNamesSocket(int& descriptor);
 // Start-up makes it a local run unless DOOR_COM1 names a line; the reader
 // leaves it on COM1.
 bool Door32SysLocalCall();
+// For the sysop, DOOR32.SYS's word on the port: "comm type 0", "comm type 1
+// on COM3"; `noPort` for a local comm type or a port no drop file names.
+// False for other formats.
+bool Door32SysPortText(std::string& port, bool& noPort);
 
 // A local call, as the drop file says it, for start-up and ppick --check
 // alike: only where it says that no caller is connected. Each reader makes

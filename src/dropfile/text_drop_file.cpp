@@ -74,8 +74,10 @@ bool RateSaysNoCaller(const std::string& rate) {
   return text.find_first_not_of('0') == std::string::npos || UpperCase(text) == "LOCAL";
 }
 
+bool DropFilePortNamed(int port) { return port >= 1 && port <= 15; }
+
 void SetComPortOrLocal(int port) {
-  bool named = port >= 1 && port <= 15;
+  bool named = DropFilePortNamed(port);
   door.comPort = static_cast<int16_t>(named ? port : 0);
   if (!named && RateSaysNoCaller(door.baudRate)) door.baudRate = "LOCAL";
 }

@@ -46,6 +46,8 @@ void SetCallWithoutHistory(const std::string& lastCallDate);
 // A connect rate that says no caller is connected, as the formats write a
 // local call's: none, 0, or "LOCAL" in any case.
 bool RateSaysNoCaller(const std::string& rate);
+// True for a port a drop file can name, COM1 to COM15.
+bool DropFilePortNamed(int port);
 // The port into comPort, 0 for one outside 1 to 15 (no port). No port and
 // a rate that says no caller is a local call: baudRate becomes "LOCAL". No
 // port beside a caller's rate is a caller's call all the same, whose line

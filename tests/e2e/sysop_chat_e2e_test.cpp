@@ -2,6 +2,7 @@
 // the sysop's console, the caller on a loopback TCP line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 
@@ -20,10 +21,12 @@ class SysopChatRunTest : public ::testing::Test {
     InstallCaller(folder);
   }
 
-  // Starts the door in the pane; the caller's line connects back to the test.
-  void StartDoorInPane() {
+  // Starts the door in the pane, `settings` before it; the caller's line
+  // connects back to the test.
+  void StartDoorInPane(const std::string& settings = "") {
     CallerPort port;
-    tmux.Start("DOOR_COM1=" + port.Setting() + " '" PPICK_BINARY "' ppick.cfg; echo $? > exit.code");
+    tmux.Start(settings + "DOOR_COM1=" + port.Setting() + " '" PPICK_BINARY
+               "' ppick.cfg; echo $? > exit.code");
     caller = port.Accept();
     ASSERT_TRUE(caller) << "the door did not connect";
   }
@@ -114,6 +117,31 @@ TEST_F(SysopChatRunTest, ChatThenTheCallerFindsTheMenuAsItWas) {
               at.start -= givenBack;
               return Files{{"node1/DOOR.SYS", DoorSysWrittenBack(at)}};
             }, folder), "");
+}
+
+// A host that turns the door's CP437 into UTF-8 for its caller passes the
+// caller's UTF-8 through: in CP437 mode a whole UTF-8 character is the PC's
+// own, and a lone byte from 128 up is still itself. The sysop's pane shows
+// both as the same letter, and the caller's echo is CP437.
+TEST_F(SysopChatRunTest, TypedAccentsReachTheChatAsThePcsLetters) {
+  StartDoorInPane("DOOR_CHARSET=cp437 ");
+  AtTheMenu();
+  SysopPresses("F10");
+  ASSERT_TRUE(caller->WaitFor("Sysop CHAT active at ")) << caller->SinceLastWait();
+  const size_t chatStart = caller->Received().size();
+  caller->Send("Caf\xc3\xa9 \x82t\xc3\xa9\r");
+  EXPECT_TRUE(PaneShows("Café été")) << Pane();
+  ASSERT_TRUE(caller->WaitQuiet());
+  // The echo: three CP437 e acutes, and none of the UTF-8 bytes as letters.
+  const std::string echo = caller->Received().substr(chatStart);
+  EXPECT_EQ(std::count(echo.begin(), echo.end(), '\x82'), 3) << echo;
+  EXPECT_EQ(echo.find_first_of("\xc3\xa9"), std::string::npos) << echo;
+  SysopPresses("Escape");
+  ASSERT_TRUE(caller->WaitFor("Press ("));
+  caller->Send("\r");
+  ASSERT_TRUE(caller->WaitFor("I'll try another day!"));
+  caller->Send("q");
+  EXPECT_EQ(ExitCode(), 0);
 }
 
 // The sysop's shell takes the pane and gives it back; the caller waits.
